@@ -1,0 +1,173 @@
+#pragma once
+// Numbers of the program's commands and resources. A command's number is also the number
+// of its hint string, of its help topic and, for control-bar buttons, of its bitmap.
+
+namespace res {
+
+// ---- Program commands -----------------------------------------------------------------
+inline constexpr int kCmdSizerTool = 6;
+inline constexpr int kCmdTranslateTool = 7;
+inline constexpr int kCmdRotateTool = 8;
+inline constexpr int kCmdSelectTool = 9;
+inline constexpr int kCmdImportOff = 10;
+inline constexpr int kCmdImportDxf = 11;
+inline constexpr int kCmdRaytrace = 13;
+inline constexpr int kCmdModel = 14;
+inline constexpr int kCmdVolumeOptions = 15;
+inline constexpr int kCmdModelerSettings = 16;
+inline constexpr int kCmdRenderPovray = 23;
+inline constexpr int kCmdExportPovray = 101;
+inline constexpr int kCmdObjectList = 102;
+inline constexpr int kCmdAddBlob = 103;
+inline constexpr int kCmdAddField = 104;
+inline constexpr int kCmdHelpContents = 2001;
+inline constexpr int kCmdHelpUsing = 2002;
+inline constexpr int kCmdAbout = 2009;
+
+// ---- Standard commands ------------------------------------------------------------------
+inline constexpr int kCmdExit = 24310;
+inline constexpr int kCmdEditUndo = 24321;
+inline constexpr int kCmdEditCut = 24322;
+inline constexpr int kCmdEditCopy = 24323;
+inline constexpr int kCmdEditPaste = 24324;
+inline constexpr int kCmdEditDelete = 24325;
+inline constexpr int kCmdEditClear = 24326;
+inline constexpr int kCmdEditAdd = 24327;
+inline constexpr int kCmdEditEdit = 24328;
+inline constexpr int kCmdFileNew = 24331;
+inline constexpr int kCmdFileOpen = 24332;
+inline constexpr int kCmdFileSave = 24333;
+inline constexpr int kCmdFileSaveAs = 24334;
+inline constexpr int kCmdFileRevert = 24335;
+inline constexpr int kCmdFilePrint = 24337;
+inline constexpr int kCmdFilePrintSetup = 24338;
+inline constexpr int kCmdFileClose = 24339;
+inline constexpr int kCmdFilePrintPreview = 24340;
+inline constexpr int kCmdViewCreate = 24341;
+inline constexpr int kCmdEditFind = 24351;
+inline constexpr int kCmdEditReplace = 24352;
+inline constexpr int kCmdEditFindNext = 24353;
+inline constexpr int kCmdCascadeChildren = 24361;
+inline constexpr int kCmdTileChildren = 24362;
+inline constexpr int kCmdArrangeIcons = 24364;
+inline constexpr int kCmdCloseChildren = 24365;
+
+// ---- Print preview bar ------------------------------------------------------------------
+inline constexpr int kCmdPreviewPrevious = 24500;
+inline constexpr int kCmdPreviewNext = 24501;
+inline constexpr int kCmdPreviewOne = 24502;
+inline constexpr int kCmdPreviewTwo = 24503;
+inline constexpr int kPreviewPageText = 24504; // text gadget, no bitmap
+inline constexpr int kCmdPreviewDone = 24505;
+
+// ---- Menus and accelerators ----------------------------------------------------------
+inline constexpr int kMenuMain = 100;
+inline constexpr int kMenuScriptView = 32581;
+inline constexpr int kMenuWorkView = 32583;
+inline constexpr int kAcceleratorsMain = 100;
+
+// ---- Dialogs --------------------------------------------------------------------------
+inline constexpr int kDialogRender = 2;
+inline constexpr int kDialogVolume = 3;
+inline constexpr int kDialogModelParams = 4;
+inline constexpr int kDialogFieldModify = 5;
+inline constexpr int kDialogObjectView = 6;
+inline constexpr int kDialogAbout = 22000;
+inline constexpr int kDialogPrintAbort = 32599;
+// Controls of the printing abort dialog that the printer fills in.
+inline constexpr int kPrintAbortTitle = 101;  // "'%s' on the" with the printout's title
+inline constexpr int kPrintAbortDevice = 102; // "%s on %s" with the device and the port
+
+// ---- Pictures -------------------------------------------------------------------------
+inline constexpr int kBitmapRender = 5;
+inline constexpr int kBitmapSizerTool = 6;
+inline constexpr int kBitmapTranslateTool = 7;
+inline constexpr int kBitmapRotateTool = 8;
+inline constexpr int kBitmapSelectTool = 9;
+inline constexpr int kBitmapToolboxTitle = 14; // 20 x 125
+inline constexpr int kBitmapAbout = 2195;      // 251 x 142
+inline constexpr int kIconMainFrame = 1200;
+inline constexpr int kIconChildFrame = 1002;
+inline constexpr int kCursorContextHelp = 24000;
+inline constexpr int kCursorTranslate = 24001;
+inline constexpr int kCursorRotate = 24002;
+inline constexpr int kCursorSelect = 24003;
+inline constexpr int kCursorSizer = 24004;
+inline constexpr int kCommandBarId = 32041;
+
+// ---- Strings of the platform ------------------------------------------------------------
+// Popup hints: one less than the popup's first command.
+inline constexpr int kStrEditPopup = 24320;
+inline constexpr int kStrSearchPopup = 24350;
+inline constexpr int kStrWindowPopup = 24360;
+inline constexpr int kStrHelpPopup = 2000;
+
+// Document manager.
+inline constexpr int kStrDocManagerFile = 32500;  // the document manager's File menu title
+inline constexpr int kStrDocTypeList = 32501;     // title of File New's document-type choice
+inline constexpr int kStrViewTypeList = 32502;    // title of a view-type choice
+inline constexpr int kStrUntitled = 32503;        // title of an untitled document
+inline constexpr int kStrUnableOpen = 32504;      // a document could not be opened
+inline constexpr int kStrUnableClose = 32505;     // a document could not be closed
+inline constexpr int kStrReadError = 32506;       // reading a document failed
+inline constexpr int kStrWriteError = 32507;      // writing a document failed
+inline constexpr int kStrDocChanged = 32508;      // save-before-close question
+inline constexpr int kStrDocNotChanged = 32509;   // nothing to save or revert
+inline constexpr int kStrNoDocManager = 32510;    // no document manager
+inline constexpr int kStrNoMemoryForView = 32511; // a view could not be made
+inline constexpr int kStrDuplicateDoc = 32512;    // the path is open already
+
+// Input validation.
+inline constexpr int kStrValidPicture = 32520; // "%s": the picture the input must match
+inline constexpr int kStrValidChar = 32521;    // a character that is not allowed
+inline constexpr int kStrValidRange = 32522;   // "%ld" "%ld": the range
+inline constexpr int kStrValidList = 32523;    // the input is not one of the choices
+
+// Status bar mode indicators: six texts separated by '|'.
+inline constexpr int kStrModeIndicators = 32530;
+inline constexpr int kStrModeIndicatorsBlank = 32531;
+
+// Edit view and search.
+inline constexpr int kStrCannotFind = 32540;   // "%s": the text searched for
+inline constexpr int kStrUntitledFile = 32551; // name of a text that has no file yet
+inline constexpr int kStrUnableRead = 32552;   // "%s": the file
+inline constexpr int kStrUnableWrite = 32553;  // "%s": the file
+inline constexpr int kStrFileChanged = 32554;  // "%s": the file; save-before-close question
+inline constexpr int kStrReplaceAll = 32584;   // "%d": replacements made by Replace All
+
+// Printing.
+inline constexpr int kStrPrintOn = 32590;
+inline constexpr int kStrPrintErrorTemplate = 32591; // "'%s' not printed. %s."
+inline constexpr int kStrPrintOutOfMemory = 32592;
+inline constexpr int kStrPrintOutOfDisk = 32593;
+inline constexpr int kStrPrintCanceled = 32594;
+inline constexpr int kStrPrintManagerAbort = 32595;
+inline constexpr int kStrPrintGeneralError = 32596;
+inline constexpr int kStrPrintErrorCaption = 32597;
+
+// Window, drawing and exception messages.
+inline constexpr int kStrGdiFailure = 32744;
+inline constexpr int kStrPrinterError = 32747;
+inline constexpr int kStrMenuFailure = 32749;
+inline constexpr int kStrWindowCreateFail = 32752; // "%s": the window
+inline constexpr int kStrInvalidWindow = 32757;    // "%s": the window
+inline constexpr int kStrInvalidMainWindow = 32759;
+inline constexpr int kStrOutOfMemory = 32761;
+inline constexpr int kStrUnknownError = 32763;
+inline constexpr int kStrUnhandledException = 32764; // caption of an escaped exception
+inline constexpr int kStrOkToResume = 32765;
+inline constexpr int kStrProgramException = 32766;
+inline constexpr int kStrUnknownException = 32767;
+
+// System menu hints.
+inline constexpr int kStrSysSize = 61440;
+inline constexpr int kStrSysMove = 61456;
+inline constexpr int kStrSysMinimize = 61472;
+inline constexpr int kStrSysMaximize = 61488;
+inline constexpr int kStrSysNextWindow = 61504;
+inline constexpr int kStrSysPreviousWindow = 61520;
+inline constexpr int kStrSysClose = 61536;
+inline constexpr int kStrSysRestore = 61728;
+inline constexpr int kStrSysTaskList = 61744;
+
+} // namespace res

@@ -1,0 +1,139 @@
+// The string table: status-bar hints (numbered like their commands; a popup's hint is
+// numbered one below its first command) and the texts the platform layer shows.
+// Entries stay sorted by id: the lookup searches them by halves.
+#include "resources/tables.h"
+
+#include <iterator>
+
+namespace res {
+
+const StringEntry kStringTable[] = {
+    // Program hints.
+    {6, "Turns the cursor into the Sizer Tool."},
+    {7, "Turns the cursor into the Translate Tool."},
+    {8, "Turns the cursor into the Rotate Tool."},
+    {9, "Turns the cursor into the select tool"},
+    {10, "Import an \".OFF\" File"},
+    {11, "Imports a \".DXF\" File"},
+    {12, "Change Modeler Settings..."},
+    {15, "Change or modify Volume Visualization Options"},
+    {16, "Change Modeling Parameters"},
+    {23, "Dump a POVRay Script and Raytrace the Model..."},
+    {101, "Exports POVRay Files"},
+    {102, "Pulls up a client Object List"},
+    {103, "Add New Blob to Model"},
+    {104, "Add a Field to first visible Blob."},
+    {2000, "Access online help"},
+    {2001, "Help table of contents"},
+    {2002, "Help on using online Help"},
+    {2009, "About the QB application"},
+
+    // Hints of the standard commands.
+    {24310, "Quits QBApp and prompts to save the documents"},
+    {24320, "Edit operations"},
+    {24321, "Reverses the last operation"},
+    {24322, "Cuts the selection and puts it on the Clipboard"},
+    {24323, "Copies the selection and puts it on the Clipboard"},
+    {24324, "Inserts the clipboard contents at the insertion point"},
+    {24325, "Deletes the selection"},
+    {24326, "Clear the document"},
+    {24327, "Insert a new line"},
+    {24328, "Edit the current line"},
+    {24331, "Creates a new document"},
+    {24332, "Opens an existing document"},
+    {24333, "Saves this document"},
+    {24334, "Saves this document with a new name"},
+    {24335, "Reverts changes to last document save"},
+    {24337, "Print this document"},
+    {24338, "Setup this document print characteristics"},
+    {24339, "Close this document"},
+    {24340, "Display full pages as read-only"},
+    {24341, "Create a new view for this document"},
+    {24350, "Search/replace operations"},
+    {24351, "Finds the specified text"},
+    {24352, "Finds the specified text and changes it"},
+    {24353, "Finds the next match"},
+    {24360, "Window arrangement and selection"},
+    {24361, "Cascades open windows"},
+    {24362, "Tiles open windows"},
+    {24364, "Arranges iconic windows along bottom"},
+    {24365, "Closes all open windows"},
+
+    // Print preview bar.
+    {24500, "Shows the previous page"},
+    {24501, "Shows the next page"},
+    {24502, "Shows one page at a time"},
+    {24503, "Shows two pages side by side"},
+    {24505, "Closes the print preview"},
+
+    // Document manager.
+    {32500, "&File"},
+    {32501, "--MOSS-3D Files--"},
+    {32502, "--View Types--"},
+    {32503, "Untitled"},
+    {32504, "The document could not be opened."},
+    {32505, "The document could not be closed."},
+    {32506, "The document could not be read."},
+    {32507, "The document could not be written."},
+    {32508, "The document has changed.\n\nSave the changes?"},
+    {32509, "The document has not changed."},
+    {32510, "There is no document manager."},
+    {32511, "There is not enough memory for the view."},
+    {32512, "Document already loaded."},
+
+    // Input validation.
+    {32520, "The input does not match the pattern:\n\"%s\""},
+    {32521, "The input holds a character that is not allowed."},
+    {32522, "The value must lie between %ld and %ld."},
+    {32523, "The input is not one of the choices."},
+
+    // Status-bar mode indicators, and the same layout in blanks.
+    {32530, "EXT|CAPS|NUM|SCRL|OVR|REC"},
+    {32531, "   |    |   |    |   |   "},
+
+    // Edit view and search.
+    {32540, "The text \"%s\" was not found."},
+    {32551, "(untitled)"},
+    {32552, "The file %s could not be read."},
+    {32553, "The file %s could not be written."},
+    {32554, "The text of %s has changed.\n\nSave the changes?"},
+    {32584, "%d occurrences were replaced."},
+
+    // Printing.
+    {32590, "on"},
+    {32591, "'%s' not printed. %s."},
+    {32592, "Out of memory"},
+    {32593, "Out of disk space"},
+    {32594, "Printing canceled"},
+    {32595, "Printing aborted in Print Manager"},
+    {32596, "Error encountered during print"},
+    {32597, "Print Error"},
+
+    // Window, drawing and exception messages.
+    {32744, "A drawing operation failed."},
+    {32747, "The printer reported an error."},
+    {32749, "A menu could not be built."},
+    {32752, "The window %s could not be created."},
+    {32757, "The window %s is not valid."},
+    {32759, "The main window is not valid."},
+    {32761, "Out of memory."},
+    {32763, "An unknown error occurred."},
+    {32764, "Exception"},
+    {32765, "Carry on anyway?"},
+    {32766, "The program met an error it cannot handle."},
+    {32767, "An unknown exception occurred."},
+
+    // System menu hints.
+    {61440, "Changes the size of the window"},
+    {61456, "Moves the window"},
+    {61472, "Shrinks the window to an icon"},
+    {61488, "Enlarges the window to its largest size"},
+    {61504, "Switches to the next window"},
+    {61520, "Switches to the previous window"},
+    {61536, "Closes the window"},
+    {61728, "Restores the window to its normal size"},
+    {61744, "Switches to another program"},
+};
+const int kStringTableCount = static_cast<int>(std::size(kStringTable));
+
+} // namespace res
