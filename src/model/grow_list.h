@@ -1,0 +1,34 @@
+#pragma once
+// The growable list every model collection uses: an indexable array that starts with
+// room for one element and, when full, grows by a fixed step, so that its capacity is
+// always 1 plus a whole number of steps. Clearing keeps the storage.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+template <typename T> class GrowList {
+public:
+    explicit GrowList(int step) : step(step) { items.reserve(1); }
+
+    void Append(T item) {
+        if (items.size() == items.capacity()) {
+            items.reserve(items.capacity() + static_cast<std::size_t>(step));
+        }
+        items.push_back(std::move(item));
+    }
+    // Later elements move down by one.
+    void RemoveAt(int index) { items.erase(items.begin() + index); }
+    void RemoveLast() { items.pop_back(); }
+    void Clear() { items.clear(); }
+
+    int Count() const { return static_cast<int>(items.size()); }
+    int Capacity() const { return static_cast<int>(items.capacity()); }
+    int Step() const { return step; }
+    T& operator[](int index) { return items[static_cast<std::size_t>(index)]; }
+    const T& operator[](int index) const { return items[static_cast<std::size_t>(index)]; }
+
+private:
+    int step;
+    std::vector<T> items;
+};
