@@ -1,0 +1,24 @@
+#pragma once
+// Clipping in homogeneous clip space against the view volume
+// -w <= x <= w, -w <= y <= w, 0 <= z <= w (z = 0 is the near plane, z = w the far one).
+
+namespace g3d {
+
+struct ClipVertex {
+    float x, y, z, w;
+    float r, g, b;
+};
+
+// Bit i set: the vertex lies outside plane i.
+unsigned Outcode(const ClipVertex& v);
+
+constexpr int kMaxClippedVertices = 9; // a triangle gains at most one vertex per plane
+
+// Clips the convex polygon in place; returns the new vertex count (0 when nothing is
+// left). polygon must hold kMaxClippedVertices entries.
+int ClipPolygon(ClipVertex* polygon, int count);
+
+// Clips the segment in place; false when nothing is left.
+bool ClipSegment(ClipVertex& a, ClipVertex& b);
+
+} // namespace g3d

@@ -1,0 +1,55 @@
+#pragma once
+// The graphics context: material, lights, camera, view volume, port and model
+// transform, with the matrices derived from them.
+
+#include "g3d.h"
+#include "matrix.h"
+#include "render_context.h"
+
+constexpr int kG3dMaterialCount = 8;
+constexpr int kG3dLightCount = 8;
+
+struct G3dMaterial {
+    float ambient[3] = {0.2f, 0.2f, 0.2f};
+    float diffuse[3] = {0.8f, 0.8f, 0.8f};
+    bool cullBackFaces = true;
+};
+
+struct G3dLight {
+    bool on = false;
+    float position[4] = {0.0f, 0.0f, -1.0f, 0.0f};
+};
+
+struct G3dContext {
+    R3dContext* rc = nullptr;
+    int currentMaterial = 0;
+    G3dMaterial materials[kG3dMaterialCount];
+    G3dLight lights[kG3dLightCount];
+
+    g3d::Vec3 cameraPosition{0.0f, 0.0f, 0.0f};
+    g3d::Vec3 cameraDirection{0.0f, 0.0f, 1.0f};
+    g3d::Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    float viewRight = 0.08f, viewLeft = -0.08f, viewTop = 0.08f, viewBottom = -0.08f;
+    float viewNear = 0.4f, viewFar = 100.0f;
+    int windowWidth = 0, windowHeight = 0;
+    float portRight = 0.0f, portLeft = 0.0f, portTop = 0.0f, portBottom = 0.0f;
+    g3d::Mat4 transform = g3d::Identity();
+    G3dPrimitiveRecorder* recorder = nullptr;
+
+    // Derived by g3d::UpdateDerived when dirty is set.
+    bool dirty = true;
+    bool viewValid = false;
+    g3d::Vec3 right{1.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
+    // The view window at the near plane after widening to the port's shape.
+    float windowLeft = 0.0f, windowRight = 0.0f, windowBottom = 0.0f, windowTop = 0.0f;
+    g3d::Mat4 worldToClip = g3d::Identity();
+    g3d::Mat4 modelToClip = g3d::Identity();
+    g3d::Mat4 normalToWorld = g3d::Identity();
+};
+
+namespace g3d {
+
+// Recomputes the camera frame and matrices from the context's settings.
+void UpdateDerived(G3dContext& gc);
+
+} // namespace g3d

@@ -1,0 +1,293 @@
+// G3dPrimitiveF: reads the caller's strided arrays, lights, transforms, culls, clips and
+// hands the result to the rasterizer.
+
+#include "clipping.h"
+#include "graphics_context.h"
+#include "rasterizer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using g3d::ClipVertex;
+using g3d::Vec3;
+
+constexpr int kPackedVertexStride = 12;
+constexpr int kPackedColourStride = 16;
+
+// Reads n floats at byte offset index * stride; memcpy because a stride need not keep
+// floats aligned.
+void ReadFloats(const float* base, int stride, int index, int n, float* out) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(base);
+    std::memcpy(out, bytes + static_cast<std::ptrdiff_t>(index) * stride, n * sizeof(float));
+}
+
+Vec3 ReadVec3(const float* base, int stride, int index) {
+    float v[3];
+    ReadFloats(base, stride, index, 3, v);
+    return {v[0], v[1], v[2]};
+}
+
+struct Stream {
+    const float* data;
+    int stride;
+};
+
+// Maps normalized device coordinates onto back-buffer samples (y downward).
+struct Viewport {
+    float scaleX, offsetX, scaleY, offsetY;
+};
+
+Viewport MakeViewport(const G3dContext& gc, int grid) {
+    float g = static_cast<float>(grid);
+    float halfX = 0.5f * (gc.portRight - gc.portLeft);
+    float halfY = 0.5f * (gc.portTop - gc.portBottom);
+    float height = static_cast<float>(gc.windowHeight);
+    return {halfX * g, (gc.portLeft + halfX) * g, -halfY * g,
+            (height - (gc.portBottom + halfY)) * g};
+}
+
+bool IsFinite(const ClipVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+ClipVertex ToClip(const g3d::Mat4& m, Vec3 p, const float colour[3]) {
+    const float* a = m.m;
+    return {a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3],
+            a[4] * p.x + a[5] * p.y + a[6] * p.z + a[7],
+            a[8] * p.x + a[9] * p.y + a[10] * p.z + a[11],
+            a[12] * p.x + a[13] * p.y + a[14] * p.z + a[15],
+            colour[0],
+            colour[1],
+            colour[2]};
+}
+
+r3d::ScreenVertex ToScreen(const ClipVertex& v, const Viewport& port) {
+    float inverseW = 1.0f / v.w;
+    return {v.x * inverseW * port.scaleX + port.offsetX,
+            v.y * inverseW * port.scaleY + port.offsetY,
+            v.z * inverseW,
+            v.r,
+            v.g,
+            v.b};
+}
+
+float Saturate255(float v) {
+    return v > 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f;
+}
+
+class PrimitiveDrawer {
+public:
+    PrimitiveDrawer(G3dContext& gc, R3dContext& rc)
+        : gc(gc), rc(rc), material(gc.materials[gc.currentMaterial]),
+          port(MakeViewport(gc, rc.grid)), flat((rc.flags & R3dStateGouraud) == 0) {
+        for (int i = 0; i < kG3dLightCount; ++i) {
+            const G3dLight& light = gc.lights[i];
+            if (!light.on) {
+                continue;
+            }
+            LightSource source;
+            source.directional = light.position[3] == 0.0f;
+            if (source.directional) {
+                source.vector = {light.position[0], light.position[1], light.position[2]};
+                if (!g3d::Normalize(source.vector)) {
+                    continue;
+                }
+            } else {
+                float w = light.position[3];
+                source.vector = {light.position[0] / w, light.position[1] / w,
+                                 light.position[2] / w};
+            }
+            lights[lightCount++] = source;
+        }
+    }
+
+    void Segment(Vec3 a, Vec3 b, const float* colourA, const float* colourB) {
+        ClipVertex ca = ToClip(gc.modelToClip, a, colourA);
+        ClipVertex cb = ToClip(gc.modelToClip, b, colourB);
+        if (!IsFinite(ca) || !IsFinite(cb)) {
+            return;
+        }
+        if ((g3d::Outcode(ca) | g3d::Outcode(cb)) != 0 && !g3d::ClipSegment(ca, cb)) {
+            return;
+        }
+        r3d::DrawSegment(rc, ToScreen(ca, port), ToScreen(cb, port));
+    }
+
+    // normals may be null (lit from the face normal); colours, when given, replace the
+    // lighting.
+    void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
+        Vec3 worldNormals[3];
+        if (normals != nullptr) {
+            for (int i = 0; i < 3; ++i) {
+                worldNormals[i] = g3d::TransformVector(gc.normalToWorld, normals[i]);
+            }
+        } else {
+            Vec3 face = g3d::TransformVector(gc.normalToWorld,
+                                             g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f);
+            worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
+        }
+        Vec3 worldPoints[3];
+        for (int i = 0; i < 3; ++i) {
+            worldPoints[i] = g3d::TransformPoint(gc.transform, p[i]);
+        }
+        if (material.cullBackFaces) {
+            Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
+            Vec3 centre = (worldPoints[0] + worldPoints[1] + worldPoints[2]) * (1.0f / 3.0f);
+            // Written so that NaN culls.
+            if (!(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f)) {
+                return;
+            }
+        }
+        float lit[3][3];
+        for (int i = 0; i < 3; ++i) {
+            if (colours != nullptr) {
+                for (int c = 0; c < 3; ++c) {
+                    lit[i][c] = Saturate255(colours[i][c]);
+                }
+            } else {
+                Light(worldPoints[i], worldNormals[i], lit[i]);
+            }
+        }
+        if (flat && !outline) {
+            for (int c = 0; c < 3; ++c) {
+                float mean = (lit[0][c] + lit[1][c] + lit[2][c]) * (1.0f / 3.0f);
+                lit[0][c] = lit[1][c] = lit[2][c] = mean;
+            }
+        }
+        ClipVertex polygon[g3d::kMaxClippedVertices];
+        for (int i = 0; i < 3; ++i) {
+            polygon[i] = ToClip(gc.modelToClip, p[i], lit[i]);
+            if (!IsFinite(polygon[i])) {
+                return;
+            }
+        }
+        if (outline) {
+            for (int i = 0; i < 3; ++i) {
+                ClipVertex a = polygon[i], b = polygon[(i + 1) % 3];
+                if ((g3d::Outcode(a) | g3d::Outcode(b)) != 0 && !g3d::ClipSegment(a, b)) {
+                    continue;
+                }
+                r3d::DrawSegment(rc, ToScreen(a, port), ToScreen(b, port));
+            }
+            return;
+        }
+        unsigned codes[3] = {g3d::Outcode(polygon[0]), g3d::Outcode(polygon[1]),
+                             g3d::Outcode(polygon[2])};
+        if ((codes[0] & codes[1] & codes[2]) != 0) {
+            return;
+        }
+        int count = 3;
+        if ((codes[0] | codes[1] | codes[2]) != 0) {
+            count = g3d::ClipPolygon(polygon, 3);
+        }
+        r3d::ScreenVertex screen[g3d::kMaxClippedVertices];
+        for (int i = 0; i < count; ++i) {
+            screen[i] = ToScreen(polygon[i], port);
+        }
+        for (int i = 1; i + 1 < count; ++i) {
+            r3d::FillTriangle(rc, screen[0], screen[i], screen[i + 1], flat);
+        }
+    }
+
+private:
+    struct LightSource {
+        bool directional = true;
+        Vec3 vector{0.0f, 0.0f, 0.0f}; // direction towards the light, or its position
+    };
+
+    void Light(Vec3 point, Vec3 normal, float out[3]) const {
+        float diffuse = 0.0f;
+        if (g3d::Normalize(normal)) {
+            for (int i = 0; i < lightCount; ++i) {
+                Vec3 toLight = lights[i].vector;
+                if (!lights[i].directional) {
+                    toLight = lights[i].vector - point;
+                    if (!g3d::Normalize(toLight)) {
+                        continue;
+                    }
+                }
+                float d = g3d::Dot(normal, toLight);
+                if (d > 0.0f) {
+                    diffuse += d;
+                }
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            out[c] = Saturate255(255.0f * (material.ambient[c] + material.diffuse[c] * diffuse));
+        }
+    }
+
+    G3dContext& gc;
+    R3dContext& rc;
+    const G3dMaterial& material;
+    Viewport port;
+    bool flat;
+    LightSource lights[kG3dLightCount];
+    int lightCount = 0;
+};
+
+constexpr float kWhite[3] = {255.0f, 255.0f, 255.0f};
+
+} // namespace
+
+void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,
+                   const float* normals, int normalStride, const float* /*texCoords*/,
+                   int /*texStride*/, const float* colours, int colourStride) {
+    if (gc == nullptr) {
+        return;
+    }
+    if (gc->recorder != nullptr) {
+        gc->recorder->OnPrimitive(kind, vertexCount, vertices, vertexStride, normals, normalStride,
+                                  colours, colourStride);
+    }
+    if (gc->rc == nullptr || vertices == nullptr || vertexCount <= 0 || vertexStride < 0 ||
+        normalStride < 0 || colourStride < 0 || (kind != 5 && kind != 6 && kind != 7)) {
+        return;
+    }
+    if (gc->dirty) {
+        g3d::UpdateDerived(*gc);
+    }
+    if (!gc->viewValid || !r3d::EnsureBuffers(*gc->rc)) {
+        return;
+    }
+    Stream position{vertices, vertexStride == 0 ? kPackedVertexStride : vertexStride};
+    Stream normal{normals, normalStride == 0 ? kPackedVertexStride : normalStride};
+    Stream colour{colours, colourStride == 0 ? kPackedColourStride : colourStride};
+    PrimitiveDrawer drawer(*gc, *gc->rc);
+    if (kind == 5) {
+        for (int i = 0; i + 1 < vertexCount; i += 2) {
+            float ca[3], cb[3];
+            if (colours != nullptr) {
+                ReadFloats(colour.data, colour.stride, i, 3, ca);
+                ReadFloats(colour.data, colour.stride, i + 1, 3, cb);
+                for (int c = 0; c < 3; ++c) {
+                    ca[c] = Saturate255(ca[c]);
+                    cb[c] = Saturate255(cb[c]);
+                }
+            } else {
+                std::memcpy(ca, kWhite, sizeof ca);
+                std::memcpy(cb, kWhite, sizeof cb);
+            }
+            drawer.Segment(ReadVec3(position.data, position.stride, i),
+                           ReadVec3(position.data, position.stride, i + 1), ca, cb);
+        }
+        return;
+    }
+    for (int i = 0; i + 2 < vertexCount; i += 3) {
+        Vec3 p[3], n[3];
+        float c[3][3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = ReadVec3(position.data, position.stride, i + k);
+            if (normals != nullptr) {
+                n[k] = ReadVec3(normal.data, normal.stride, i + k);
+            }
+            if (colours != nullptr) {
+                ReadFloats(colour.data, colour.stride, i + k, 3, c[k]);
+            }
+        }
+        drawer.Triangle(p, normals != nullptr ? n : nullptr, colours != nullptr ? c : nullptr,
+                        kind == 6);
+    }
+}

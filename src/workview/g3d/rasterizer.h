@@ -1,0 +1,26 @@
+#pragma once
+// Scan conversion into a rendering context's back buffers.
+//
+// Coordinates are in samples of the back buffer, y downward; sample (i, j) is covered
+// when its centre (i + 0.5, j + 0.5) is. Depth runs 0 (near) to 1 (far) and is affine
+// in window space, so interpolating it linearly there is exact for a perspective view.
+
+#include "render_context.h"
+
+namespace r3d {
+
+struct ScreenVertex {
+    float x, y, z;
+    float r, g, b; // 0..255
+};
+
+// Fills the triangle under the top-left rule, so triangles sharing an edge cover each
+// sample once. flat: every sample gets the colour of vertex 0; otherwise the colours
+// are blended. Vertices must be finite; coordinates beyond the buffer are fine.
+void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
+                  const ScreenVertex& v2, bool flat);
+
+// Draws the segment grid samples wide (one pixel after the resolve), colours blended.
+void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b);
+
+} // namespace r3d

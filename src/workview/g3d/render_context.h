@@ -1,0 +1,42 @@
+#pragma once
+// The rendering context: the supersampled colour and depth back buffers, the front
+// buffer handed to the presenter, and the render state flags.
+
+#include "g3d.h"
+
+#include <cstdint>
+#include <vector>
+
+struct R3dContext {
+    R3dPresenter* presenter = nullptr;
+    int flags = 0;
+    int requestedGrid = 3; // samples per pixel side while anti-aliasing is on
+    int width = 0;         // window size in pixels
+    int height = 0;
+    // The back buffers as allocated: (width * grid) x (height * grid) samples.
+    int grid = 1;
+    int sampleWidth = 0;
+    int sampleHeight = 0;
+    std::vector<std::uint32_t> colour;
+    std::vector<float> depth;
+    std::vector<std::uint32_t> front;
+};
+
+namespace r3d {
+
+constexpr int kMaxSide = 16384;
+// Back buffers larger than this many samples fall back to one sample per pixel; a
+// window larger than this many pixels draws nothing.
+constexpr long long kMaxSamples = 64LL * 1024 * 1024;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+void SetWindowSize(R3dContext& rc, int width, int height);
+// The grid the next frame uses, from the flags and the window size.
+int WantedGrid(const R3dContext& rc);
+// Makes the back buffers match the window and the flags; false when there is nothing to
+// draw into. Reallocation discards the buffers' contents.
+bool EnsureBuffers(R3dContext& rc);
+// Averages each pixel's samples into the front buffer.
+void Resolve(R3dContext& rc);
+
+} // namespace r3d
