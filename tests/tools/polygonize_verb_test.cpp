@@ -1,0 +1,243 @@
+// Runs the built pebble-tool and checks what "polygonize" writes.
+
+#include "model/blob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PolygonizeVerb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pebble_polygonize_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ToolRun Run(const std::string& arguments) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        const std::string command = std::string("'") + PEBBLE_TOOL_PATH + "' polygonize " +
+                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        ToolRun run;
+        const int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        return run;
+    }
+
+    fs::path dir;
+};
+
+std::vector<std::vector<float>> ParseTri(const std::string& text) {
+    std::vector<std::vector<float>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<float> row;
+        char* cursor = line.data();
+        for (;;) {
+            char* end = nullptr;
+            const float value = std::strtof(cursor, &end);
+            if (end == cursor) {
+                break;
+            }
+            row.push_back(value);
+            cursor = end;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The tool must give exactly the triangles of the library's own Tessellate.
+void ExpectSameTriangles(const std::string& tri, LBlob& blob) {
+    blob.Tessellate();
+    const auto rows = ParseTri(tri);
+    ASSERT_EQ(static_cast<int>(rows.size()), blob.triangles->Count());
+    for (int n = 0; n < blob.triangles->Count(); ++n) {
+        ASSERT_EQ(rows[n].size(), 18u) << "line " << n;
+        const float* expected = &blob.triangles->At(n).positions[0][0];
+        for (int k = 0; k < 18; ++k) {
+            ASSERT_EQ(rows[n][k], expected[k]) << "line " << n << " number " << k;
+        }
+    }
+}
+
+TEST_F(PolygonizeVerb, DefaultBlobTriMatchesTheLibraryAndCountsOnStandardError) {
+    const ToolRun run = Run("--default-blob --out -");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto blob = MakeDefaultBlob();
+    ExpectSameTriangles(run.out, *blob);
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(blob->triangles->Count()) + "\n");
+    // Each line: 18 numbers separated by single spaces.
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 17);
+    EXPECT_EQ(first.find("  "), std::string::npos);
+}
+
+TEST_F(PolygonizeVerb, FieldsFollowTheDefaultOnesAndParametersReachTheBlob) {
+    const ToolRun run = Run("--field 0.5,0,0,2,1,1,0.5 --default-blob --threshold 5 --cell 0.2 "
+                            "--bounds 12 --start 0.1,0,0 --tetra");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto blob = MakeDefaultBlob();
+    blob->threshold = 5.0f;
+    blob->AddField(0.5f, 0, 0, 2, 1, 1, 0.5f);
+    blob->SetParameters(1, 0.2f, 12, 0.1f, 0, 0);
+    ExpectSameTriangles(run.out, *blob);
+}
+
+TEST_F(PolygonizeVerb, NoFieldsGivesNoTriangles) {
+    const ToolRun run = Run("");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "triangles: 0\n");
+}
+
+// A sphere: the welded OFF mesh is closed, every edge used by exactly two faces.
+TEST_F(PolygonizeVerb, OffWeldsEqualVerticesIntoAClosedMesh) {
+    const fs::path file = dir / "sphere.OFF";
+    const ToolRun run = Run("--field 0,0,0,1,1,1,1 --cell 0.1 --out '" + file.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream in(ReadAll(file));
+    std::string magic;
+    int vertices = 0, faces = 0, edges = -1;
+    in >> magic >> vertices >> faces >> edges;
+    ASSERT_EQ(magic, "OFF");
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(faces) + "\n");
+    EXPECT_EQ(edges, 0);
+    for (int n = 0; n < 3 * vertices; ++n) {
+        float value;
+        ASSERT_TRUE(in >> value);
+    }
+    std::map<std::pair<int, int>, int> edgeUse;
+    for (int n = 0; n < faces; ++n) {
+        int count, v[3];
+        ASSERT_TRUE(in >> count >> v[0] >> v[1] >> v[2]);
+        ASSERT_EQ(count, 3);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GE(v[k], 0);
+            ASSERT_LT(v[k], vertices);
+            ++edgeUse[{std::min(v[k], v[(k + 1) % 3]), std::max(v[k], v[(k + 1) % 3])}];
+        }
+    }
+    ASSERT_GT(faces, 100);
+    for (const auto& [edge, uses] : edgeUse) {
+        ASSERT_EQ(uses, 2) << edge.first << "-" << edge.second;
+    }
+    // A closed triangulated sphere: V - E + F = 2.
+    EXPECT_EQ(vertices - static_cast<int>(edgeUse.size()) + faces, 2);
+}
+
+TEST_F(PolygonizeVerb, ObjHasVertexNormalsAndOneFacePerTriangle) {
+    const fs::path file = dir / "blob.obj";
+    const ToolRun run = Run("--default-blob --out '" + file.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(ReadAll(file));
+    std::string line;
+    int v = 0, vn = 0, f = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("v ", 0) == 0) {
+            ++v;
+        } else if (line.rfind("vn ", 0) == 0) {
+            ++vn;
+        } else if (line.rfind("f ", 0) == 0) {
+            ++f;
+            int a, an, b, bn, c, cn;
+            ASSERT_EQ(
+                std::sscanf(line.c_str(), "f %d//%d %d//%d %d//%d", &a, &an, &b, &bn, &c, &cn), 6);
+            for (int index : {a, b, c}) {
+                ASSERT_GE(index, 1);
+                ASSERT_LE(index, v);
+            }
+            for (int index : {an, bn, cn}) {
+                ASSERT_GE(index, 1);
+                ASSERT_LE(index, vn);
+            }
+        }
+    }
+    auto blob = MakeDefaultBlob();
+    blob->Tessellate();
+    EXPECT_EQ(f, blob->triangles->Count());
+    EXPECT_LT(v, 3 * f / 2); // welded: about half as many vertices as triangles
+    EXPECT_GT(vn, 0);
+}
+
+TEST_F(PolygonizeVerb, BinaryStlHasItsSizeAndCount) {
+    const ToolRun run = Run("--default-blob --format stl --out -");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_GE(run.out.size(), 84u);
+    std::uint32_t count = 0;
+    for (int k = 0; k < 4; ++k) {
+        count |= static_cast<std::uint32_t>(static_cast<unsigned char>(run.out[80 + k])) << (8 * k);
+    }
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(count) + "\n");
+    EXPECT_GT(count, 0u);
+    EXPECT_EQ(run.out.size(), 84u + 50u * count);
+}
+
+TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
+    const char* const cases[] = {
+        "--bogus",
+        "--cell",
+        "--cell abc",
+        "--cell 1e50",
+        "--threshold nan",
+        "--field 1,2,3,4,5,6",
+        "--field 1,2,3,4,5,6,7,8",
+        "--field 1,,3,4,5,6,7",
+        "--start 1,2",
+        "--bounds -1",
+        "--bounds 2.5",
+        "--format ply",
+        "--out mesh.xyz",
+        "--out ''",
+    };
+    for (const char* arguments : cases) {
+        const ToolRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(run.err.find("usage: pebble-tool polygonize"), std::string::npos) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+TEST_F(PolygonizeVerb, UnwritableOutputFails) {
+    const ToolRun run = Run("--default-blob --out '" + (dir / "missing" / "x.tri").string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot open"), std::string::npos);
+}
+
+} // namespace
