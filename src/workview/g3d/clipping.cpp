@@ -58,8 +58,9 @@ int ClipPolygon(ClipVertex* polygon, int count) {
                 buffer[outCount++] = a;
             }
             if (aIn != bIn && outCount < kMaxClippedVertices) {
-                float t = da / (da - db);
-                buffer[outCount++] = Lerp(a, b, t);
+                // Always from the inside vertex to the outside one, so that the two
+                // triangles sharing an edge get the very same new vertex on it.
+                buffer[outCount++] = aIn ? Lerp(a, b, da / (da - db)) : Lerp(b, a, db / (db - da));
             }
         }
         for (int i = 0; i < outCount; ++i) {

@@ -46,11 +46,16 @@ Gradient MakeGradient(float a0, float a1, float a2, double ex1, double ey1, doub
             static_cast<float>((d2 * ex1 - d1 * ex2) * inverseArea)};
 }
 
+bool IsFinite(const ScreenVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+           std::isfinite(v.r) && std::isfinite(v.g) && std::isfinite(v.b);
+}
+
 } // namespace
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
                   const ScreenVertex& v2In, bool flat) {
-    if (rc.colour.empty()) {
+    if (rc.colour.empty() || !IsFinite(v0) || !IsFinite(v1In) || !IsFinite(v2In)) {
         return;
     }
     const ScreenVertex* p1 = &v1In;
@@ -193,7 +198,7 @@ bool ClipToRectangle(float& ax, float& ay, float& bx, float& by, float& t0, floa
 } // namespace
 
 void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b) {
-    if (rc.colour.empty()) {
+    if (rc.colour.empty() || !IsFinite(a) || !IsFinite(b)) {
         return;
     }
     int width = rc.grid;

@@ -16,7 +16,8 @@ struct ScreenVertex {
 
 // Fills the triangle under the top-left rule, so triangles sharing an edge cover each
 // sample once. flat: every sample gets the colour of vertex 0; otherwise the colours
-// are blended. Vertices must be finite; coordinates beyond the buffer are fine.
+// are blended. A vertex with a non-finite number drops the triangle; coordinates beyond
+// the buffer are fine.
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
                   const ScreenVertex& v2, bool flat);
 
