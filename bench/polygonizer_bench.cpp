@@ -1,0 +1,130 @@
+// The polygonizer's speed: triangles per second, field evaluations and run storage per
+// run, the cost of one field evaluation, and the overhead ratio, a run's time divided by
+// (its field evaluations x the time of one evaluation). A ratio of 1 would mean the run
+// spends nothing beyond the evaluations the algorithm requires.
+
+#include "model/blob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<LBlob> TwelveFieldBlob(float cell) {
+    auto blob = std::make_unique<LBlob>(6.0f);
+    for (int n = 0; n < 12; ++n) {
+        const float a = static_cast<float>(n) * 0.5235988f; // 30 degrees apart
+        blob->AddField(0.8f * std::cos(a), 0.8f * std::sin(a), 0.3f * std::sin(2.0f * a),
+                       1.0f + 0.02f * static_cast<float>(n % 3), 1.0f, n % 4 == 0 ? 0.6f : 1.0f,
+                       1.0f);
+    }
+    // The lattice must reach across the whole blob from a seed cube on its surface.
+    blob->SetParameters(0, cell, 60, 0, 0, 0);
+    return blob;
+}
+
+std::unique_ptr<LBlob> SingleFieldBlob() {
+    auto blob = std::make_unique<LBlob>(6.0f);
+    blob->AddField(0, 0, 0, 1, 1, 1, 1);
+    blob->cellSize = 0.05f;
+    return blob;
+}
+
+std::unique_ptr<LBlob> DefaultBlob(int decompose) {
+    auto blob = MakeDefaultBlob();
+    blob->decompose = decompose;
+    return blob;
+}
+
+// Seconds per evaluation, over points spread through the blob's box, called the way the
+// polygonizer calls it (through the field function of the volume space).
+double SecondsPerEvaluation(VolumeSpace& space) {
+    std::vector<double> points;
+    for (int n = 0; n < 4096; ++n) {
+        points.push_back(-1.5 + 3.0 * static_cast<double>((n * 37) % 101) / 100.0);
+    }
+    using Clock = std::chrono::steady_clock;
+    long long evaluations = 0;
+    const auto begin = Clock::now();
+    auto end = begin;
+    do {
+        for (std::size_t n = 0; n + 2 < points.size(); ++n) {
+            benchmark::DoNotOptimize(space.Value(points[n], points[n + 1], points[n + 2]));
+        }
+        evaluations += static_cast<long long>(points.size() - 2);
+        end = Clock::now();
+    } while (end - begin < std::chrono::milliseconds(200));
+    return std::chrono::duration<double>(end - begin).count() / static_cast<double>(evaluations);
+}
+
+void RunCase(benchmark::State& state, std::unique_ptr<LBlob> blob) {
+    const double perEvaluation = SecondsPerEvaluation(*blob);
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        blob->ClearTriangles();
+        blob->Tessellate();
+        seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+    const PolygonizeReport& report = LastPolygonizeReport();
+    const double triangles = blob->triangles->Count();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["triangles"] = triangles;
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(triangles * iterations, benchmark::Counter::kIsRate);
+    state.counters["field_evals"] = static_cast<double>(report.fieldEvaluations);
+    state.counters["storage_bytes"] = static_cast<double>(report.storageBytes);
+    state.counters["eval_ns"] = perEvaluation * 1e9;
+    state.counters["overhead_ratio"] =
+        seconds / iterations / (static_cast<double>(report.fieldEvaluations) * perEvaluation);
+}
+
+void BM_DefaultBlobCubeTable(benchmark::State& state) {
+    RunCase(state, DefaultBlob(0));
+}
+void BM_DefaultBlobTetrahedra(benchmark::State& state) {
+    RunCase(state, DefaultBlob(1));
+}
+void BM_TwelveFieldsCell010(benchmark::State& state) {
+    RunCase(state, TwelveFieldBlob(0.1f));
+}
+void BM_TwelveFieldsCell005(benchmark::State& state) {
+    RunCase(state, TwelveFieldBlob(0.05f));
+}
+void BM_SingleField(benchmark::State& state) {
+    RunCase(state, SingleFieldBlob());
+}
+
+// Value alone, for the blobs above.
+void ValueAlone(benchmark::State& state, std::unique_ptr<LBlob> blob) {
+    VolumeSpace& space = *blob;
+    double x = -1.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(space.Value(x, 0.25, -0.5));
+        x = x > 1.0 ? -1.0 : x + 0.001;
+    }
+    state.counters["fields"] = blob->FieldCount();
+}
+void BM_ValueDefaultBlob(benchmark::State& state) {
+    ValueAlone(state, DefaultBlob(0));
+}
+void BM_ValueTwelveFields(benchmark::State& state) {
+    ValueAlone(state, TwelveFieldBlob(0.05f));
+}
+
+BENCHMARK(BM_DefaultBlobCubeTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultBlobTetrahedra)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwelveFieldsCell010)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveFieldsCell005)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueDefaultBlob);
+BENCHMARK(BM_ValueTwelveFields);
+
+} // namespace
+
+BENCHMARK_MAIN();
