@@ -1,0 +1,256 @@
+// pebble-tool render: builds one blob from the model options of polygonize, draws it
+// through the work view's rendering sequence into an image in memory and writes a PNG.
+
+#include "verb_registry.h"
+
+#include "model/blob.h"
+#include "model/object_list.h"
+#include "workview/g3d/g3d.h"
+#include "workview/scene/work_view_scene.h"
+
+#include <QImage>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
+    "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--default-blob] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
+    "[--start X,Y,Z] [--tetra]  (no --field: the default blob)";
+
+constexpr int kMaxSide = 8192;
+
+struct Options {
+    std::string out;
+    int width = 640;
+    int height = 480;
+    bool wireframe = false, noZBuffer = false, flat = false, antiAlias = false, noCull = false;
+    bool rotate = false;
+    float rotation[4] = {0, 0, 1, 0};
+    int marker = -1;
+    bool defaultBlob = false;
+    std::vector<std::vector<float>> fields;
+    float threshold = 6.0f;
+    float cell = 0.37f;
+    int bounds = 20;
+    float start[3] = {0, 0, 0};
+    bool tetra = false;
+};
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "pebble-tool render: %s\nusage: pebble-tool %s\n", problem.c_str(),
+                 kUsage);
+    return 2;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float parsed = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+// Exactly count comma-separated floats.
+bool ParseFloats(const std::string& text, std::size_t count, std::vector<float>& values) {
+    values.clear();
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', from);
+        float value;
+        if (!ParseFloat(text.substr(from, comma - from), value)) {
+            return false;
+        }
+        values.push_back(value);
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    return values.size() == count;
+}
+
+bool ParseInt(const std::string& text, long low, long high, int& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || parsed < low || parsed > high) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseFlag(const std::string& arg, Options& o) {
+    struct Flag {
+        const char* name;
+        bool Options::*member;
+    };
+    static const Flag flags[] = {
+        {"--wireframe", &Options::wireframe}, {"--no-zbuffer", &Options::noZBuffer},
+        {"--flat", &Options::flat},           {"--antialias", &Options::antiAlias},
+        {"--no-cull", &Options::noCull},      {"--default-blob", &Options::defaultBlob},
+        {"--tetra", &Options::tetra}};
+    for (const Flag& flag : flags) {
+        if (arg == flag.name) {
+            o.*flag.member = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns 0 when the options are good, else the exit code after the usage message.
+int Parse(const std::vector<std::string>& args, Options& o) {
+    static const char* const valued[] = {"--out",    "--width", "--height",    "--rotate",
+                                         "--marker", "--field", "--threshold", "--cell",
+                                         "--bounds", "--start"};
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        const std::string& arg = args[n];
+        if (ParseFlag(arg, o)) {
+            continue;
+        }
+        bool known = false;
+        for (const char* name : valued) {
+            known = known || arg == name;
+        }
+        if (!known) {
+            return Usage("unknown argument '" + arg + "'");
+        }
+        if (n + 1 >= args.size()) {
+            return Usage(arg + " needs a value");
+        }
+        const std::string& value = args[++n];
+        std::vector<float> numbers;
+        bool good = true;
+        if (arg == "--out") {
+            good = !value.empty();
+            o.out = value;
+        } else if (arg == "--width") {
+            good = ParseInt(value, 1, kMaxSide, o.width);
+        } else if (arg == "--height") {
+            good = ParseInt(value, 1, kMaxSide, o.height);
+        } else if (arg == "--rotate") {
+            good = ParseFloats(value, 4, numbers);
+            for (std::size_t a = 0; good && a < 4; ++a) {
+                o.rotation[a] = numbers[a];
+            }
+            o.rotate = true;
+        } else if (arg == "--marker") {
+            good = ParseInt(value, 0, 1000000, o.marker);
+        } else if (arg == "--field") {
+            good = ParseFloats(value, 7, numbers);
+            o.fields.push_back(numbers);
+        } else if (arg == "--threshold") {
+            good = ParseFloat(value, o.threshold);
+        } else if (arg == "--cell") {
+            good = ParseFloat(value, o.cell);
+        } else if (arg == "--bounds") {
+            good = ParseInt(value, 0, 1000000, o.bounds);
+        } else {
+            good = ParseFloats(value, 3, numbers);
+            for (std::size_t a = 0; good && a < 3; ++a) {
+                o.start[a] = numbers[a];
+            }
+        }
+        if (!good) {
+            return Usage("bad value '" + value + "' for " + arg);
+        }
+    }
+    if (o.out.empty()) {
+        return Usage("--out FILE.png is required");
+    }
+    return 0;
+}
+
+std::unique_ptr<LBlob> BuildBlob(const Options& o) {
+    bool useDefault = o.defaultBlob || o.fields.empty();
+    std::unique_ptr<LBlob> blob =
+        useDefault ? MakeDefaultBlob() : std::make_unique<LBlob>(o.threshold);
+    blob->threshold = o.threshold;
+    for (const std::vector<float>& f : o.fields) {
+        blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+    }
+    blob->SetParameters(o.tetra ? 1 : 0, o.cell, o.bounds, o.start[0], o.start[1], o.start[2]);
+    return blob;
+}
+
+class ImagePresenter : public R3dPresenter {
+public:
+    void Present(const std::uint32_t* pixels, int width, int height, int strideBytes) override {
+        image = QImage(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(image.scanLine(y),
+                        reinterpret_cast<const unsigned char*>(pixels) +
+                            static_cast<std::ptrdiff_t>(y) * strideBytes,
+                        static_cast<std::size_t>(width) * 4);
+        }
+    }
+    QImage image;
+};
+
+int RunRender(const std::vector<std::string>& args) {
+    Options o;
+    if (int code = Parse(args, o); code != 0) {
+        return code;
+    }
+    LObjectList objects;
+    LBlob* blob = static_cast<LBlob*>(objects.Add(BuildBlob(o)));
+    objects.RetessellateAll();
+    if (o.marker >= blob->FieldCount()) {
+        return Usage("--marker " + std::to_string(o.marker) + ": the blob has " +
+                     std::to_string(blob->FieldCount()) + " fields");
+    }
+
+    ImagePresenter presenter;
+    WorkViewScene scene(objects, &presenter);
+    // The Translate tool neither tracks nor marks a field by itself.
+    scene.toolMode = o.marker >= 0 ? WorkViewScene::SelectTool : WorkViewScene::TranslateTool;
+    scene.selectedField = o.marker >= 0 ? blob->FieldAt(o.marker) : nullptr;
+    scene.wireframe = o.wireframe ? 1 : 0;
+    scene.zBuffer = o.noZBuffer ? 0 : 1;
+    scene.innerPolygonShading = o.flat ? 0 : 1;
+    scene.antiAlias = o.antiAlias ? 1 : 0;
+    scene.backfaceCull = o.noCull ? 0 : 1;
+    const ScreenOrigin origin = WorkViewScene::RememberedOrigin();
+    if (o.rotate) {
+        // The first frame makes the contexts; the rotation belongs to the graphics context.
+        scene.Render(o.width, o.height, origin);
+        float rotation[16];
+        G3dRotateMatrix(o.rotation[3], o.rotation[0], o.rotation[1], o.rotation[2], rotation);
+        G3dSetTransform(scene.graphicsContext, rotation);
+    }
+    scene.Render(o.width, o.height, origin);
+    if (presenter.image.isNull()) {
+        std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
+        return 1;
+    }
+    if (!presenter.image.save(QString::fromStdString(o.out), "PNG")) {
+        std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "triangles: %d\n", blob->triangles->Count());
+    return 0;
+}
+
+const bool registered = tool::RegisterVerb({"render", kUsage, &RunRender});
+
+} // namespace
