@@ -1,0 +1,39 @@
+#pragma once
+// The help viewer: a window of our own showing HTML help topics, reached by command
+// number, with a contents page and a page on using help.
+
+#include <QString>
+
+#include <memory>
+
+class QTextBrowser;
+class QWidget;
+
+namespace platform {
+
+class HelpViewer {
+public:
+    HelpViewer();
+    ~HelpViewer();
+
+    // Each shows its page and returns whether it could; false leaves the viewer as it was.
+    bool ShowTopic(int commandId);
+    bool ShowContents();
+    bool ShowHelpOnHelp();
+    // Closes the viewer window (the help system's quit request).
+    void Quit();
+
+    bool IsOpen() const;
+    // The page shown last ("" before any).
+    QString CurrentPage() const { return currentPage_; }
+    QWidget* Window() const;
+
+private:
+    bool ShowPage(const QString& path);
+
+    std::unique_ptr<QWidget> window_;
+    QTextBrowser* browser_ = nullptr;
+    QString currentPage_;
+};
+
+} // namespace platform

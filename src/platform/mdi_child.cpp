@@ -1,0 +1,71 @@
+#include "platform/mdi_child.h"
+
+#include "platform/document.h"
+#include "platform/mdi_client.h"
+#include "platform/view.h"
+
+#include <QCloseEvent>
+
+namespace platform {
+
+MdiChild::MdiChild(MdiClient& client, const QString& caption, QWidget* clientWindow,
+                   bool shrinkToClient)
+    : client_(&client), caption_(caption), shrinkToClient_(shrinkToClient) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (clientWindow != nullptr) {
+        setWidget(clientWindow);
+    }
+    client.AddChild(this);
+    UpdateCaption();
+}
+
+MdiChild::~MdiChild() {
+    client_->RemoveChild(this);
+}
+
+View* MdiChild::GetView() const {
+    return View::FromWindow(widget());
+}
+
+void MdiChild::SetMenuDescriptor(std::unique_ptr<MenuDescriptor> descriptor) {
+    menuDescriptor_ = std::move(descriptor);
+}
+
+void MdiChild::Create() {
+    client_->addSubWindow(this);
+    if (!shrinkToClient_) {
+        const QSize area = client_->viewport()->size();
+        resize(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
+    } else {
+        adjustSize();
+    }
+    show();
+}
+
+void MdiChild::UpdateCaption() {
+    if (!caption_.isEmpty()) {
+        setWindowTitle(caption_);
+        return;
+    }
+    if (const View* view = GetView()) {
+        const QString title = view->Caption();
+        if (windowTitle() != title) {
+            setWindowTitle(title);
+        }
+    }
+}
+
+void MdiChild::closeEvent(QCloseEvent* event) {
+    if (View* view = GetView()) {
+        Document& document = view->GetDocument();
+        const bool lastView = document.Views().size() == 1;
+        const bool mayClose = lastView ? document.CanClose() : view->CanClose();
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+} // namespace platform

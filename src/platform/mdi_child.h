@@ -1,0 +1,48 @@
+#pragma once
+// A child frame in the MDI client. Its client window is a view's window; its caption is
+// composed from the view's document. A child may carry a menu descriptor that merges
+// into the main frame's menu bar while it is active.
+
+#include "platform/command_target.h"
+#include "platform/menu_descriptor.h"
+
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace platform {
+
+class MdiClient;
+class View;
+
+class MdiChild : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // An empty caption takes the caption of clientWindow's view. With shrinkToClient the
+    // frame fits the client window's size; otherwise it gets a default size.
+    MdiChild(MdiClient& client, const QString& caption, QWidget* clientWindow, bool shrinkToClient);
+    ~MdiChild() override;
+
+    MdiClient& Client() const { return *client_; }
+    // The view shown in this frame, or null.
+    View* GetView() const;
+
+    void SetMenuDescriptor(std::unique_ptr<MenuDescriptor> descriptor);
+    const MenuDescriptor* GetMenuDescriptor() const { return menuDescriptor_.get(); }
+
+    // Shows the frame in its client.
+    void Create();
+    // Refreshes the caption from the view's document.
+    void UpdateCaption();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MdiClient* client_;
+    QString caption_;
+    bool shrinkToClient_;
+    std::unique_ptr<MenuDescriptor> menuDescriptor_;
+};
+
+} // namespace platform

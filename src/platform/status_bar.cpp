@@ -1,0 +1,87 @@
+#include "platform/status_bar.h"
+
+#include "platform/command_ids.h"
+#include "platform/resource_loader.h"
+
+#include <QLabel>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+QLabel* EmbossedLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setMargin(1);
+    return label;
+}
+
+} // namespace
+
+QString StatusBar::ModeText(StatusMode mode) {
+    // The string table holds the indicator texts as "EXT|CAPS|NUM|SCRL|OVR|REC".
+    QStringList texts = LoadString(kStrModeIndicators).split(QLatin1Char('|'));
+    if (texts.size() != 6) {
+        texts = QStringList{"EXT", "CAPS", "NUM", "SCRL", "OVR", "REC"};
+    }
+    return texts[static_cast<int>(mode)];
+}
+
+StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints, QWidget* parent)
+    : QStatusBar(parent) {
+    QFont gadgetFont = font();
+    gadgetFont.setPointSize(gadgetFontPoints);
+    setFont(gadgetFont);
+    setSizeGripEnabled(true);
+    hint_ = EmbossedLabel(this);
+    addWidget(hint_, 1);
+    for (StatusMode mode : modes) {
+        QLabel* label = EmbossedLabel(this);
+        label->setObjectName(ModeText(mode));
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(ModeText(mode)) + 8);
+        addPermanentWidget(label);
+        indicators_.push_back({mode, label, false});
+    }
+}
+
+void StatusBar::SetHintText(const QString& text) {
+    hint_->setText(text);
+}
+
+QString StatusBar::HintText() const {
+    return hint_->text();
+}
+
+StatusBar::Indicator* StatusBar::Find(StatusMode mode) {
+    for (Indicator& indicator : indicators_) {
+        if (indicator.mode == mode) {
+            return &indicator;
+        }
+    }
+    return nullptr;
+}
+
+const StatusBar::Indicator* StatusBar::Find(StatusMode mode) const {
+    return const_cast<StatusBar*>(this)->Find(mode);
+}
+
+bool StatusBar::HasIndicator(StatusMode mode) const {
+    return Find(mode) != nullptr;
+}
+
+void StatusBar::SetModeIndicator(StatusMode mode, bool on) {
+    if (Indicator* indicator = Find(mode)) {
+        indicator->on = on;
+        indicator->label->setText(on ? ModeText(mode) : QString());
+    }
+}
+
+bool StatusBar::ModeIndicator(StatusMode mode) const {
+    const Indicator* indicator = Find(mode);
+    return indicator != nullptr && indicator->on;
+}
+
+} // namespace platform
