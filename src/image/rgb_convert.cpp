@@ -13,8 +13,9 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
 }
 
+// 5-bit levels scale as the BMP reader scales bit-field channels: v * 255 / 31.
 std::uint8_t Expand5(std::uint32_t v) {
-    return static_cast<std::uint8_t>(v << 3 | v >> 2);
+    return static_cast<std::uint8_t>(v * 255 / 31);
 }
 
 } // namespace

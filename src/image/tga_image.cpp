@@ -123,9 +123,9 @@ void ConvertRow(const std::uint8_t* src, const TgaLayout& l, std::uint8_t* out) 
             // 5 bits each of red, green and blue: x r r r r r g g | g g g b b b b b
             std::uint32_t v = img::GetU16(p);
             std::uint32_t r = v >> 10 & 31, g = v >> 5 & 31, b = v & 31;
-            out[3 * x] = static_cast<std::uint8_t>(b << 3 | b >> 2);
-            out[3 * x + 1] = static_cast<std::uint8_t>(g << 3 | g >> 2);
-            out[3 * x + 2] = static_cast<std::uint8_t>(r << 3 | r >> 2);
+            out[3 * x] = static_cast<std::uint8_t>(b * 255 / 31);
+            out[3 * x + 1] = static_cast<std::uint8_t>(g * 255 / 31);
+            out[3 * x + 2] = static_cast<std::uint8_t>(r * 255 / 31);
         } else {
             out[3 * x] = p[0];
             out[3 * x + 1] = p[1];
