@@ -61,8 +61,10 @@ void Dialog::Build() {
         setPalette(gray);
         setAutoFillBackground(true);
     }
+    bool hasDefault = false;
     for (int i = 0; i < template_->count; ++i) {
         const res::DialogControl& control = template_->controls[i];
+        hasDefault = hasDefault || control.kind == res::ControlKind::DefPushButton;
         QWidget* widget = MakeControl(control);
         widget->setGeometry(
             DialogUnitsToPixels(baseUnits_, control.x, control.y, control.cx, control.cy));
@@ -71,6 +73,14 @@ void Dialog::Build() {
             controls_[control.id] = widget;
         }
     }
+    // Without a default button, Enter presses button 1 (OK).
+    if (auto* ok = qobject_cast<QPushButton*>(Control(kIdOk)); ok != nullptr && !hasDefault) {
+        ok->setDefault(true);
+    }
+}
+
+void Dialog::reject() {
+    OnButton(kIdCancel);
 }
 
 QWidget* Dialog::MakeControl(const res::DialogControl& control) {

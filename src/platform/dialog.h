@@ -48,6 +48,9 @@ public:
     // Asked before OK ends the dialog; false keeps it open.
     virtual bool CanClose() { return true; }
 
+    // Escape and the window's close box end the dialog as Cancel does.
+    void reject() override;
+
 protected:
     // Runs once, after the controls exist and before the dialog is first shown.
     virtual void SetupWindow() {}

@@ -1,0 +1,64 @@
+#pragma once
+// The program's application object: builds the main window with its control bars and
+// status bar, shows the About box at start-up and opens the start-up model, answers the
+// Help menu and context help, opens dropped files and frames every new view.
+
+#include "platform/application.h"
+
+#include <QCursor>
+#include <QStringList>
+
+#include <optional>
+
+class QBMDIClient;
+class QKeyEvent;
+namespace platform {
+class ControlBar;
+class StatusBar;
+} // namespace platform
+
+class QBApp : public platform::Application {
+public:
+    QBApp();
+    ~QBApp() override;
+
+    void BuildMainWindow() override;
+    void StartInstance() override;
+    bool ConfirmClose() override;
+    bool FilterMessage(QObject* receiver, QEvent* event) override;
+
+    void ShowAboutBox();
+    void ShowHelpContents();
+    void ShowHelpOnHelp();
+    void OpenDroppedFiles(const QStringList& paths);
+
+    // Client window of the main frame, owned by the frame.
+    QBMDIClient* mdiClient = nullptr;
+    // Left and right control bars and the status bar, owned by the frame.
+    platform::ControlBar* commandBar = nullptr;
+    platform::ControlBar* toolBar = nullptr;
+    platform::StatusBar* statusBar = nullptr;
+    // Print or preview runs in progress; views paint for the printer only while not 0.
+    int printingCount = 0;
+    // Whether the last help call of a Help menu command succeeded.
+    bool helpOpened = false;
+    bool contextHelpMode = false;
+    std::optional<QCursor> contextHelpCursor;
+
+protected:
+    void OnViewCreated(platform::View& view) override;
+    void OnViewClosed(platform::View& view) override;
+
+private:
+    void BuildCommandBar();
+    void BuildToolBar();
+    void StartContextHelp();
+    void EndContextHelp(bool releaseCursor);
+    bool FilterKey(QObject* receiver, QKeyEvent& event);
+
+    bool f1Down_ = false;
+    bool cursorOverridden_ = false;
+};
+
+// The application object while one exists.
+QBApp* TheApp();

@@ -1,0 +1,14 @@
+// Pebble Yard: creates the application object, runs it and returns its result.
+
+#include "app/qb_app.h"
+#include "app/run_program.h"
+
+#include "platform/guarded_application.h"
+
+int main(int argc, char** argv) {
+    platform::GuardedApplication qt(argc, argv);
+    return RunProgram([] {
+        QBApp app;
+        return app.Run();
+    });
+}
