@@ -32,11 +32,38 @@ void CameraFrame(G3dContext& gc) {
     gc.up = Cross(forward, right);
 }
 
+void PrepareLights(G3dContext& gc) {
+    gc.activeLightCount = 0;
+    gc.anyPointLight = false;
+    for (const G3dLight& light : gc.lights) {
+        if (!light.on) {
+            continue;
+        }
+        G3dLightSource source;
+        source.directional = light.position[3] == 0.0f;
+        if (source.directional) {
+            source.vector = {light.position[0], light.position[1], light.position[2]};
+            if (!Normalize(source.vector)) {
+                continue;
+            }
+        } else {
+            float w = light.position[3];
+            source.vector = {light.position[0] / w, light.position[1] / w, light.position[2] / w};
+            if (!IsFinite(source.vector)) {
+                continue;
+            }
+            gc.anyPointLight = true;
+        }
+        gc.activeLights[gc.activeLightCount++] = source;
+    }
+}
+
 } // namespace
 
 void UpdateDerived(G3dContext& gc) {
     gc.dirty = false;
     CameraFrame(gc);
+    PrepareLights(gc);
     float portWidth = std::fabs(gc.portRight - gc.portLeft);
     float portHeight = std::fabs(gc.portTop - gc.portBottom);
     float n = gc.viewNear, f = gc.viewFar;

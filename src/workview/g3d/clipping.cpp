@@ -32,17 +32,6 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
 
 } // namespace
 
-unsigned Outcode(const ClipVertex& v) {
-    unsigned code = 0;
-    for (int plane = 0; plane < kPlaneCount; ++plane) {
-        // Written so that NaN counts as outside.
-        if (!(PlaneDistance(v, plane) >= 0.0f)) {
-            code |= 1u << plane;
-        }
-    }
-    return code;
-}
-
 int ClipPolygon(ClipVertex* polygon, int count) {
     ClipVertex buffer[kMaxClippedVertices];
     for (int plane = 0; plane < kPlaneCount && count > 0; ++plane) {

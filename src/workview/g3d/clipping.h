@@ -9,8 +9,12 @@ struct ClipVertex {
     float r, g, b;
 };
 
-// Bit i set: the vertex lies outside plane i.
-unsigned Outcode(const ClipVertex& v);
+// Bit i set: the vertex lies outside plane i (written so that NaN counts as outside).
+inline unsigned Outcode(const ClipVertex& v) {
+    return (!(v.w + v.x >= 0.0f) ? 1u : 0u) | (!(v.w - v.x >= 0.0f) ? 2u : 0u) |
+           (!(v.w + v.y >= 0.0f) ? 4u : 0u) | (!(v.w - v.y >= 0.0f) ? 8u : 0u) |
+           (!(v.z >= 0.0f) ? 16u : 0u) | (!(v.w - v.z >= 0.0f) ? 32u : 0u);
+}
 
 constexpr int kMaxClippedVertices = 9; // a triangle gains at most one vertex per plane
 

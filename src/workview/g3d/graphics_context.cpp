@@ -49,6 +49,7 @@ void G3dSetLight(G3dGC gc, int light, int property, const float* values) {
     }
     gc->lights[light].on = true;
     std::copy(values, values + 4, gc->lights[light].position);
+    gc->dirty = true;
 }
 
 void G3dSetCameraPosition(G3dGC gc, const float position[4], const float direction[3],

@@ -20,6 +20,12 @@ struct G3dLight {
     float position[4] = {0.0f, 0.0f, -1.0f, 0.0f};
 };
 
+// A light as the primitives use it.
+struct G3dLightSource {
+    bool directional = true;
+    g3d::Vec3 vector{0.0f, 0.0f, 0.0f}; // unit direction towards the light, or its position
+};
+
 struct G3dContext {
     R3dContext* rc = nullptr;
     int currentMaterial = 0;
@@ -45,6 +51,9 @@ struct G3dContext {
     g3d::Mat4 worldToClip = g3d::Identity();
     g3d::Mat4 modelToClip = g3d::Identity();
     g3d::Mat4 normalToWorld = g3d::Identity();
+    G3dLightSource activeLights[kG3dLightCount];
+    int activeLightCount = 0;
+    bool anyPointLight = false;
 };
 
 namespace g3d {

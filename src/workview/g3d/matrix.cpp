@@ -108,19 +108,6 @@ Mat4 NormalMatrix(const Mat4& m) {
     return n;
 }
 
-Vec3 TransformPoint(const Mat4& m, Vec3 p) {
-    const float* a = m.m;
-    return {a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3],
-            a[4] * p.x + a[5] * p.y + a[6] * p.z + a[7],
-            a[8] * p.x + a[9] * p.y + a[10] * p.z + a[11]};
-}
-
-Vec3 TransformVector(const Mat4& m, Vec3 v) {
-    const float* a = m.m;
-    return {a[0] * v.x + a[1] * v.y + a[2] * v.z, a[4] * v.x + a[5] * v.y + a[6] * v.z,
-            a[8] * v.x + a[9] * v.y + a[10] * v.z};
-}
-
 } // namespace g3d
 
 void G3dCopyMatrix(const float source[16], float destination[16]) {

@@ -16,17 +16,26 @@ using g3d::Vec3;
 constexpr int kPackedVertexStride = 12;
 constexpr int kPackedColourStride = 16;
 
-// Reads n floats at byte offset index * stride; memcpy because a stride need not keep
-// floats aligned.
-void ReadFloats(const float* base, int stride, int index, int n, float* out) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(base);
-    std::memcpy(out, bytes + static_cast<std::ptrdiff_t>(index) * stride, n * sizeof(float));
+// One float at a byte address; memcpy because a stride need not keep floats aligned.
+inline float ReadFloat(const unsigned char* at) {
+    float v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
 }
 
-Vec3 ReadVec3(const float* base, int stride, int index) {
-    float v[3];
-    ReadFloats(base, stride, index, 3, v);
-    return {v[0], v[1], v[2]};
+// Reads n floats at byte offset index * stride.
+inline void ReadFloats(const float* base, int stride, int index, int n, float* out) {
+    const unsigned char* at =
+        reinterpret_cast<const unsigned char*>(base) + static_cast<std::ptrdiff_t>(index) * stride;
+    for (int k = 0; k < n; ++k) {
+        out[k] = ReadFloat(at + k * sizeof(float));
+    }
+}
+
+inline Vec3 ReadVec3(const float* base, int stride, int index) {
+    const unsigned char* at =
+        reinterpret_cast<const unsigned char*>(base) + static_cast<std::ptrdiff_t>(index) * stride;
+    return {ReadFloat(at), ReadFloat(at + 4), ReadFloat(at + 8)};
 }
 
 struct Stream {
@@ -52,7 +61,7 @@ bool IsFinite(const ClipVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
-ClipVertex ToClip(const g3d::Mat4& m, Vec3 p, const float colour[3]) {
+inline ClipVertex ToClip(const g3d::Mat4& m, Vec3 p, const float colour[3]) {
     const float* a = m.m;
     return {a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3],
             a[4] * p.x + a[5] * p.y + a[6] * p.z + a[7],
@@ -63,7 +72,7 @@ ClipVertex ToClip(const g3d::Mat4& m, Vec3 p, const float colour[3]) {
             colour[2]};
 }
 
-r3d::ScreenVertex ToScreen(const ClipVertex& v, const Viewport& port) {
+inline r3d::ScreenVertex ToScreen(const ClipVertex& v, const Viewport& port) {
     float inverseW = 1.0f / v.w;
     return {v.x * inverseW * port.scaleX + port.offsetX,
             v.y * inverseW * port.scaleY + port.offsetY,
@@ -81,27 +90,7 @@ class PrimitiveDrawer {
 public:
     PrimitiveDrawer(G3dContext& gc, R3dContext& rc)
         : gc(gc), rc(rc), material(gc.materials[gc.currentMaterial]),
-          port(MakeViewport(gc, rc.grid)), flat((rc.flags & R3dStateGouraud) == 0) {
-        for (int i = 0; i < kG3dLightCount; ++i) {
-            const G3dLight& light = gc.lights[i];
-            if (!light.on) {
-                continue;
-            }
-            LightSource source;
-            source.directional = light.position[3] == 0.0f;
-            if (source.directional) {
-                source.vector = {light.position[0], light.position[1], light.position[2]};
-                if (!g3d::Normalize(source.vector)) {
-                    continue;
-                }
-            } else {
-                float w = light.position[3];
-                source.vector = {light.position[0] / w, light.position[1] / w,
-                                 light.position[2] / w};
-            }
-            lights[lightCount++] = source;
-        }
-    }
+          port(MakeViewport(gc, rc.grid)), flat((rc.flags & R3dStateGouraud) == 0) {}
 
     void Segment(Vec3 a, Vec3 b, const float* colourA, const float* colourB) {
         ClipVertex ca = ToClip(gc.modelToClip, a, colourA);
@@ -118,6 +107,20 @@ public:
     // normals may be null (lit from the face normal); colours, when given, replace the
     // lighting.
     void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
+        // Positions first, so that triangles wholly outside one plane cost no lighting.
+        static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
+        ClipVertex polygon[g3d::kMaxClippedVertices];
+        for (int i = 0; i < 3; ++i) {
+            polygon[i] = ToClip(gc.modelToClip, p[i], kNoColour);
+            if (!IsFinite(polygon[i])) {
+                return;
+            }
+        }
+        unsigned codes[3] = {g3d::Outcode(polygon[0]), g3d::Outcode(polygon[1]),
+                             g3d::Outcode(polygon[2])};
+        if ((codes[0] & codes[1] & codes[2]) != 0) {
+            return;
+        }
         Vec3 worldNormals[3];
         if (normals != nullptr) {
             for (int i = 0; i < 3; ++i) {
@@ -128,16 +131,18 @@ public:
                                              g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f);
             worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
         }
-        Vec3 worldPoints[3];
-        for (int i = 0; i < 3; ++i) {
-            worldPoints[i] = g3d::TransformPoint(gc.transform, p[i]);
-        }
         if (material.cullBackFaces) {
             Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
-            Vec3 centre = (worldPoints[0] + worldPoints[1] + worldPoints[2]) * (1.0f / 3.0f);
+            Vec3 centre = g3d::TransformPoint(gc.transform, (p[0] + p[1] + p[2]) * (1.0f / 3.0f));
             // Written so that NaN culls.
             if (!(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f)) {
                 return;
+            }
+        }
+        Vec3 worldPoints[3] = {};
+        if (gc.anyPointLight) {
+            for (int i = 0; i < 3; ++i) {
+                worldPoints[i] = g3d::TransformPoint(gc.transform, p[i]);
             }
         }
         float lit[3][3];
@@ -156,12 +161,10 @@ public:
                 lit[0][c] = lit[1][c] = lit[2][c] = mean;
             }
         }
-        ClipVertex polygon[g3d::kMaxClippedVertices];
         for (int i = 0; i < 3; ++i) {
-            polygon[i] = ToClip(gc.modelToClip, p[i], lit[i]);
-            if (!IsFinite(polygon[i])) {
-                return;
-            }
+            polygon[i].r = lit[i][0];
+            polygon[i].g = lit[i][1];
+            polygon[i].b = lit[i][2];
         }
         if (outline) {
             for (int i = 0; i < 3; ++i) {
@@ -171,11 +174,6 @@ public:
                 }
                 r3d::DrawSegment(rc, ToScreen(a, port), ToScreen(b, port));
             }
-            return;
-        }
-        unsigned codes[3] = {g3d::Outcode(polygon[0]), g3d::Outcode(polygon[1]),
-                             g3d::Outcode(polygon[2])};
-        if ((codes[0] & codes[1] & codes[2]) != 0) {
             return;
         }
         int count = 3;
@@ -192,18 +190,14 @@ public:
     }
 
 private:
-    struct LightSource {
-        bool directional = true;
-        Vec3 vector{0.0f, 0.0f, 0.0f}; // direction towards the light, or its position
-    };
-
     void Light(Vec3 point, Vec3 normal, float out[3]) const {
         float diffuse = 0.0f;
         if (g3d::Normalize(normal)) {
-            for (int i = 0; i < lightCount; ++i) {
-                Vec3 toLight = lights[i].vector;
-                if (!lights[i].directional) {
-                    toLight = lights[i].vector - point;
+            for (int i = 0; i < gc.activeLightCount; ++i) {
+                const G3dLightSource& light = gc.activeLights[i];
+                Vec3 toLight = light.vector;
+                if (!light.directional) {
+                    toLight = light.vector - point;
                     if (!g3d::Normalize(toLight)) {
                         continue;
                     }
@@ -224,8 +218,6 @@ private:
     const G3dMaterial& material;
     Viewport port;
     bool flat;
-    LightSource lights[kG3dLightCount];
-    int lightCount = 0;
 };
 
 constexpr float kWhite[3] = {255.0f, 255.0f, 255.0f};

@@ -13,9 +13,11 @@ constexpr int kSub = 1 << kSubBits;
 // Far beyond any buffer, small enough that edge products stay well inside 64 bits.
 constexpr float kCoordinateLimit = 1 << 22;
 
+// Rounds to the nearest sub-sample unit; callers pass finite values.
 std::int64_t ToFixed(float v) {
-    v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-    return static_cast<std::int64_t>(std::lround(v * kSub));
+    float scaled = std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * kSub + 0.5f;
+    auto t = static_cast<std::int64_t>(scaled);
+    return static_cast<float>(t) > scaled ? t - 1 : t;
 }
 
 inline int ToByte(float v) {
@@ -38,17 +40,16 @@ struct Gradient {
     float base, dx, dy;
 };
 
-Gradient MakeGradient(float a0, float a1, float a2, double ex1, double ey1, double ex2, double ey2,
-                      double inverseArea) {
-    double d1 = a1 - a0;
-    double d2 = a2 - a0;
-    return {a0, static_cast<float>((d1 * ey2 - d2 * ey1) * inverseArea),
-            static_cast<float>((d2 * ex1 - d1 * ex2) * inverseArea)};
+Gradient MakeGradient(float a0, float a1, float a2, float ex1, float ey1, float ex2, float ey2,
+                      float inverseArea) {
+    float d1 = a1 - a0;
+    float d2 = a2 - a0;
+    return {a0, (d1 * ey2 - d2 * ey1) * inverseArea, (d2 * ex1 - d1 * ex2) * inverseArea};
 }
 
 bool IsFinite(const ScreenVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
-           std::isfinite(v.r) && std::isfinite(v.g) && std::isfinite(v.b);
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.r) &&
+           std::isfinite(v.g) && std::isfinite(v.b);
 }
 
 } // namespace
@@ -106,10 +107,11 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     Edge e1 = makeEdge(x2, y2, x0, y0);
     Edge e2 = makeEdge(x0, y0, x1, y1);
 
-    double fx0 = static_cast<double>(x0) / kSub, fy0 = static_cast<double>(y0) / kSub;
-    double ex1 = static_cast<double>(x1) / kSub - fx0, ey1 = static_cast<double>(y1) / kSub - fy0;
-    double ex2 = static_cast<double>(x2) / kSub - fx0, ey2 = static_cast<double>(y2) / kSub - fy0;
-    double inverseArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
+    // Relative to vertex 0, so that float keeps the precision of the fixed-point values.
+    constexpr float kUnit = 1.0f / kSub;
+    float ex1 = static_cast<float>(x1 - x0) * kUnit, ey1 = static_cast<float>(y1 - y0) * kUnit;
+    float ex2 = static_cast<float>(x2 - x0) * kUnit, ey2 = static_cast<float>(y2 - y0) * kUnit;
+    float inverseArea = static_cast<float>(kSub * kSub) / static_cast<float>(area);
     Gradient gz = MakeGradient(v0.z, v1.z, v2.z, ex1, ey1, ex2, ey2, inverseArea);
     Gradient gr{}, gg{}, gb{};
     std::uint32_t flatColour = Pack(v0.r, v0.g, v0.b);
@@ -118,16 +120,21 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
         gg = MakeGradient(v0.g, v1.g, v2.g, ex1, ey1, ex2, ey2, inverseArea);
         gb = MakeGradient(v0.b, v1.b, v2.b, ex1, ey1, ex2, ey2, inverseArea);
     }
+    auto fixedStep = [](float d) {
+        return static_cast<std::int32_t>(std::clamp(d, -255.0f, 255.0f) * 65536.0f);
+    };
+    const std::int32_t redStep = fixedStep(gr.dx), greenStep = fixedStep(gg.dx),
+                       blueStep = fixedStep(gb.dx);
     bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
 
-    float startX = static_cast<float>(static_cast<double>(i0) + 0.5 - fx0);
+    float startX = static_cast<float>(i0 * kSub + kSub / 2 - x0) * kUnit;
     for (std::int64_t j = j0; j <= j1; ++j) {
         std::int64_t w0 = e0.row, w1 = e1.row, w2 = e2.row;
         e0.row += e0.stepY;
         e1.row += e1.stepY;
         e2.row += e2.stepY;
-        float offsetY = static_cast<float>(static_cast<double>(j) + 0.5 - fy0);
+        float offsetY = static_cast<float>(j * kSub + kSub / 2 - y0) * kUnit;
         // Skip to the first covered sample of the row, then stop after the last.
         std::int64_t i = i0;
         while (i <= i1 && (w0 | w1 | w2) < 0) {
@@ -141,18 +148,36 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
         }
         float offsetX = startX + static_cast<float>(i - i0);
         float z = gz.base + gz.dx * offsetX + gz.dy * offsetY;
-        float r = 0, g = 0, b = 0;
-        if (!flat) {
-            r = gr.base + gr.dx * offsetX + gr.dy * offsetY;
-            g = gg.base + gg.dx * offsetX + gg.dy * offsetY;
-            b = gb.base + gb.dx * offsetX + gb.dy * offsetY;
-        }
         std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
         std::uint32_t* colour = rc.colour.data() + rowStart;
         float* depth = rc.depth.data() + rowStart;
+        if (flat) {
+            for (; i <= i1 && (w0 | w1 | w2) >= 0; ++i) {
+                if (!depthTest || z < depth[i]) {
+                    colour[i] = flatColour;
+                    if (depthWrite) {
+                        depth[i] = z;
+                    }
+                }
+                w0 += e0.stepX;
+                w1 += e1.stepX;
+                w2 += e2.stepX;
+                z += gz.dx;
+            }
+            continue;
+        }
+        // Colours in 16.16 fixed point; Pack-equivalent rounding through the 0.5 offset.
+        auto fixedAt = [&](const Gradient& gradient) {
+            float v = gradient.base + gradient.dx * offsetX + gradient.dy * offsetY;
+            return static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f + 32768.0f);
+        };
+        std::int32_t r = fixedAt(gr), g = fixedAt(gg), b = fixedAt(gb);
         for (; i <= i1 && (w0 | w1 | w2) >= 0; ++i) {
             if (!depthTest || z < depth[i]) {
-                colour[i] = flat ? flatColour : Pack(r, g, b);
+                std::int32_t cr = std::clamp(r >> 16, 0, 255), cg = std::clamp(g >> 16, 0, 255),
+                             cb = std::clamp(b >> 16, 0, 255);
+                colour[i] = kBlack | static_cast<std::uint32_t>(cr) << 16 |
+                            static_cast<std::uint32_t>(cg) << 8 | static_cast<std::uint32_t>(cb);
                 if (depthWrite) {
                     depth[i] = z;
                 }
@@ -161,9 +186,9 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
             w1 += e1.stepX;
             w2 += e2.stepX;
             z += gz.dx;
-            r += gr.dx;
-            g += gg.dx;
-            b += gb.dx;
+            r += redStep;
+            g += greenStep;
+            b += blueStep;
         }
     }
 }

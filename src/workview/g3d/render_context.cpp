@@ -9,6 +9,7 @@ namespace r3d {
 void SetWindowSize(R3dContext& rc, int width, int height) {
     rc.width = std::clamp(width, 0, kMaxSide);
     rc.height = std::clamp(height, 0, kMaxSide);
+    rc.layoutChanged = true;
 }
 
 int WantedGrid(const R3dContext& rc) {
@@ -21,7 +22,8 @@ int WantedGrid(const R3dContext& rc) {
     return grid;
 }
 
-bool EnsureBuffers(R3dContext& rc) {
+bool ReallocateBuffers(R3dContext& rc) {
+    rc.layoutChanged = false;
     int grid = WantedGrid(rc);
     long long pixels = static_cast<long long>(rc.width) * rc.height;
     if (pixels == 0 || pixels > kMaxSamples) {
@@ -103,6 +105,7 @@ void R3dSetState(R3dRC rc, int kind, int value) {
     if (rc == nullptr) {
         return;
     }
+    rc->layoutChanged = true;
     switch (kind) {
     case 1:
         rc->flags |= value;

@@ -20,6 +20,8 @@ struct R3dContext {
     std::vector<std::uint32_t> colour;
     std::vector<float> depth;
     std::vector<std::uint32_t> front;
+    // Set when the size or a flag changed, so that the buffers are checked again.
+    bool layoutChanged = true;
 };
 
 namespace r3d {
@@ -35,7 +37,10 @@ void SetWindowSize(R3dContext& rc, int width, int height);
 int WantedGrid(const R3dContext& rc);
 // Makes the back buffers match the window and the flags; false when there is nothing to
 // draw into. Reallocation discards the buffers' contents.
-bool EnsureBuffers(R3dContext& rc);
+bool ReallocateBuffers(R3dContext& rc);
+inline bool EnsureBuffers(R3dContext& rc) {
+    return (!rc.layoutChanged && !rc.colour.empty()) || ReallocateBuffers(rc);
+}
 // Averages each pixel's samples into the front buffer.
 void Resolve(R3dContext& rc);
 

@@ -1,0 +1,136 @@
+// Rendering speed: the work view's default model frame, and 100,000 triangles at
+// 800 x 600 (solid with Gouraud shading and the depth test, and as wireframe), each with
+// and without anti-aliasing. Each reports triangles per second and milliseconds per
+// frame; a frame is the clears, the primitives and the swap.
+
+#include "model/blob.h"
+#include "model/object_list.h"
+#include "workview/g3d/g3d.h"
+#include "workview/scene/work_view_scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+class NullPresenter : public R3dPresenter {
+public:
+    void Present(const std::uint32_t* pixels, int, int, int) override {
+        benchmark::DoNotOptimize(pixels[0]);
+    }
+};
+
+void ReportFrames(benchmark::State& state, double triangles, double seconds) {
+    double frames = static_cast<double>(state.iterations());
+    state.counters["tri/s"] = benchmark::Counter(triangles * frames / seconds);
+    state.counters["ms/frame"] = benchmark::Counter(1000.0 * seconds / frames);
+}
+
+void DefaultModelFrame(benchmark::State& state) {
+    LObjectList objects;
+    LBlob* blob = static_cast<LBlob*>(objects.Add(MakeDefaultBlob()));
+    objects.RetessellateAll();
+    NullPresenter presenter;
+    WorkViewScene scene(objects, &presenter);
+    scene.antiAlias = static_cast<int>(state.range(0));
+    scene.Render(640, 480, WorkViewScene::RememberedOrigin());
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scene.Render(640, 480, WorkViewScene::RememberedOrigin());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrames(state, blob->triangles->Count(), seconds);
+}
+BENCHMARK(DefaultModelFrame)->Arg(0)->Arg(1)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+// A wavy sheet facing the camera that fills the 800 x 600 view: 2 x 224 x 224 = 100,352
+// triangles, 18 floats each (positions, then normals).
+std::vector<float> SheetMesh() {
+    const int cells = 224;
+    auto vertex = [&](int i, int j, float* p, float* n) {
+        float u = static_cast<float>(i) / cells, v = static_cast<float>(j) / cells;
+        p[0] = -2.7f + 5.4f * u;
+        p[1] = -2.1f + 4.2f * v;
+        p[2] = 0.2f * std::sin(20.0f * u) * std::cos(15.0f * v);
+        float nx = -0.2f * 20.0f / 5.4f * std::cos(20.0f * u) * std::cos(15.0f * v);
+        float ny = 0.2f * 15.0f / 4.2f * std::sin(20.0f * u) * std::sin(15.0f * v);
+        float length = std::sqrt(nx * nx + ny * ny + 1.0f);
+        n[0] = nx / length;
+        n[1] = ny / length;
+        n[2] = -1.0f / length;
+    };
+    std::vector<float> mesh;
+    mesh.reserve(static_cast<std::size_t>(cells) * cells * 36);
+    auto add = [&](int i0, int j0, int i1, int j1, int i2, int j2) {
+        float t[18];
+        vertex(i0, j0, t, t + 9);
+        vertex(i1, j1, t + 3, t + 12);
+        vertex(i2, j2, t + 6, t + 15);
+        mesh.insert(mesh.end(), t, t + 18);
+    };
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            add(i, j, i + 1, j, i + 1, j + 1);
+            add(i, j, i + 1, j + 1, i, j + 1);
+        }
+    }
+    return mesh;
+}
+
+// range(0): primitive kind (7 solid, 6 wireframe); range(1): anti-aliasing.
+void HundredThousandTriangles(benchmark::State& state) {
+    static const std::vector<float> mesh = SheetMesh();
+    int kind = static_cast<int>(state.range(0));
+    NullPresenter presenter;
+    R3dRC rc = R3dCreateRC(&presenter, 0);
+    R3dSetState(rc, 1, 1);
+    R3dSetState(rc, 1, 8);
+    if (state.range(1) != 0) {
+        R3dSetState(rc, 1, 8192);
+        R3dSetState(rc, 1, 1024);
+        R3dSetState(rc, 6, 9);
+    }
+    R3dSetState(rc, 1, 512);
+    G3dGC gc = G3dCreateGC(rc);
+    const float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    const float diffuse[4] = {0.0f, 0.0f, 0.4f, 1.03f};
+    const float light[4] = {0.0f, 1.0f, -1.0f, 0.0f};
+    G3dSetMatt(gc, 0, 0, ambient);
+    G3dSetMatt(gc, 0, 1, diffuse);
+    G3dSetLight(gc, 0, 4, light);
+    const float position[4] = {0, 0, -10.5f, 1}, direction[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+    G3dSetCameraPosition(gc, position, direction, up);
+    G3dSetCameraView(gc, 0.08f, -0.08f, 0.08f, -0.08f, 0.4f, 100.0f);
+    G3dSetWindowSize(gc, 800, 600);
+    G3dSetCameraPort(gc, 800, 0, 600, 0);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        R3dClearBuffers(rc, 1);
+        R3dClearBuffers(rc, 4);
+        for (std::size_t t = 0; t < mesh.size(); t += 18) {
+            G3dPrimitiveF(gc, kind, 3, &mesh[t], 12, &mesh[t + 9], 12, nullptr, 0, nullptr, 0);
+        }
+        R3dSwapBuffers(rc, 0);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrames(state, static_cast<double>(mesh.size() / 18), seconds);
+    G3dDeleteGC(gc);
+    R3dDeleteRC(rc);
+}
+BENCHMARK(HundredThousandTriangles)
+    ->Args({7, 0})
+    ->Args({6, 0})
+    ->Args({7, 1})
+    ->Args({6, 1})
+    ->ArgNames({"kind", "antialias"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
