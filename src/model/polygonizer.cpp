@@ -22,10 +22,13 @@ inline int Hash(int i, int j, int k) {
     return ((i & 31) << 10) | ((j & 31) << 5) | (k & 31);
 }
 
+// One record per lattice corner, which is at the same time the corner table's cache
+// entry: every cube that holds the corner points at the same record.
 struct Corner {
     int i, j, k;
     double x, y, z;
     double value;
+    Corner* next; // in its corner table bucket
 };
 
 struct Cube {
@@ -43,16 +46,37 @@ struct CentreEntry {
     CentreEntry* next;
 };
 
-struct CornerEntry {
-    int i, j, k;
-    double value;
-    CornerEntry* next;
-};
-
 struct EdgeEntry {
     int i1, j1, k1, i2, j2, k2;
     int vertex;
     EdgeEntry* next;
+};
+
+// A hash table's bucket heads, kept in pages of 32 heads that are made on first use, so
+// that a small run zeroes and touches only the few pages its lattice reaches. A page holds
+// the buckets of one (i & 31, j & 31) column; bucketing is exactly by the hash.
+template <typename Entry, int kHeads> class BucketHeads {
+public:
+    bool Allocate(RunHeap& heap) {
+        pages = static_cast<Entry***>(heap.Allocate(kPages, sizeof(Entry**)));
+        return pages != nullptr;
+    }
+    // The head of bucket hash, or null when the run's storage ran out.
+    Entry** Head(RunHeap& heap, int hash) {
+        Entry**& page = pages[hash / kPageHeads];
+        if (page == nullptr) {
+            page = static_cast<Entry**>(heap.Allocate(kPageHeads, sizeof(Entry*)));
+            if (page == nullptr) {
+                return nullptr;
+            }
+        }
+        return &page[hash % kPageHeads];
+    }
+
+private:
+    static constexpr int kPageHeads = 32;
+    static constexpr int kPages = kHeads / kPageHeads;
+    Entry*** pages = nullptr;
 };
 
 struct Point {
@@ -69,9 +93,9 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    CentreEntry** centres = nullptr;
-    CornerEntry** corners = nullptr;
-    EdgeEntry** edges = nullptr;
+    BucketHeads<CentreEntry, kHashSize> centres;
+    BucketHeads<Corner, kHashSize> corners;
+    BucketHeads<EdgeEntry, kEdgeHashSize> edges;
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
     long long cubes = 0;
@@ -123,7 +147,19 @@ Point Bisect(Run& run, Point p1, Point p2, double v) {
     }
 }
 
+// The corner record of lattice corner (i, j, k); its field value is computed the first
+// time the corner is met in a run and taken from the corner table afterwards.
 Corner* LookUpCorner(Run& run, int i, int j, int k) {
+    Corner** head = run.corners.Head(run.heap, Hash(i, j, k));
+    if (head == nullptr) {
+        return nullptr;
+    }
+    Corner*& bucket = *head;
+    for (Corner* corner = bucket; corner != nullptr; corner = corner->next) {
+        if (corner->i == i && corner->j == j && corner->k == k) {
+            return corner;
+        }
+    }
     auto* corner = run.New<Corner>();
     if (corner == nullptr) {
         return nullptr;
@@ -134,27 +170,20 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     corner->x = run.start.x + (static_cast<double>(i) - 0.5) * run.size;
     corner->y = run.start.y + (static_cast<double>(j) - 0.5) * run.size;
     corner->z = run.start.z + (static_cast<double>(k) - 0.5) * run.size;
-    CornerEntry*& bucket = run.corners[Hash(i, j, k)];
-    for (const CornerEntry* entry = bucket; entry != nullptr; entry = entry->next) {
-        if (entry->i == i && entry->j == j && entry->k == k) {
-            corner->value = entry->value;
-            return corner;
-        }
-    }
-    auto* entry = run.New<CornerEntry>();
-    if (entry == nullptr) {
-        return nullptr;
-    }
     corner->value = run.Eval(corner->x, corner->y, corner->z);
-    *entry = {i, j, k, corner->value, bucket};
-    bucket = entry;
+    corner->next = bucket;
+    bucket = corner;
     return corner;
 }
 
 enum class Mark { New, Visited, OutOfStorage };
 
 Mark MarkCentre(Run& run, int i, int j, int k) {
-    CentreEntry*& bucket = run.centres[Hash(i, j, k)];
+    CentreEntry** head = run.centres.Head(run.heap, Hash(i, j, k));
+    if (head == nullptr) {
+        return Mark::OutOfStorage;
+    }
+    CentreEntry*& bucket = *head;
     for (const CentreEntry* entry = bucket; entry != nullptr; entry = entry->next) {
         if (entry->i == i && entry->j == j && entry->k == k) {
             return Mark::Visited;
@@ -208,8 +237,12 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
 int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
     const Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
-    EdgeEntry*& bucket =
-        run.edges[Hash(first->i, first->j, first->k) + Hash(second->i, second->j, second->k)];
+    EdgeEntry** head = run.edges.Head(run.heap, Hash(first->i, first->j, first->k) +
+                                                    Hash(second->i, second->j, second->k));
+    if (head == nullptr) {
+        return -1;
+    }
+    EdgeEntry*& bucket = *head;
     for (const EdgeEntry* e = bucket; e != nullptr; e = e->next) {
         if (e->i1 == first->i && e->j1 == first->j && e->k1 == first->k && e->i2 == second->i &&
             e->j2 == second->j && e->k2 == second->k) {
@@ -407,10 +440,8 @@ bool TestFaces(Run& run, const Cube& c) {
 }
 
 bool AllocateTables(Run& run) {
-    run.centres = static_cast<CentreEntry**>(run.heap.Allocate(kHashSize, sizeof(CentreEntry*)));
-    run.corners = static_cast<CornerEntry**>(run.heap.Allocate(kHashSize, sizeof(CornerEntry*)));
-    run.edges = static_cast<EdgeEntry**>(run.heap.Allocate(kEdgeHashSize, sizeof(EdgeEntry*)));
-    return run.centres != nullptr && run.corners != nullptr && run.edges != nullptr;
+    return run.centres.Allocate(run.heap) && run.corners.Allocate(run.heap) &&
+           run.edges.Allocate(run.heap);
 }
 
 const char* Walk(Run& run, PolygonizerMode mode, Point from) {

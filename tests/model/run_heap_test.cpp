@@ -102,28 +102,28 @@ TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
     EXPECT_FALSE(LastPolygonizeReport().outOfStorage);
 }
 
-// Storage beyond the fixed tables, per cube visited, stays within a narrow band while the
-// number of cubes grows sixteenfold.
+// Storage per cube visited stays within a narrow band while the number of cubes grows
+// ninefold: a run's storage is linear in the cubes it visits. (Below a few thousand cubes
+// the table pages and the first blocks dominate.)
 TEST(RunHeap, RunStorageGrowsLinearlyWithCubesVisited) {
-    auto run = [](float radius) {
+    double lowest = 1e30, highest = 0;
+    long long fewest = 0, most = 0;
+    for (float radius : {0.8f, 1.6f, 2.4f}) {
         LBlob blob(6.0f);
         blob.AddField(0, 0, 0, 6.0f * radius * radius, 1, 1, 1);
         blob.SetParameters(0, 0.05f, 100, 0, 0, 0);
         blob.Tessellate();
-        return LastPolygonizeReport();
-    };
-    const PolygonizeReport tiny = run(0.06f);
-    ASSERT_LT(tiny.cubesVisited, 30);
-    double lowest = 1e30, highest = 0;
-    for (float radius : {0.4f, 0.8f, 1.6f}) {
-        const PolygonizeReport report = run(radius);
-        const double perCube = static_cast<double>(report.storageBytes - tiny.storageBytes) /
-                               static_cast<double>(report.cubesVisited - tiny.cubesVisited);
+        const PolygonizeReport& report = LastPolygonizeReport();
+        const double perCube =
+            static_cast<double>(report.storageBytes) / static_cast<double>(report.cubesVisited);
         lowest = std::min(lowest, perCube);
         highest = std::max(highest, perCube);
+        fewest = fewest == 0 ? report.cubesVisited : std::min(fewest, report.cubesVisited);
+        most = std::max(most, report.cubesVisited);
     }
+    EXPECT_GT(most, 8 * fewest);
     EXPECT_GT(lowest, 100.0); // a cube needs at least its corners and its centre mark
-    EXPECT_LT(highest, 1.2 * lowest);
+    EXPECT_LT(highest, 1.5 * lowest);
 }
 
 } // namespace
