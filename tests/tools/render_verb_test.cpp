@@ -1,0 +1,87 @@
+// Runs the built pebble-tool and checks the pictures "render" writes.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderVerb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir =
+            fs::temp_directory_path() /
+            ("pebble_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit code of pebble-tool render with the arguments, writing to name.
+    int Render(const std::string& name, const std::string& arguments) {
+        std::string command = std::string(PEBBLE_TOOL_PATH) + " render --out '" +
+                              (dir / name).string() + "' " + arguments + " 2>/dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    QImage Load(const std::string& name) {
+        return QImage(QString::fromStdString((dir / name).string()));
+    }
+
+    fs::path dir;
+};
+
+int LitPixels(const QImage& image) {
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    return lit;
+}
+
+} // namespace
+
+TEST_F(RenderVerb, DefaultBlobIsBlueOnBlackAtTheDefaultSize) {
+    ASSERT_EQ(Render("a.png", ""), 0);
+    QImage image = Load("a.png");
+    ASSERT_EQ(image.width(), 640);
+    ASSERT_EQ(image.height(), 480);
+    QRgb centre = image.pixel(320, 240);
+    EXPECT_GT(qBlue(centre), qRed(centre) + 30);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0u);
+}
+
+TEST_F(RenderVerb, OptionsChangeThePicture) {
+    ASSERT_EQ(Render("plain.png", "--width 160 --height 120"), 0);
+    QImage plain = Load("plain.png");
+    ASSERT_EQ(plain.size(), QSize(160, 120));
+    const char* const variants[] = {"--wireframe",       "--flat",     "--antialias",
+                                    "--rotate 0,1,0,90", "--marker 2", "--field 0,0,0,1,1,1,1"};
+    for (const char* options : variants) {
+        ASSERT_EQ(Render("v.png", std::string("--width 160 --height 120 ") + options), 0)
+            << options;
+        QImage variant = Load("v.png");
+        ASSERT_EQ(variant.size(), QSize(160, 120)) << options;
+        EXPECT_NE(variant, plain) << options;
+    }
+    ASSERT_EQ(Render("w.png", "--width 160 --height 120 --wireframe"), 0);
+    EXPECT_LT(LitPixels(Load("w.png")), LitPixels(plain));
+}
+
+TEST_F(RenderVerb, BadArgumentsExitWithTwo) {
+    EXPECT_EQ(Render("x.png", "--width 0"), 2);
+    EXPECT_EQ(Render("x.png", "--rotate 1,2,3"), 2);
+    EXPECT_EQ(Render("x.png", "--marker 5"), 2); // the default blob has fields 0 to 4
+    EXPECT_EQ(Render("x.png", "--bogus"), 2);
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
