@@ -1,0 +1,163 @@
+#include "app_fixture.h"
+
+#include "app/qb_mdi_child.h"
+#include "app/qb_mdi_client.h"
+#include "model/document/qbm_document.h"
+#include "model/message_hook.h"
+#include "platform/control_bar.h"
+#include "platform/doc_manager.h"
+#include "platform/menu_builder.h"
+#include "platform/status_bar.h"
+#include "workview/qbqbm_work_view.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QString> Bar(const StartedApp& s) {
+    return platform::TopLevelTexts(s.Frame().menuBar());
+}
+
+const std::vector<QString> kFrameMenu = {"&File", "&Window", "&Help"};
+const std::vector<QString> kWorkMenu = {"&File",    "&Tools",  "&Modeler", "&Objects",
+                                        "&Options", "&Window", "&Help"};
+
+std::vector<int> Commands(const platform::ControlBar& bar) {
+    std::vector<int> commands;
+    for (QWidget* gadget : bar.Gadgets()) {
+        if (auto* button = qobject_cast<platform::ButtonGadget*>(gadget)) {
+            commands.push_back(button->Command());
+        } else if (gadget->objectName() == "separator") {
+            commands.push_back(0);
+        } else {
+            commands.push_back(-1); // the picture
+        }
+    }
+    return commands;
+}
+
+} // namespace
+
+TEST(Startup, AboutBoxFirstThenTheTempModelInItsWorkViewWithoutAnyFile) {
+    StartedApp s;
+    EXPECT_TRUE(s.aboutShown);
+    EXPECT_EQ(s.documentsWhileAbout, 0u) << "the start-up document waits for the About box";
+
+    EXPECT_EQ(s.Frame().windowTitle(), "Pebble Yard v1.0a");
+    const auto& documents = s.app->GetDocManager().Documents();
+    ASSERT_EQ(documents.size(), 1u);
+    auto* model = dynamic_cast<QBMDocument*>(documents[0].get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetTitle(), "TEMP.QMD");
+    EXPECT_EQ(model->Objects().Count(), 1) << "the work view's default blob";
+    ASSERT_EQ(model->Views().size(), 1u);
+    EXPECT_STREQ(model->Views()[0]->GetViewName(), "1 - QBMWorkView");
+    EXPECT_TRUE(QDir(s.workDir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+
+    ASSERT_EQ(s.app->mdiClient->Children().size(), 1u);
+    platform::MdiChild* child = s.app->mdiClient->Children()[0];
+    EXPECT_EQ(child->windowTitle(), "TEMP.QMD");
+    EXPECT_FALSE(child->windowIcon().isNull());
+    EXPECT_EQ(Bar(s), kWorkMenu);
+}
+
+TEST(Startup, ControlBarsHoldTheirGadgetsInOrderAndStatusBarItsIndicators) {
+    StartedApp s;
+    EXPECT_EQ(Commands(*s.app->commandBar),
+              (std::vector<int>{24331, 24332, 24333, 24334, 0, 24322, 24323, 24324, 0, 24321, 0,
+                                24351, 24353, 0, 24337, 24340, 0, 2001}));
+    EXPECT_EQ(Commands(*s.app->toolBar), (std::vector<int>{-1, 0, 23, 0, 9, 8, 7, 6}));
+    EXPECT_EQ(s.app->commandBar->property("windowId").toInt(), 32041);
+    EXPECT_EQ(s.Frame().toolBarArea(s.app->commandBar), Qt::LeftToolBarArea);
+    EXPECT_EQ(s.Frame().toolBarArea(s.app->toolBar), Qt::RightToolBarArea);
+    auto* picture = qobject_cast<QLabel*>(s.app->toolBar->Gadgets()[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(20, 125));
+
+    using platform::StatusMode;
+    for (StatusMode mode : {StatusMode::CapsLock, StatusMode::NumLock, StatusMode::ScrollLock,
+                            StatusMode::Overtype}) {
+        EXPECT_TRUE(s.app->statusBar->HasIndicator(mode));
+    }
+    EXPECT_FALSE(s.app->statusBar->HasIndicator(StatusMode::Extend));
+    EXPECT_FALSE(s.app->statusBar->HasIndicator(StatusMode::Record));
+}
+
+TEST(Startup, ItemAndButtonStatesComeFromTheCommandChain) {
+    StartedApp s;
+    s.app->IdleAction();
+    s.Frame().UpdateMenuBar();
+    struct Case {
+        int command;
+        bool enabled;
+    };
+    // Nobody answers Import, Export, Raytrace and Model; Render needs a script view.
+    for (const Case c :
+         {Case{10, false}, Case{11, false}, Case{13, false}, Case{14, false}, Case{101, false},
+          Case{24331, true}, Case{24332, true}, Case{24339, true}, Case{24361, true},
+          Case{2001, true}, Case{2009, true}, Case{24310, true}}) {
+        QAction* item = platform::FindCommandItem(s.Frame().menuBar(), c.command);
+        ASSERT_NE(item, nullptr) << c.command;
+        EXPECT_EQ(item->isEnabled(), c.enabled) << c.command;
+    }
+    for (platform::ButtonGadget* button : s.app->toolBar->Buttons()) {
+        if (button->Command() == 23) {
+            EXPECT_FALSE(button->isEnabled()) << "Render without a script view";
+        }
+    }
+    std::vector<int> enabled;
+    for (platform::ButtonGadget* button : s.app->commandBar->Buttons()) {
+        if (button->isEnabled()) {
+            enabled.push_back(button->Command());
+        }
+    }
+    EXPECT_EQ(enabled, (std::vector<int>{24331, 24332, 24334, 2001}));
+}
+
+TEST(Startup, ClosingTheLastChildBringsBackTheFramesMenuAndClosesTheDocument) {
+    StartedApp s;
+    // A frame without a menu descriptor (as the object list's) keeps the merged menu.
+    auto* list = new QBMDIChild(*s.app->mdiClient, "Object List", new QWidget, false);
+    list->Create();
+    s.app->mdiClient->setActiveSubWindow(list);
+    Flush();
+    EXPECT_EQ(Bar(s), kWorkMenu);
+
+    s.Frame().PostCommand(24365); // Close All
+    Flush();
+    EXPECT_TRUE(s.app->mdiClient->Children().empty());
+    EXPECT_TRUE(s.app->GetDocManager().Documents().empty());
+    EXPECT_EQ(Bar(s), kFrameMenu);
+    s.app->IdleAction();
+    for (platform::ButtonGadget* button : s.app->commandBar->Buttons()) {
+        if (button->Command() == 24334) {
+            EXPECT_FALSE(button->isEnabled()) << "Save As without a document";
+        }
+    }
+}
+
+TEST(Startup, HintsOfMenuItemsPopupsAndButtons) {
+    StartedApp s;
+    QAction* addField = platform::FindCommandItem(s.Frame().menuBar(), 104);
+    ASSERT_NE(addField, nullptr);
+    addField->hover();
+    EXPECT_EQ(s.app->statusBar->HintText(), "Add a Field to first visible Blob.");
+    QAction* tools = s.Frame().menuBar()->actions()[1];
+    emit s.Frame().menuBar()->hovered(tools);
+    EXPECT_EQ(s.app->statusBar->HintText(), "Turns the cursor into the Rotate Tool.")
+        << "Tools' hint is 8, its first item's number minus one";
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(s.app->commandBar->Buttons()[0], &enter);
+    EXPECT_EQ(s.app->statusBar->HintText(), "Creates a new document");
+}
+
+TEST(Startup, HeapErrorsOfThePolygonizerReachAMessageBox) {
+    StartedApp s;
+    ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, "MOSSAlloc Heap Error");
+    EXPECT_EQ(s.messages[0].caption, "Heap Error");
+}
