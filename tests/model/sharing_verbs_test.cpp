@@ -1,0 +1,75 @@
+// pebble-tool import and export-pov, run as a user runs them.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome Tool(const std::string& arguments) {
+    const std::string log = ::testing::TempDir() + "/pebble_sharing_verbs.log";
+    const std::string command =
+        std::string("'") + PEBBLE_TOOL_PATH + "' " + arguments + " > '" + log + "' 2>&1";
+    Outcome o;
+    const int raw = std::system(command.c_str());
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    o.out = text.str();
+    return o;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string kData = PEBBLE_TEST_DATA_DIR "/mesh/";
+
+TEST(SharingVerbs, ImportPrintsTheTriangleCountOrWhatIsWrong) {
+    Outcome o = Tool("import '" + kData + "cube.off'");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "12 triangles\n");
+    o = Tool("import '" + kData + "polyface_cube.dxf'");
+    EXPECT_EQ(o.out, "12 triangles\n");
+    o = Tool("import '" + kData + "faces.dxf'");
+    EXPECT_EQ(o.out, "3 triangles\n");
+    o = Tool("import '" + kData + "faces.dxf.missing.off'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.out.find("faces.dxf.missing.off: the file cannot be opened"), std::string::npos);
+    o = Tool("import '" + kData + "cube.stl'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.out.find("only .off and .dxf files can be imported"), std::string::npos);
+}
+
+TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
+    const std::string model = ::testing::TempDir() + "/pebble_sharing_cube.qmd";
+    const std::string scene = ::testing::TempDir() + "/pebble_sharing_cube.pov";
+    ASSERT_EQ(Tool("import '" + kData + "cube.off' --save '" + model + "'").status, 0);
+    EXPECT_EQ(
+        Read(model).rfind("PebbleYardModel 1\nmesh\nname Mesh\nshown 1\nsource cube.off\n", 0), 0u);
+    Outcome o = Tool("export-pov --model '" + model + "' --out '" + scene + "'");
+    ASSERT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(o.out, "1 meshes, 12 triangles\n");
+    o = Tool("export-pov --size 320 200 --rotate 30 0 1 0 --out '" + scene + "'");
+    ASSERT_EQ(o.status, 0) << o.out;
+    const std::string text = Read(scene);
+    EXPECT_NE(text.find("// Blob\nmesh {"), std::string::npos);
+    EXPECT_NE(text.find("right <0.256, 0, 0>"), std::string::npos);
+    EXPECT_EQ(Tool("export-pov").status, 2);
+}
+
+} // namespace
