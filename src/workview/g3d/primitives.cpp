@@ -57,8 +57,9 @@ Viewport MakeViewport(const G3dContext& gc, int grid) {
             (height - (gc.portBottom + halfY)) * g};
 }
 
-bool IsFinite(const ClipVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+// One comparison instead of four branches: 0 x inf and NaN give NaN.
+inline bool IsFinite(const ClipVertex& v) {
+    return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.w * 0.0f == 0.0f;
 }
 
 inline ClipVertex ToClip(const g3d::Mat4& m, Vec3 p, const float colour[3]) {

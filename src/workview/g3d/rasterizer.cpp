@@ -47,9 +47,9 @@ Gradient MakeGradient(float a0, float a1, float a2, float ex1, float ey1, float 
     return {a0, (d1 * ey2 - d2 * ey1) * inverseArea, (d2 * ex1 - d1 * ex2) * inverseArea};
 }
 
-bool IsFinite(const ScreenVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.r) &&
-           std::isfinite(v.g) && std::isfinite(v.b);
+// One comparison instead of six branches: 0 x inf and NaN give NaN.
+inline bool IsFinite(const ScreenVertex& v) {
+    return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f == 0.0f;
 }
 
 } // namespace
