@@ -21,7 +21,9 @@
 //   triangles <count>
 //   triangle <9 position floats> <9 normal floats>    count lines, vertex by vertex
 //   end
+//   objects <count>               the last line: how many objects came before it
 //
+// The closing line tells a file cut short between two objects from a whole one.
 // Floats are written in the shortest form that reads back to the same bits. Leading
 // blanks and a carriage return at a line's end are ignored; blank lines may stand between
 // objects, not inside one. A file that is empty or blank holds no objects.

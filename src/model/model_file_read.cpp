@@ -239,21 +239,38 @@ ModelFileResult ModelReader::Read(ModelContent& content) {
     ModelFileResult result;
     bool empty = false;
     bool ok = ReadHeader(empty);
+    bool closed = empty;
     while (ok && !empty && NextLine()) {
         const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        if (closed) {
+            ok = Fail("text after the closing \"objects\" line");
+            break;
+        }
         ObjectContent c;
+        long long count = 0;
         if (words.size() == 1 && words[0] == "blob") {
             ok = ReadBlob(c);
         } else if (words.size() == 1 && words[0] == "mesh") {
             ok = ReadMesh(c);
-        } else if (words.empty()) {
+        } else if (words.size() == 2 && words[0] == "objects" && ParseInt(words[1], count)) {
+            closed = true;
+            if (count != static_cast<long long>(content.objects.size())) {
+                ok = Fail("the file holds " + std::to_string(content.objects.size()) +
+                          " objects, its last line says " + std::string(words[1]));
+            }
             continue;
         } else {
-            ok = Fail("expected \"blob\" or \"mesh\"");
+            ok = Fail("expected \"blob\", \"mesh\" or the closing \"objects\" line");
         }
         if (ok) {
             content.objects.push_back(std::move(c));
         }
+    }
+    if (ok && !closed) {
+        ok = Fail("the file ends before its closing \"objects\" line (it was cut short)");
     }
     if (ok && in.bad()) {
         ok = Fail("the file could not be read");

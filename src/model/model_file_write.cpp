@@ -108,6 +108,7 @@ ModelFileResult WriteModelContent(std::ostream& out, const ModelContent& content
             WriteMesh(text, c, out);
         }
     }
+    text += "objects " + std::to_string(content.objects.size()) + '\n';
     out << text;
     out.flush();
     if (!out) {
