@@ -40,48 +40,58 @@ std::unique_ptr<LBlob> DefaultBlob(int decompose) {
     return blob;
 }
 
-// Seconds per evaluation, over points spread through the blob's box, called the way the
-// polygonizer calls it (through the field function of the volume space).
-double SecondsPerEvaluation(VolumeSpace& space) {
-    std::vector<double> points;
-    for (int n = 0; n < 4096; ++n) {
-        points.push_back(-1.5 + 3.0 * static_cast<double>((n * 37) % 101) / 100.0);
-    }
-    using Clock = std::chrono::steady_clock;
-    long long evaluations = 0;
-    const auto begin = Clock::now();
-    auto end = begin;
-    do {
-        for (std::size_t n = 0; n + 2 < points.size(); ++n) {
-            benchmark::DoNotOptimize(space.Value(points[n], points[n + 1], points[n + 2]));
+// Points spread through the blobs' box, for timing Value alone.
+const std::vector<double>& Coordinates() {
+    static const std::vector<double> coordinates = [] {
+        std::vector<double> c;
+        for (int n = 0; n < 4099; ++n) {
+            c.push_back(-1.5 + 3.0 * static_cast<double>((n * 37) % 101) / 100.0);
         }
-        evaluations += static_cast<long long>(points.size() - 2);
-        end = Clock::now();
-    } while (end - begin < std::chrono::milliseconds(200));
-    return std::chrono::duration<double>(end - begin).count() / static_cast<double>(evaluations);
+        return c;
+    }();
+    return coordinates;
 }
 
+// Seconds for count evaluations, called the way the polygonizer calls it (through the
+// field function of the volume space).
+double SecondsForEvaluations(VolumeSpace& space, long long count) {
+    const std::vector<double>& c = Coordinates();
+    const std::size_t points = c.size() - 2;
+    const auto begin = std::chrono::steady_clock::now();
+    std::size_t n = 0;
+    for (long long done = 0; done < count; ++done) {
+        benchmark::DoNotOptimize(space.Value(c[n], c[n + 1], c[n + 2]));
+        n = n + 1 == points ? 0 : n + 1;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Each iteration times one run and then as many evaluations of Value alone as the run
+// made, so that both sides of the overhead ratio see the same load on the machine. The
+// reported time is the run's alone.
 void RunCase(benchmark::State& state, std::unique_ptr<LBlob> blob) {
-    const double perEvaluation = SecondsPerEvaluation(*blob);
     using Clock = std::chrono::steady_clock;
-    double seconds = 0.0;
+    double runSeconds = 0.0, valueSeconds = 0.0;
+    long long evaluations = 0;
     for (auto _ : state) {
         const auto begin = Clock::now();
         blob->ClearTriangles();
         blob->Tessellate();
-        seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        runSeconds += seconds;
+        evaluations += LastPolygonizeReport().fieldEvaluations;
+        valueSeconds += SecondsForEvaluations(*blob, LastPolygonizeReport().fieldEvaluations);
     }
     const PolygonizeReport& report = LastPolygonizeReport();
     const double triangles = blob->triangles->Count();
-    const double iterations = static_cast<double>(state.iterations());
     state.counters["triangles"] = triangles;
     state.counters["triangles_per_s"] =
-        benchmark::Counter(triangles * iterations, benchmark::Counter::kIsRate);
+        triangles * static_cast<double>(state.iterations()) / runSeconds;
     state.counters["field_evals"] = static_cast<double>(report.fieldEvaluations);
     state.counters["storage_bytes"] = static_cast<double>(report.storageBytes);
-    state.counters["eval_ns"] = perEvaluation * 1e9;
-    state.counters["overhead_ratio"] =
-        seconds / iterations / (static_cast<double>(report.fieldEvaluations) * perEvaluation);
+    state.counters["eval_ns"] = valueSeconds / static_cast<double>(evaluations) * 1e9;
+    state.counters["overhead_ratio"] = runSeconds / valueSeconds;
 }
 
 void BM_DefaultBlobCubeTable(benchmark::State& state) {
@@ -117,11 +127,11 @@ void BM_ValueTwelveFields(benchmark::State& state) {
     ValueAlone(state, TwelveFieldBlob(0.05f));
 }
 
-BENCHMARK(BM_DefaultBlobCubeTable)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DefaultBlobTetrahedra)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TwelveFieldsCell010)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwelveFieldsCell005)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingleField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultBlobCubeTable)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultBlobTetrahedra)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwelveFieldsCell010)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveFieldsCell005)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleField)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueDefaultBlob);
 BENCHMARK(BM_ValueTwelveFields);
 

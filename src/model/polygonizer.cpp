@@ -79,6 +79,28 @@ private:
     Entry*** pages = nullptr;
 };
 
+// Records of one kind handed out from zeroed batches, so that the entries of one hash
+// table lie close together and a bucket walk touches few cache lines.
+template <typename T> class RecordPool {
+public:
+    T* New(RunHeap& heap) {
+        if (next == end) {
+            next = static_cast<T*>(heap.Allocate(kBatch, sizeof(T)));
+            if (next == nullptr) {
+                end = nullptr;
+                return nullptr;
+            }
+            end = next + kBatch;
+        }
+        return next++;
+    }
+
+private:
+    static constexpr std::size_t kBatch = 12 * 1024 / sizeof(T);
+    T* next = nullptr;
+    T* end = nullptr;
+};
+
 struct Point {
     double x, y, z;
 };
@@ -96,6 +118,9 @@ struct Run {
     BucketHeads<CentreEntry, kHashSize> centres;
     BucketHeads<Corner, kHashSize> corners;
     BucketHeads<EdgeEntry, kEdgeHashSize> edges;
+    RecordPool<Corner> cornerRecords;
+    RecordPool<CentreEntry> centreRecords;
+    RecordPool<EdgeEntry> edgeRecords;
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
     long long cubes = 0;
@@ -160,7 +185,7 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
             return corner;
         }
     }
-    auto* corner = run.New<Corner>();
+    auto* corner = run.cornerRecords.New(run.heap);
     if (corner == nullptr) {
         return nullptr;
     }
@@ -189,7 +214,7 @@ Mark MarkCentre(Run& run, int i, int j, int k) {
             return Mark::Visited;
         }
     }
-    auto* entry = run.New<CentreEntry>();
+    auto* entry = run.centreRecords.New(run.heap);
     if (entry == nullptr) {
         return Mark::OutOfStorage;
     }
@@ -263,7 +288,7 @@ int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
     if (!AppendVertex(run, vertex)) {
         return -1;
     }
-    auto* entry = run.New<EdgeEntry>();
+    auto* entry = run.edgeRecords.New(run.heap);
     if (entry == nullptr) {
         return -1;
     }
