@@ -52,6 +52,70 @@ inline bool IsFinite(const ScreenVertex& v) {
     return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f == 0.0f;
 }
 
+// Narrow triangles (most of a dense mesh): every sample of the bounding box row is
+// visited and written through selects, which costs less than the mispredicted branches
+// of finding each row's span.
+constexpr std::int64_t kSmallWidth = 8;
+
+inline std::int32_t FixedColour(float v) {
+    return static_cast<std::int32_t>(std::clamp(v, -4096.0f, 4351.0f) * 65536.0f + 32768.0f);
+}
+
+inline std::int32_t FixedStep(float d) {
+    return static_cast<std::int32_t>(std::clamp(d, -255.0f, 255.0f) * 65536.0f);
+}
+
+inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b) {
+    return kBlack | static_cast<std::uint32_t>(std::clamp(r >> 16, 0, 255)) << 16 |
+           static_cast<std::uint32_t>(std::clamp(g >> 16, 0, 255)) << 8 |
+           static_cast<std::uint32_t>(std::clamp(b >> 16, 0, 255));
+}
+
+void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
+               std::int64_t row0, std::int64_t stepX0, std::int64_t stepY0, std::int64_t row1,
+               std::int64_t stepX1, std::int64_t stepY1, std::int64_t row2, std::int64_t stepX2,
+               std::int64_t stepY2, float startX, float startY, const Gradient& gz, bool flat,
+               std::uint32_t flatColour, const Gradient& gr, const Gradient& gg,
+               const Gradient& gb) {
+    const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
+    const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
+    const std::int32_t redStep = FixedStep(gr.dx), greenStep = FixedStep(gg.dx),
+                       blueStep = FixedStep(gb.dx);
+    float offsetY = startY;
+    for (std::int64_t j = j0; j <= j1; ++j, offsetY += 1.0f) {
+        std::int64_t w0 = row0, w1 = row1, w2 = row2;
+        row0 += stepY0;
+        row1 += stepY1;
+        row2 += stepY2;
+        std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
+        std::uint32_t* colour = rc.colour.data() + rowStart;
+        float* depth = rc.depth.data() + rowStart;
+        float z = gz.base + gz.dx * startX + gz.dy * offsetY;
+        std::int32_t r = 0, g = 0, b = 0;
+        if (!flat) {
+            r = FixedColour(gr.base + gr.dx * startX + gr.dy * offsetY);
+            g = FixedColour(gg.base + gg.dx * startX + gg.dy * offsetY);
+            b = FixedColour(gb.base + gb.dx * startX + gb.dy * offsetY);
+        }
+        for (std::int64_t i = i0; i <= i1; ++i) {
+            float stored = depth[i];
+            bool pass = ((w0 | w1 | w2) >= 0) & (!depthTest | (z < stored));
+            std::uint32_t c = flat ? flatColour : PackFixed(r, g, b);
+            colour[i] = pass ? c : colour[i];
+            if (depthWrite) {
+                depth[i] = pass ? z : stored;
+            }
+            w0 += stepX0;
+            w1 += stepX1;
+            w2 += stepX2;
+            z += gz.dx;
+            r += redStep;
+            g += greenStep;
+            b += blueStep;
+        }
+    }
+}
+
 } // namespace
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
@@ -129,6 +193,13 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
 
     float startX = static_cast<float>(i0 * kSub + kSub / 2 - x0) * kUnit;
+    if (i1 - i0 < kSmallWidth) {
+        FillSmall(rc, i0, i1, j0, j1, e0.row, e0.stepX, e0.stepY, e1.row, e1.stepX, e1.stepY,
+                  e2.row, e2.stepX, e2.stepY, startX,
+                  static_cast<float>(j0 * kSub + kSub / 2 - y0) * kUnit, gz, flat, flatColour, gr,
+                  gg, gb);
+        return;
+    }
     for (std::int64_t j = j0; j <= j1; ++j) {
         std::int64_t w0 = e0.row, w1 = e1.row, w2 = e2.row;
         e0.row += e0.stepY;
