@@ -10,7 +10,8 @@ public:
     // step: how many triangles the storage grows by when full.
     explicit FastObjectSet(int step) : triangles(step) {}
 
-    void Add(const LTriangle& t) { triangles.Append(t); }
+    // False when the storage could not grow; the set is then unchanged.
+    bool Add(const LTriangle& t);
     // Removes every triangle and keeps the storage.
     void Flush() { triangles.Clear(); }
     int Count() const { return triangles.Count(); }

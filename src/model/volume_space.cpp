@@ -1,6 +1,7 @@
 #include "model/volume_space.h"
 
 #include "model/fast_object_set.h"
+#include "model/message_hook.h"
 #include "model/polygonizer.h"
 #include "model/run_heap.h"
 
@@ -11,6 +12,7 @@ namespace {
 struct Polygonization {
     VolumeSpace* space = nullptr;
     FastObjectSet* target = nullptr;
+    bool targetFull = false;
 };
 Polygonization current;
 PolygonizeReport lastReport;
@@ -31,7 +33,13 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
             t.normals[v][axis] = sign * static_cast<float>(vertex.normal[axis]);
         }
     }
-    current.target->Add(t);
+    // A triangle list that cannot grow stops the run like an exhausted run heap does,
+    // rather than ending the program.
+    if (!current.target->Add(t)) {
+        current.targetFull = true;
+        ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
+        return 0;
+    }
     return 1;
 }
 
@@ -59,7 +67,7 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     if (current.space != nullptr) {
         return;
     }
-    current = {this, &target};
+    current = {this, &target, false};
     PolygonizerStats stats;
     const char* result;
     long long storage;
@@ -70,11 +78,12 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
             decompose != 0 ? PolygonizerMode::Tetrahedral : PolygonizerMode::CubeTable, &stats);
         storage = static_cast<long long>(heap.PeakBytesReserved());
     }
+    const bool targetFull = current.targetFull;
     current = {};
     lastReport.result = result != nullptr ? result : "";
     lastReport.fieldEvaluations = stats.fieldEvaluations;
     lastReport.cubesVisited = stats.cubesVisited;
     lastReport.vertices = stats.vertices;
     lastReport.storageBytes = storage;
-    lastReport.outOfStorage = stats.outOfStorage;
+    lastReport.outOfStorage = stats.outOfStorage || targetFull;
 }
