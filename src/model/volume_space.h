@@ -14,7 +14,7 @@ struct PolygonizeReport {
     long long cubesVisited = 0;
     int vertices = 0;
     long long storageBytes = 0; // the most the run's heap took from the system
-    bool outOfStorage = false;
+    bool outOfStorage = false;  // the heap ran out or the triangle list could not grow
 };
 
 class VolumeSpace {
