@@ -143,13 +143,12 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
 
     std::int64_t minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
     std::int64_t minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
-    // Samples whose centres may fall inside, clamped to the buffer before any access.
-    std::int64_t i0 = std::max<std::int64_t>(0, FloorDiv(minX - kSub / 2, kSub));
-    std::int64_t i1 =
-        std::min<std::int64_t>(rc.sampleWidth - 1, FloorDiv(maxX - kSub / 2, kSub) + 1);
-    std::int64_t j0 = std::max<std::int64_t>(0, FloorDiv(minY - kSub / 2, kSub));
-    std::int64_t j1 =
-        std::min<std::int64_t>(rc.sampleHeight - 1, FloorDiv(maxY - kSub / 2, kSub) + 1);
+    // The samples whose centres lie within the bounding box, clamped to the buffer before
+    // any access.
+    std::int64_t i0 = std::max<std::int64_t>(0, FloorDiv(minX - kSub / 2 + kSub - 1, kSub));
+    std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorDiv(maxX - kSub / 2, kSub));
+    std::int64_t j0 = std::max<std::int64_t>(0, FloorDiv(minY - kSub / 2 + kSub - 1, kSub));
+    std::int64_t j1 = std::min<std::int64_t>(rc.sampleHeight - 1, FloorDiv(maxY - kSub / 2, kSub));
     if (i0 > i1 || j0 > j1) {
         return;
     }
