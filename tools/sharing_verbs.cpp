@@ -1,8 +1,8 @@
 // pebble-tool verbs over model files, POV-Ray export and mesh import.
 //
-//   export-pov [--model FILE.qmd] [--import FILE.off|FILE.dxf]... [--size W H]
-//              [--rotate DEGREES X Y Z] [--distance D] --out FILE.pov
-//   import FILE.off|FILE.dxf [--save FILE.qmd]
+//   export-pov: a model file, imported meshes and a blob from the model options of
+//   polygonize and render, seen as render sees it, written as a POV-Ray scene.
+//   import: reads an OFF or DXF file, prints its triangle count, saves it as a model.
 
 #include "verb_registry.h"
 
@@ -14,13 +14,22 @@
 #include "model/pov_export.h"
 #include "workview/g3d/g3d.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
+
+const char kExportUsage[] =
+    "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE.off|FILE.dxf]... "
+    "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
+    "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
+    "[--rotate AX,AY,AZ,DEG]... [--distance D]  (no model, import or blob option: the "
+    "default blob)";
 
 bool EndsWith(std::string text, const std::string& ending) {
     for (char& c : text) {
@@ -72,60 +81,115 @@ bool LoadModel(const std::string& path, LObjectList& list) {
     return read.ok;
 }
 
-bool ParseFloats(const std::vector<std::string>& args, std::size_t& at, int count, float* out) {
+// "1,2,3" into exactly count floats.
+bool ParseList(const std::string& text, int count, float* out) {
+    const char* at = text.c_str();
     for (int n = 0; n < count; ++n) {
-        if (++at >= args.size()) {
-            return false;
-        }
         char* end = nullptr;
-        out[n] = std::strtof(args[at].c_str(), &end);
-        if (end == args[at].c_str() || *end != '\0') {
+        out[n] = std::strtof(at, &end);
+        if (end == at || (n + 1 < count ? *end != ',' : *end != '\0')) {
             return false;
         }
+        at = end + 1;
     }
     return true;
+}
+
+// The model options of polygonize and render: a blob from --field options (or the
+// default blob), with the volume options applied to it.
+struct BlobOptions {
+    std::vector<std::array<float, 7>> fields;
+    bool defaultBlob = false;
+    float threshold = 6.0f;
+    float cell = 0.37f;
+    int bounds = 20;
+    float start[3] = {0, 0, 0};
+    bool tetra = false;
+
+    std::unique_ptr<LBlob> Build() const {
+        std::unique_ptr<LBlob> blob =
+            fields.empty() ? MakeDefaultBlob() : std::make_unique<LBlob>(threshold);
+        for (const auto& f : fields) {
+            blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        }
+        blob->SetParameters(tetra ? 1 : 0, cell, bounds, start[0], start[1], start[2]);
+        return blob;
+    }
+};
+
+int ExportUsage(const std::string& problem) {
+    std::fprintf(stderr, "pebble-tool export-pov: %s\nusage: pebble-tool %s\n", problem.c_str(),
+                 kExportUsage);
+    return 2;
 }
 
 int RunExportPov(const std::vector<std::string>& args) {
     LObjectList list;
     PovView view;
+    BlobOptions blob;
     std::string outPath;
-    bool haveModel = false;
+    bool wantBlob = false;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string& a = args[at];
-        float numbers[4];
-        if (a == "--model" && at + 1 < args.size()) {
-            if (!LoadModel(args[++at], list)) {
+        if (a == "--tetra") {
+            blob.tetra = wantBlob = true;
+            continue;
+        }
+        if (a == "--default-blob") {
+            blob.defaultBlob = wantBlob = true;
+            continue;
+        }
+        if (at + 1 >= args.size()) {
+            return ExportUsage("'" + a + "' needs a value");
+        }
+        const std::string& value = args[++at];
+        float n[7] = {};
+        bool good = true;
+        if (a == "--model") {
+            if (!LoadModel(value, list)) {
                 return 1;
             }
-            haveModel = true;
-        } else if (a == "--import" && at + 1 < args.size()) {
-            if (!AddImport(args[++at], list)) {
+        } else if (a == "--import") {
+            if (!AddImport(value, list)) {
                 return 1;
             }
-            haveModel = true;
-        } else if (a == "--out" && at + 1 < args.size()) {
-            outPath = args[++at];
-        } else if (a == "--size" && ParseFloats(args, at, 2, numbers)) {
-            view.width = static_cast<int>(numbers[0]);
-            view.height = static_cast<int>(numbers[1]);
-        } else if (a == "--distance" && ParseFloats(args, at, 1, numbers)) {
-            view.cameraPosition[2] = numbers[0];
-        } else if (a == "--rotate" && ParseFloats(args, at, 4, numbers)) {
+        } else if (a == "--out") {
+            outPath = value;
+        } else if (a == "--width" || a == "--height" || a == "--bounds") {
+            good = ParseList(value, 1, n) && n[0] >= 1.0f && n[0] <= 16384.0f;
+            (a == "--width"    ? view.width
+             : a == "--height" ? view.height
+                               : blob.bounds) = static_cast<int>(n[0]);
+            wantBlob = wantBlob || a == "--bounds";
+        } else if (a == "--distance") {
+            good = ParseList(value, 1, &view.cameraPosition[2]);
+        } else if (a == "--rotate") {
+            good = ParseList(value, 4, n);
             float rotation[16];
-            G3dRotateMatrix(numbers[0], numbers[1], numbers[2], numbers[3], rotation);
+            G3dRotateMatrix(n[3], n[0], n[1], n[2], rotation);
             G3dMultMatrix(rotation, view.transform, view.transform);
+        } else if (a == "--field") {
+            good = ParseList(value, 7, n);
+            blob.fields.push_back({n[0], n[1], n[2], n[3], n[4], n[5], n[6]});
+            wantBlob = true;
+        } else if (a == "--threshold" || a == "--cell") {
+            good = ParseList(value, 1, a == "--threshold" ? &blob.threshold : &blob.cell);
+            wantBlob = true;
+        } else if (a == "--start") {
+            good = ParseList(value, 3, blob.start);
+            wantBlob = true;
         } else {
-            std::fprintf(stderr, "export-pov: bad argument '%s'\n", a.c_str());
-            return 2;
+            return ExportUsage("unknown option '" + a + "'");
+        }
+        if (!good) {
+            return ExportUsage("bad value '" + value + "' for " + a);
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "export-pov: --out FILE.pov is needed\n");
-        return 2;
+        return ExportUsage("--out FILE.pov is needed");
     }
-    if (!haveModel || list.Count() == 0) {
-        list.Add(MakeDefaultBlob());
+    if (wantBlob || list.Count() == 0) {
+        list.Add(blob.Build());
     }
     list.RetessellateAll();
     std::ofstream out(outPath, std::ios::binary);

@@ -3,8 +3,8 @@
 #include "model/object_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -39,22 +39,49 @@ V3 Load(const float v[3]) {
     return {v[0], v[1], v[2]};
 }
 
-// Fixed notation, trailing zeros dropped: every POV-Ray version reads it.
+// Fixed notation, six decimals, trailing zeros dropped: every POV-Ray version reads it.
+void AppendNumber(std::string& out, double value) {
+    char buffer[400];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    char* last = end;
+    while (last > buffer && last[-1] == '0') {
+        --last;
+    }
+    if (last > buffer && last[-1] == '.') {
+        --last;
+    }
+    if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+        out += '0';
+        return;
+    }
+    out.append(buffer, last);
+}
+
 std::string Number(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    std::string s = buffer;
-    while (!s.empty() && s.back() == '0') {
-        s.pop_back();
-    }
-    if (!s.empty() && s.back() == '.') {
-        s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
+    std::string s;
+    AppendNumber(s, value);
+    return s;
+}
+
+void AppendVector(std::string& out, V3 v) {
+    out += '<';
+    AppendNumber(out, v.x);
+    out += ", ";
+    AppendNumber(out, v.y);
+    out += ", ";
+    AppendNumber(out, v.z);
+    out += '>';
 }
 
 std::string Vector(V3 v) {
-    return "<" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ">";
+    std::string s;
+    AppendVector(s, v);
+    return s;
 }
 
 struct CameraVectors {
@@ -192,8 +219,13 @@ std::string MeshText(const LObject& object, const PovView& view, long long& writ
         if (!CleanTriangle(object.triangles->At(i), p, n)) {
             continue;
         }
-        text += "  smooth_triangle { " + Vector(p[0]) + ", " + Vector(n[0]) + ", " + Vector(p[1]) +
-                ", " + Vector(n[1]) + ", " + Vector(p[2]) + ", " + Vector(n[2]) + " }\n";
+        text += "  smooth_triangle { ";
+        for (int v = 0; v < 3; ++v) {
+            AppendVector(text, p[v]);
+            text += ", ";
+            AppendVector(text, n[v]);
+            text += v < 2 ? ", " : " }\n";
+        }
         ++written;
     }
     if (written == 0) {

@@ -64,7 +64,7 @@ TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
     Outcome o = Tool("export-pov --model '" + model + "' --out '" + scene + "'");
     ASSERT_EQ(o.status, 0) << o.out;
     EXPECT_EQ(o.out, "1 meshes, 12 triangles\n");
-    o = Tool("export-pov --size 320 200 --rotate 30 0 1 0 --out '" + scene + "'");
+    o = Tool("export-pov --width 320 --height 200 --rotate 0,1,0,30 --out '" + scene + "'");
     ASSERT_EQ(o.status, 0) << o.out;
     const std::string text = Read(scene);
     EXPECT_NE(text.find("// Blob\nmesh {"), std::string::npos);
