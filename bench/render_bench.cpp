@@ -82,9 +82,43 @@ std::vector<float> SheetMesh() {
     return mesh;
 }
 
-// range(0): primitive kind (7 solid, 6 wireframe); range(1): anti-aliasing.
+// A closed surface as the models are: a sphere of 2 x 158 x 316 = 99,856 triangles filling
+// most of the view; the half facing away is culled.
+std::vector<float> SphereMesh() {
+    const int stacks = 158, slices = 316;
+    const double pi = 3.14159265358979323846;
+    auto vertex = [&](int i, int j, float* p, float* n) {
+        double theta = pi * i / stacks, phi = 2.0 * pi * j / slices;
+        n[0] = static_cast<float>(std::sin(theta) * std::cos(phi));
+        n[1] = static_cast<float>(std::cos(theta));
+        n[2] = static_cast<float>(std::sin(theta) * std::sin(phi));
+        for (int k = 0; k < 3; ++k) {
+            p[k] = 2.0f * n[k];
+        }
+    };
+    std::vector<float> mesh;
+    auto add = [&](int i0, int j0, int i1, int j1, int i2, int j2) {
+        float t[18];
+        vertex(i0, j0, t, t + 9);
+        vertex(i1, j1, t + 3, t + 12);
+        vertex(i2, j2, t + 6, t + 15);
+        mesh.insert(mesh.end(), t, t + 18);
+    };
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
+            add(i, j, i + 1, j, i + 1, j + 1);
+            add(i, j, i + 1, j + 1, i, j + 1);
+        }
+    }
+    return mesh;
+}
+
+// range(0): primitive kind (7 solid, 6 wireframe); range(1): anti-aliasing; range(2): 0 the
+// sheet, every triangle visible, 1 the sphere.
 void HundredThousandTriangles(benchmark::State& state) {
-    static const std::vector<float> mesh = SheetMesh();
+    static const std::vector<float> sheet = SheetMesh();
+    static const std::vector<float> sphere = SphereMesh();
+    const std::vector<float>& mesh = state.range(2) != 0 ? sphere : sheet;
     int kind = static_cast<int>(state.range(0));
     NullPresenter presenter;
     R3dRC rc = R3dCreateRC(&presenter, 0);
@@ -124,11 +158,13 @@ void HundredThousandTriangles(benchmark::State& state) {
     R3dDeleteRC(rc);
 }
 BENCHMARK(HundredThousandTriangles)
-    ->Args({7, 0})
-    ->Args({6, 0})
-    ->Args({7, 1})
-    ->Args({6, 1})
-    ->ArgNames({"kind", "antialias"})
+    ->Args({7, 0, 0})
+    ->Args({6, 0, 0})
+    ->Args({7, 1, 0})
+    ->Args({6, 1, 0})
+    ->Args({7, 0, 1})
+    ->Args({7, 1, 1})
+    ->ArgNames({"kind", "antialias", "sphere"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -139,7 +139,8 @@ int G3dLineSphereIntersect(const float line[6], const float sphere[4], float poi
 // drawn. A stride of 0 means tightly packed (12 bytes, colours 16); a negative stride
 // draws nothing. Kinds 6 and 7 are lit from their normals and the current material
 // unless colours are given, which are then used unlit; without normals they are lit
-// from the face normal. Kind 5 without colours is white. texCoords are unused.
+// from the face normal. Back faces are culled for kinds 6 and 7 alike. Kind 5 without
+// colours is white. texCoords are unused.
 // Lines are drawn over the depth test like triangles. Primitives with a non-finite
 // coordinate after transformation are dropped.
 void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,

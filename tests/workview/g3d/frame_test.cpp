@@ -41,8 +41,8 @@ void DrawSphereFrame(Scene& scene, int kind = 7) {
 void DrawFacingTriangle(G3dGC gc, float depth, float size, const float colour[4]) {
     const float v[9] = {-size, -size, depth, size, -size, depth, 0.0f, size, depth};
     const float n[9] = {0, 0, -1, 0, 0, -1, 0, 0, -1};
-    const float c[12] = {colour[0], colour[1], colour[2], 255, colour[0], colour[1],
-                         colour[2], 255, colour[0], colour[1], colour[2], 255};
+    const float c[12] = {colour[0], colour[1], colour[2], 255,       colour[0], colour[1],
+                         colour[2], 255,       colour[0], colour[1], colour[2], 255};
     G3dPrimitiveF(gc, 7, 3, v, 12, n, 12, nullptr, 0, c, 16);
 }
 
@@ -96,6 +96,23 @@ TEST(Frame, BackFaceCullingDropsTrianglesFacingAway) {
         G3dPrimitiveF(scene.gc, 7, 3, v, 12, away, 12, nullptr, 0, nullptr, 0);
         scene.End();
         EXPECT_EQ(scene.presenter.LitCount() > 0, !cull) << "cull " << cull;
+    }
+}
+
+TEST(Frame, WithoutNormalsCounterClockwiseOnScreenIsTheFront) {
+    const float counterClockwise[9] = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    const float clockwise[9] = {-1, -1, 0, 0, 1, 0, 1, -1, 0};
+    for (bool front : {true, false}) {
+        Scene scene(64, 64);
+        scene.Begin();
+        G3dPrimitiveF(scene.gc, 7, 3, front ? counterClockwise : clockwise, 12, nullptr, 0, nullptr,
+                      0, nullptr, 0);
+        scene.End();
+        EXPECT_EQ(scene.presenter.LitCount() > 0, front) << "front " << front;
+        if (front) {
+            // Lit from its face normal, which points at the camera.
+            EXPECT_GT(ImagePresenter::Blue(scene.presenter.At(32, 32)), 100);
+        }
     }
 }
 
