@@ -1,7 +1,11 @@
 #include "app/doc_templates.h"
 
+#include "app/qb_app.h"
+#include "image/view/qb_image_view.h"
 #include "model/document/qbm_document.h"
+#include "platform/doc_file_dialogs.h"
 #include "platform/doc_manager.h"
+#include "platform/mdi_frame.h"
 #include "workview/qbqbm_work_view.h"
 
 namespace {
@@ -20,6 +24,13 @@ std::unique_ptr<Document> MakeModelDocument() {
 std::unique_ptr<Document> MakeFileDocument() {
     return std::make_unique<platform::FileDocument>();
 }
+platform::View* MakeImageView(Document& document) {
+    return new QBImageView(static_cast<platform::FileDocument&>(document));
+}
+QWidget* DialogOwner() {
+    QBApp* app = TheApp();
+    return app != nullptr ? app->GetMainWindow() : nullptr;
+}
 
 } // namespace
 
@@ -35,7 +46,12 @@ void RegisterDocTemplates(platform::DocManager& manager) {
         }));
     manager.AddTemplate(
         std::make_unique<DocTemplate>("Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", "",
-                                      kImageTemplateFlags, MakeFileDocument, NoView));
+                                      kImageTemplateFlags, MakeFileDocument, MakeImageView));
     manager.AddTemplate(std::make_unique<DocTemplate>(
         "POVRay 2.2 (*.POV)", "*.POV", "", "POV", kScriptTemplateFlags, MakeFileDocument, NoView));
+    platform::InstallDocFileDialogs(manager, DialogOwner);
+    QBImageView::printingInProgress = [] {
+        QBApp* app = TheApp();
+        return app != nullptr && app->printingCount != 0;
+    };
 }

@@ -1,0 +1,106 @@
+#include "image/view/qb_image_view.h"
+
+#include "platform/command_ids.h"
+#include "platform/document.h"
+#include "platform/file_dialog.h"
+#include "platform/mdi_child.h"
+
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// The Save As dialog: BMP names only, asking before an existing file is replaced.
+platform::FileDialogRequest SaveAsRequest(QWidget* parent) {
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.parent = parent;
+    request.fileName = QStringLiteral("*.BMP");
+    request.filters.push_back(
+        {QString(), QStringLiteral("*.BMP"),
+         platform::kFdOverwritePrompt | platform::kFdHideReadOnly | platform::kFdPathMustExist,
+         QString()});
+    return request;
+}
+
+} // namespace
+
+std::function<bool()> QBImageView::printingInProgress;
+
+QBImageView::QBImageView(platform::FileDocument& document, QWidget* parent)
+    : platform::WindowView(document, parent) {
+    if (!document.GetDocPath().isEmpty()) {
+        imageHolder = std::make_unique<ImageViewWindow>(document.GetDocPath());
+    }
+    OnCommand(platform::kCmFileSaveAs, [this] { CmFileSaveAs(); });
+}
+
+QBImageView::~QBImageView() = default;
+
+QSize QBImageView::PictureSize() const {
+    if (!imageHolder || !imageHolder->image) {
+        return QSize();
+    }
+    return QSize(imageHolder->image->Width(), imageHolder->image->Height());
+}
+
+QSize QBImageView::sizeHint() const {
+    return imageHolder && imageHolder->image ? PictureSize() : QWidget::sizeHint();
+}
+
+void QBImageView::Paint(QPainter& dc, bool erase, const QRect& rect) {
+    // A printout of a picture is blank pages; the screen keeps showing it meanwhile.
+    const bool forPrinter = dc.device() != this && printingInProgress && printingInProgress();
+    if (forPrinter && rect.left() < rect.right() && rect.top() < rect.bottom()) {
+        return;
+    }
+    if (imageHolder) {
+        imageHolder->Paint(dc, erase, rect);
+    }
+}
+
+void QBImageView::paintEvent(QPaintEvent* event) {
+    QPainter dc(this);
+    Paint(dc, true, event->rect());
+}
+
+void QBImageView::showEvent(QShowEvent* event) {
+    platform::WindowView::showEvent(event);
+    if (!fitted_) {
+        fitted_ = true;
+        FitFrame();
+    }
+}
+
+void QBImageView::FitFrame() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame == nullptr || !imageHolder || !imageHolder->image) {
+        return;
+    }
+    if (frame->layout() != nullptr) {
+        frame->layout()->activate();
+    }
+    // The frame's border and caption: whatever the frame adds around its client window.
+    const QSize border = frame->size() - size();
+    const QSize wanted = PictureSize() + border;
+    frame->setMaximumSize(wanted.expandedTo(frame->minimumSizeHint()));
+    frame->resize(wanted);
+}
+
+void QBImageView::CmFileSaveAs() {
+    const platform::FileDialogAnswer answer = platform::RunFileDialog(SaveAsRequest(this));
+    if (!answer.accepted) {
+        return;
+    }
+    if (imageHolder) {
+        imageHolder->fileName = answer.path;
+        imageHolder->SaveAsBitmap();
+    }
+    // The new name titles the frame; the document keeps its own path.
+    GetDocument().SetTitle(answer.path);
+    if (auto* frame = qobject_cast<platform::MdiChild*>(parentWidget())) {
+        frame->UpdateCaption();
+    }
+}

@@ -1,0 +1,131 @@
+#include "platform/file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+
+namespace platform {
+
+namespace {
+
+FileDialogChooser& InstalledFileChooser() {
+    static FileDialogChooser chooser;
+    return chooser;
+}
+
+PickListChooser& InstalledPickList() {
+    static PickListChooser chooser;
+    return chooser;
+}
+
+// Applies the options and default extension of the filter now selected.
+void ApplyFilter(QFileDialog& dialog, const FileDialogRequest& request, int index) {
+    if (index < 0 || index >= static_cast<int>(request.filters.size())) {
+        return;
+    }
+    const FileFilter& filter = request.filters[static_cast<std::size_t>(index)];
+    if (request.save) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                         (filter.options & kFdOverwritePrompt) == 0);
+    } else {
+        dialog.setFileMode((filter.options & kFdFileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+    }
+    dialog.setDefaultSuffix(filter.defaultExt);
+}
+
+} // namespace
+
+QString QtNameFilter(const FileFilter& filter) {
+    QString patterns = filter.patterns;
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (filter.description.isEmpty()) {
+        return patterns;
+    }
+    // Qt takes the patterns from the last parenthesised group, so a description that
+    // shows patterns of its own ("Image Files (*.*)") keeps them as text only.
+    return filter.description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+QString WithDefaultExtension(const QString& name, const QString& ext) {
+    if (name.isEmpty() || ext.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+        return name;
+    }
+    return name + QLatin1Char('.') + ext;
+}
+
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
+    if (const FileDialogChooser& chooser = InstalledFileChooser()) {
+        return chooser(request);
+    }
+    return RunQtFileDialog(request);
+}
+
+int RunPickList(QWidget* parent, const QString& title, const QStringList& items, int current) {
+    if (const PickListChooser& chooser = InstalledPickList()) {
+        return chooser(parent, title, items, current);
+    }
+    return RunQtPickList(parent, title, items, current);
+}
+
+void SetFileDialogChooser(FileDialogChooser chooser) {
+    InstalledFileChooser() = std::move(chooser);
+}
+
+void SetPickListChooser(PickListChooser chooser) {
+    InstalledPickList() = std::move(chooser);
+}
+
+FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(request.parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!request.title.isEmpty()) {
+        dialog.setWindowTitle(request.title);
+    }
+    if (!request.directory.isEmpty()) {
+        dialog.setDirectory(request.directory);
+    }
+    QStringList nameFilters;
+    for (const FileFilter& filter : request.filters) {
+        nameFilters.push_back(QtNameFilter(filter));
+    }
+    dialog.setNameFilters(nameFilters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < nameFilters.size()) {
+        dialog.selectNameFilter(nameFilters[request.selectedFilter]);
+    }
+    ApplyFilter(dialog, request, request.selectedFilter);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& text) {
+        ApplyFilter(dialog, request, nameFilters.indexOf(text));
+    });
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    FileDialogAnswer answer;
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString path = dialog.selectedFiles().value(0);
+        const int index = nameFilters.indexOf(dialog.selectedNameFilter());
+        const unsigned options =
+            index >= 0 ? request.filters[static_cast<std::size_t>(index)].options : 0;
+        // A name in a directory that does not exist is refused and the dialog asked again.
+        if ((options & kFdPathMustExist) != 0 && !QFileInfo(path).absoluteDir().exists()) {
+            continue;
+        }
+        answer.accepted = !path.isEmpty();
+        answer.path = path;
+        answer.filterIndex = std::max(index, 0);
+        break;
+    }
+    return answer;
+}
+
+int RunQtPickList(QWidget* parent, const QString& title, const QStringList& items, int current) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, title, QString(), items, current, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+}
+
+} // namespace platform

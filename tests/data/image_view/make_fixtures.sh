@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the image view's fixtures with ImageMagick: one picture per format, each of its
+# own size (all larger than a child frame's smallest), so that a frame fitted to the
+# wrong picture shows. Run by hand when the set changes, and commit what it makes.
+set -euo pipefail
+cd "$(dirname "$0")"
+IM=/usr/bin/convert
+pattern() { # width height
+    $IM -size "$1x$2" gradient:navy-gold \
+        -fill crimson -draw "circle $(($1 / 3)),$(($2 / 2)) $(($1 / 3)),$(($2 / 5))" \
+        -fill white -draw "rectangle $(($1 * 3 / 5)),$(($2 / 4)) $(($1 * 4 / 5)),$(($2 * 3 / 4))" \
+        -colors 16 "$3"
+}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+pattern 320 200 "$tmp/bmp.png"
+pattern 300 180 "$tmp/gif.png"
+pattern 280 210 "$tmp/pcx.png"
+pattern 330 190 "$tmp/tga.png"
+pattern 310 170 "$tmp/tif.png"
+$IM "$tmp/bmp.png" -type Palette BMP3:picture.bmp
+$IM "$tmp/gif.png" picture.gif
+$IM "$tmp/pcx.png" -type Palette picture.pcx
+$IM "$tmp/tga.png" -type TrueColor -compress RLE picture.tga
+$IM "$tmp/tif.png" -type Palette -compress RLE picture.tif
