@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool limited = (img::SetBufferLimit(std::size_t{4} << 20), true);
+    static const bool limited = (img::SetBufferLimit(std::size_t{1} << 20), true);
     (void)limited;
     TGAImage image;
     if (image.ReadMemory(data, size) != 0) {

@@ -43,7 +43,19 @@ public:
     // Copies up to count bytes and returns how many the source still held.
     std::size_t ReadUpTo(std::uint8_t* out, std::size_t count);
 
-    // The next byte, or -1 at the end: the decoders' inner loops use this.
+    // The bytes from the current position to the end of what is loaded (loading more when
+    // none are left); 0 at the end. Consume moves past `count` of them. The decoders' inner
+    // loops run over these spans with local pointers.
+    std::size_t Contiguous(const std::uint8_t*& bytes) {
+        if (offset == windowLength && !Fill()) {
+            return 0;
+        }
+        bytes = window + offset;
+        return windowLength - offset;
+    }
+    void Consume(std::size_t count) { offset += count; }
+
+    // The next byte, or -1 at the end.
     int Next() {
         if (offset < windowLength) {
             return window[offset++];

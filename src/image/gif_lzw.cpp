@@ -22,6 +22,17 @@ public:
 
     bool Done() const { return row >= height; }
 
+    // Where a string of `count` indices goes when it fits in the current row, else null.
+    std::uint8_t* Span(std::uint32_t count) const {
+        return row < height && width - column >= count ? rowStart + column : nullptr;
+    }
+    void Advance(std::uint32_t count) {
+        column += count;
+        if (column == width) {
+            NextRow();
+        }
+    }
+
     // Stores count indices; false once the picture is full.
     bool Put(const std::uint8_t* values, std::uint32_t count) {
         while (count > 0) {
@@ -75,11 +86,13 @@ bool DecodeGifRaster(ByteReader& in, const GifRaster& raster) {
     Buffer prefixStore = Buffer::Zeroed(kTableSize * sizeof(std::uint16_t));
     Buffer suffix = Buffer::Zeroed(kTableSize);
     Buffer stack = Buffer::Uninitialised(kTableSize + 1);
-    if (!prefixStore || !suffix || !stack) {
+    Buffer lengthStore = Buffer::Zeroed(kTableSize * sizeof(std::uint16_t));
+    if (!prefixStore || !suffix || !stack || !lengthStore) {
         return false;
     }
     auto* prefix = reinterpret_cast<std::uint16_t*>(prefixStore.data());
     std::uint8_t* suffixes = suffix.data();
+    auto* lengths = reinterpret_cast<std::uint16_t*>(lengthStore.data()); // of each entry's string
     std::uint8_t* stackTop = stack.data() + kTableSize + 1;
 
     const std::uint16_t rootSize = raster.rootSize;
@@ -144,26 +157,35 @@ bool DecodeGifRaster(ByteReader& in, const GifRaster& raster) {
                 if (!literal && (repeat ? code != nextCode : code < clearCode)) {
                     return true;
                 }
-                std::uint8_t* top = stackTop;
+                const std::uint16_t baseLength = oldCode <= colorMask ? 1 : lengths[oldCode];
+                const std::uint32_t length = repeat    ? baseLength + 1u
+                                             : literal ? 1u
+                                                       : lengths[code];
+                // The string is written last index first, straight into the row when it fits
+                // there, else through the stack. Every entry's prefix is smaller than the
+                // entry, so the walk ends within the table's size.
+                std::uint8_t* span = sink.Span(length);
+                std::uint8_t* top = span != nullptr ? span + length : stackTop;
                 std::uint16_t walk = code;
                 if (repeat) {
                     *--top = firstChar;
                     walk = oldCode;
                 }
-                // Every entry's prefix is smaller than the entry, so the walk ends within
-                // the table's size.
                 while (walk > colorMask) {
                     *--top = suffixes[walk];
                     walk = prefix[walk];
                 }
                 firstChar = static_cast<std::uint8_t>(walk & colorMask);
                 *--top = firstChar;
-                if (!sink.Put(top, static_cast<std::uint32_t>(stackTop - top))) {
+                if (span != nullptr) {
+                    sink.Advance(length);
+                } else if (!sink.Put(top, static_cast<std::uint32_t>(stackTop - top))) {
                     return true;
                 }
                 if (nextCode < kTableSize) {
                     prefix[nextCode] = oldCode;
                     suffixes[nextCode] = firstChar;
+                    lengths[nextCode] = static_cast<std::uint16_t>(baseLength + 1);
                     ++nextCode;
                 }
                 oldCode = code;

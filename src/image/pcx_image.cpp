@@ -3,6 +3,7 @@
 #include "image/checked_size.h"
 #include "image/dib_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -62,28 +63,55 @@ bool CheckHeader(const std::uint8_t* h, PcxLayout& out) {
 // the file or at the first literal after the buffer is full.
 void DecodeRuns(img::ByteReader& in, std::uint8_t* out, std::size_t size) {
     std::size_t i = 0;
+    auto run = [&](std::uint8_t c, std::uint8_t v) {
+        const std::size_t count = std::min<std::size_t>(c & 0x3F, size - i);
+        if (count == 1) {
+            out[i] = v; // escaped literals are the common case
+        } else {
+            std::memset(out + i, v, count);
+        }
+        i += count;
+    };
     for (;;) {
-        int c = in.Next();
-        if (c < 0) {
+        const std::uint8_t* p = nullptr;
+        const std::size_t n = in.Contiguous(p);
+        if (n == 0) {
             return;
         }
-        if ((c & 0xC0) == 0xC0) {
-            int v = in.Next();
-            if (v < 0) {
-                return;
+        std::size_t k = 0;
+        std::size_t consumed = n;
+        while (k < n) {
+            const std::uint8_t c = p[k];
+            if ((c & 0xC0) != 0xC0) {
+                if (i == size) {
+                    in.Consume(k + 1);
+                    return;
+                }
+                // Copy the whole stretch of literals up to the next run or the buffer's end.
+                const std::size_t limit = k + std::min(n - k, size - i);
+                std::size_t j = k + 1;
+                while (j < limit && (p[j] & 0xC0) != 0xC0) {
+                    ++j;
+                }
+                std::memcpy(out + i, p + k, j - k);
+                i += j - k;
+                k = j;
+            } else if (k + 1 < n) {
+                run(c, p[k + 1]);
+                k += 2;
+            } else {
+                // The value byte lies beyond what is loaded.
+                in.Consume(n);
+                const int v = in.Next();
+                if (v < 0) {
+                    return;
+                }
+                run(c, static_cast<std::uint8_t>(v));
+                consumed = 0;
+                k = n;
             }
-            std::size_t count = static_cast<std::size_t>(c & 0x3F);
-            if (count > size - i) {
-                count = size - i;
-            }
-            std::memset(out + i, v, count);
-            i += count;
-        } else {
-            if (i == size) {
-                return;
-            }
-            out[i++] = static_cast<std::uint8_t>(c);
         }
+        in.Consume(consumed);
     }
 }
 
