@@ -45,6 +45,7 @@ private:
         return false;
     }
     bool NextGroup(Group& group, bool& end);
+    bool ReadGroup(Group& group, bool& end);
     bool NextEntity(Entity& entity, bool& end);
     bool ReadNumber(const Entity& e, int code, double fallback, bool required, double& out);
     bool ReadFlags(const Entity& e, long long& flags);
@@ -61,6 +62,7 @@ private:
     IndexedMesh mesh;
 };
 
+// Comments (group 999) are dropped here, wherever they stand.
 bool DxfReader::NextGroup(Group& group, bool& end) {
     end = false;
     if (havePending) {
@@ -68,6 +70,15 @@ bool DxfReader::NextGroup(Group& group, bool& end) {
         havePending = false;
         return true;
     }
+    do {
+        if (!ReadGroup(group, end)) {
+            return false;
+        }
+    } while (!end && group.code == 999);
+    return true;
+}
+
+bool DxfReader::ReadGroup(Group& group, bool& end) {
     if (!std::getline(in, line)) {
         end = true;
         return true;

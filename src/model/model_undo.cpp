@@ -1,5 +1,6 @@
 #include "model/model_undo.h"
 
+#include "model/blob.h"
 #include "model/object_list.h"
 
 #include <utility>
@@ -26,4 +27,27 @@ bool ModelUndo::Undo(LObjectList& list) {
     states.back().RestoreInto(list);
     states.pop_back();
     return true;
+}
+
+FieldPlace PlaceOfField(const LObjectList& list, const LField* field) {
+    for (int n = 0; field != nullptr && n < list.Count(); ++n) {
+        const auto* blob = dynamic_cast<const LBlob*>(list.At(n));
+        for (int f = 0; blob != nullptr && f < blob->FieldCount(); ++f) {
+            if (blob->FieldAt(f) == field) {
+                return {n, f};
+            }
+        }
+    }
+    return {};
+}
+
+LField* FieldAtPlace(const LObjectList& list, FieldPlace place) {
+    if (place.object < 0 || place.object >= list.Count()) {
+        return nullptr;
+    }
+    const auto* blob = dynamic_cast<const LBlob*>(list.At(place.object));
+    if (blob == nullptr || place.field < 0 || place.field >= blob->FieldCount()) {
+        return nullptr;
+    }
+    return blob->FieldAt(place.field);
 }

@@ -5,7 +5,8 @@
 //
 // Undo replaces every object of the list by new ones. The caller must then forget every
 // pointer it holds into the model (a work view's selected field, an object list's
-// selection) and run RetessellateAll before drawing.
+// selection) and run RetessellateAll before drawing. A selection worth keeping is noted
+// as a FieldPlace before the undo and looked up again after it.
 
 #include "model/model_content.h"
 
@@ -13,6 +14,16 @@
 #include <deque>
 
 class LObjectList;
+
+// Where a field sits: its blob's index in the list and its own index in the blob.
+struct FieldPlace {
+    int object = -1;
+    int field = -1;
+};
+// A field that the list does not hold (or null) has no place: object -1.
+FieldPlace PlaceOfField(const LObjectList& list, const LField* field);
+// The field at that place, or null when the list has none there.
+LField* FieldAtPlace(const LObjectList& list, FieldPlace place);
 
 class ModelUndo {
 public:

@@ -46,7 +46,10 @@ std::string ReadHeader(OffLines& lines, OffHeader& header) {
         return "the file is empty";
     }
     const std::string_view kind = words[0];
-    if (kind == "OFF" || kind == "COFF" || kind == "NOFF" || kind == "CNOFF") {
+    long long number = 0;
+    if (ParseInt(kind, number)) {
+        // The keyword may be left out: the file starts with its counts.
+    } else if (kind == "OFF" || kind == "COFF" || kind == "NOFF" || kind == "CNOFF") {
         header.normals = kind.find('N') != std::string_view::npos;
     } else if (kind.size() >= 3 && kind.substr(kind.size() - 3) == "OFF") {
         return "the OFF variant \"" + std::string(kind) +
@@ -54,7 +57,9 @@ std::string ReadHeader(OffLines& lines, OffHeader& header) {
     } else {
         return "not an OFF file (it does not start with \"OFF\")";
     }
-    words.erase(words.begin());
+    if (!ParseInt(kind, number)) {
+        words.erase(words.begin());
+    }
     if (!words.empty() && words[0] == "BINARY") {
         return "binary OFF files are not supported";
     }

@@ -78,6 +78,11 @@ TEST(DxfImport, FourthCornerMissingOrRepeatedMakesATriangle) {
                                     {23, "1"}});
     EXPECT_EQ(FromText(kOpen + kTriangle + kClose).triangles.size(), 1u);
     EXPECT_EQ(FromText(kOpen + quad + kClose).triangles.size(), 2u);
+    // Comments anywhere are passed by.
+    EXPECT_EQ(FromText(Pairs({{999, "made by hand"}}) + kOpen + Pairs({{999, "a face"}}) +
+                       kTriangle + kClose)
+                  .triangles.size(),
+              1u);
     // No EOF after the section is accepted.
     EXPECT_EQ(FromText(kOpen + kTriangle + Pairs({{0, "ENDSEC"}})).triangles.size(), 1u);
 }

@@ -109,3 +109,31 @@ TEST(ModelUndo, OldestStepsGoPastTheDepthAndMeshesAreShared) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModelUndo, SelectedFieldIsFoundAgainByItsPlaceOrIsGone) {
+    LObjectList list;
+    list.Add(std::make_unique<LMesh>(sharing::SquareMesh(), "square.off"));
+    list.Add(MakeDefaultBlob());
+    LField* selected = BlobAt(list, 1).FieldAt(3);
+    const FieldPlace place = PlaceOfField(list, selected);
+    EXPECT_EQ(place.object, 1);
+    EXPECT_EQ(place.field, 3);
+    ModelUndo undo;
+    undo.Record(list);
+    BlobAt(list, 1).AddField(0, 0, 0, 1, 1, 1, 1);
+    const FieldPlace added = PlaceOfField(list, BlobAt(list, 1).FieldAt(5));
+    ASSERT_TRUE(undo.Undo(list));
+    LField* again = FieldAtPlace(list, place);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, BlobAt(list, 1).FieldAt(3));
+    EXPECT_EQ(again->location[0], 1.0f); // the fourth default field
+    EXPECT_EQ(FieldAtPlace(list, added), nullptr);
+    EXPECT_EQ(FieldAtPlace(list, {0, 0}), nullptr); // a mesh has no fields
+    LField stranger;
+    EXPECT_EQ(PlaceOfField(list, &stranger).object, -1);
+    EXPECT_EQ(PlaceOfField(list, nullptr).object, -1);
+}
+
+} // namespace

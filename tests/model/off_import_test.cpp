@@ -57,6 +57,7 @@ TEST(OffImport, SmallFilesGiveTheirTriangleCounts) {
         {"face without area left out", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n2 0 0\n3 0 1 2\n3 0 1 3\n",
          1},
         {"repeated corner left out", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 0 2\n", 1},
+        {"keyword left out", "3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
         {"text after the faces ignored", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\nextra\n", 1},
     };
     for (const Counted& c : cases) {
