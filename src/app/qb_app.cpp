@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QStyle>
 
 namespace {
 
@@ -27,10 +26,10 @@ constexpr const char* kAppName = "Pebble Yard v1.0a";
 constexpr const char* kStartupDocument = "TEMP.QMD";
 constexpr int kGadgetFontPoints = 10;
 
-// Separators are six window-border widths in size.
+// Separators are six window-border widths (one pixel each) in size.
 int SeparatorSize() {
-    const int border = qApp->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    return 6 * std::max(border, 1);
+    constexpr int kWindowBorder = 1;
+    return 6 * kWindowBorder;
 }
 
 // The menu descriptor a child frame gets for its view's kind (the first character of the

@@ -161,3 +161,55 @@ TEST(Startup, HeapErrorsOfThePolygonizerReachAMessageBox) {
     EXPECT_EQ(s.messages[0].text, "MOSSAlloc Heap Error");
     EXPECT_EQ(s.messages[0].caption, "Heap Error");
 }
+
+namespace {
+
+class KindView : public platform::WindowView {
+public:
+    KindView(platform::Document& document, const char* name)
+        : platform::WindowView(document, nullptr), name_(name) {}
+    const char* GetViewName() const override { return name_; }
+
+private:
+    const char* name_;
+};
+
+} // namespace
+
+TEST(Startup, EachNewViewGetsAChildFrameWithTheMenuItsKindSelects) {
+    StartedApp s;
+    platform::DocManager& manager = s.app->GetDocManager();
+    struct Case {
+        const char* viewName;
+        const char* path;
+        std::vector<QString> menu;
+    };
+    const Case cases[] = {
+        {"0 - POVEditView",
+         "a.kind0",
+         {"&File", "&Edit", "&Search", "&Render", "&Window", "&Help"}},
+        {"QBView View",
+         "b.kind3",
+         {"&File", "&Edit", "&Search", "&Render", "&Window", "&Help"}}, // unchanged
+        {"2 - Image View", "c.kind2", kFrameMenu},
+        {"1 - QBMWorkView", "d.kind1", kWorkMenu},
+    };
+    for (const Case& c : cases) {
+        const QString extension = QString(c.path).section('.', 1);
+        manager.AddTemplate(std::make_unique<platform::DocTemplate>(
+            "test", "*." + extension, "", "", platform::kDtDeleteWithLastView,
+            [] { return std::make_unique<platform::Document>(); },
+            [name = c.viewName](platform::Document& d) { return new KindView(d, name); }));
+        platform::DocTemplate* docTemplate = manager.MatchTemplate(c.path);
+        ASSERT_EQ(docTemplate, manager.Templates().back().get()) << c.path;
+        ASSERT_NE(manager.CreateDoc(*docTemplate, c.path, 0), nullptr);
+        Flush();
+        platform::MdiChild* child = s.app->mdiClient->Children().back();
+        EXPECT_EQ(child->GetView()->GetViewName(), std::string(c.viewName));
+        EXPECT_EQ(child->windowTitle(), c.path);
+        EXPECT_FALSE(child->windowIcon().isNull());
+        s.app->mdiClient->setActiveSubWindow(child);
+        Flush();
+        EXPECT_EQ(Bar(s), c.menu) << c.viewName;
+    }
+}
