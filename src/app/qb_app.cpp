@@ -254,6 +254,10 @@ bool QBApp::FilterMessage(QObject* receiver, QEvent* event) {
             f1Down_ = false;
         }
         return false;
+    case QEvent::ApplicationDeactivate:
+        // A release that went to another program's window must not leave F1 held.
+        f1Down_ = false;
+        return false;
     case QEvent::MouseMove:
     case QEvent::NonClientAreaMouseMove:
         // The cursor stays the context-help cursor; menus still track the pointer.

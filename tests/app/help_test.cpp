@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "app/qb_mdi_client.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
 #include "platform/menu_builder.h"
@@ -93,4 +94,30 @@ TEST(Help, F1ShowsContentsAndOnlyHelpMenuHelpIsClosedOnExit) {
         EXPECT_TRUE(s.app->ConfirmClose());
         EXPECT_EQ(!s.app->Help().IsOpen(), c.closedByConfirmClose) << c.name;
     }
+}
+
+TEST(ContextHelp, CommandWhileF1IsHeldShowsItsTopicUntilF1IsReleased) {
+    StartedApp s;
+    int cascaded = 0;
+    s.app->mdiClient->OnCommand(24361, [&] { ++cascaded; });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(&s.Frame(), &press);
+    s.Frame().PostCommand(24361);
+    Flush();
+    EXPECT_EQ(cascaded, 0);
+    EXPECT_EQ(s.app->Help().CurrentPage(), ":/help/24361.html");
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(&s.Frame(), &release);
+    s.Frame().PostCommand(24361);
+    Flush();
+    EXPECT_EQ(cascaded, 1);
+
+    // F1 held when the program lost the keyboard counts as released.
+    QCoreApplication::sendEvent(&s.Frame(), &press);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &deactivate);
+    s.Frame().PostCommand(24361);
+    Flush();
+    EXPECT_EQ(cascaded, 2);
 }
