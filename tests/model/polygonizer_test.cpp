@@ -226,4 +226,36 @@ TEST(PolygonizeField, ConsumerStopEndsTheRunAsAborted) {
     EXPECT_GT(stats.fieldEvaluations, 14LL * stats.vertices);
 }
 
+// A step in x: the gradient differences at a vertex are all 0 wherever the vertex and its
+// normal probe lie on the same side of the step. Such normals must stay (0, 0, 0), not NaN.
+double StepInX(double x, double, double) {
+    return x > 0.0123 ? 1.0 : -1.0;
+}
+
+std::vector<PolygonizerVertex> collected;
+int CollectingConsumer(int a, int b, int c, const PolygonizerVertexStore& store) {
+    for (int id : {a, b, c}) {
+        collected.push_back(store.vertices[id]);
+    }
+    return 1;
+}
+
+TEST(PolygonizeField, NormalWithoutGradientStaysZero) {
+    RunHeap heap;
+    collected.clear();
+    ASSERT_EQ(PolygonizeField(heap, &StepInX, 0.1, 3, 0, 0, 0, &CollectingConsumer,
+                              PolygonizerMode::CubeTable),
+              nullptr);
+    ASSERT_FALSE(collected.empty());
+    int zero = 0;
+    for (const PolygonizerVertex& v : collected) {
+        const double* n = v.normal;
+        ASSERT_EQ(n[1], 0.0);
+        ASSERT_EQ(n[2], 0.0);
+        ASSERT_TRUE(n[0] == 0.0 || n[0] == 1.0) << n[0];
+        zero += n[0] == 0.0;
+    }
+    EXPECT_GT(zero, 0);
+}
+
 } // namespace
