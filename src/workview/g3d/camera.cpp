@@ -62,6 +62,9 @@ void PrepareLights(G3dContext& gc) {
 
 void UpdateDerived(G3dContext& gc) {
     gc.dirty = false;
+    if (++gc.generation == 0) {
+        gc.generation = 1;
+    }
     CameraFrame(gc);
     PrepareLights(gc);
     float portWidth = std::fabs(gc.portRight - gc.portLeft);

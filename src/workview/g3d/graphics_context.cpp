@@ -19,6 +19,7 @@ void G3dDeleteGC(G3dGC gc) {
 void G3dSetCurrentMatt(G3dGC gc, int material) {
     if (gc != nullptr && material >= 0 && material < kG3dMaterialCount) {
         gc->currentMaterial = material;
+        gc->dirty = true;
     }
 }
 
@@ -27,6 +28,7 @@ void G3dSetMatt(G3dGC gc, int material, int property, const float* values) {
         return;
     }
     G3dMaterial& m = gc->materials[material];
+    gc->dirty = true;
     switch (property) {
     case 0:
         std::copy(values, values + 3, m.ambient);

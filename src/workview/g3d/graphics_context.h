@@ -6,6 +6,8 @@
 #include "matrix.h"
 #include "render_context.h"
 
+#include <cstdint>
+
 constexpr int kG3dMaterialCount = 8;
 constexpr int kG3dLightCount = 8;
 
@@ -25,6 +27,18 @@ struct G3dLightSource {
     bool directional = true;
     g3d::Vec3 vector{0.0f, 0.0f, 0.0f}; // unit direction towards the light, or its position
 };
+
+// One vertex (position and normal bits) as transformed and lit under the settings of
+// one generation, so that the corners a mesh shares between triangles are done once.
+struct G3dCachedVertex {
+    std::uint32_t key[6];
+    std::uint32_t generation = 0; // generation 0 never matches
+    float clip[4];
+    g3d::Vec3 worldNormal;
+    float lit[3];
+};
+
+constexpr int kG3dVertexCacheSize = 512; // a power of two
 
 struct G3dContext {
     R3dContext* rc = nullptr;
@@ -54,6 +68,9 @@ struct G3dContext {
     G3dLightSource activeLights[kG3dLightCount];
     int activeLightCount = 0;
     bool anyPointLight = false;
+    // Bumped whenever the derived state changes, which retires every cached vertex.
+    std::uint32_t generation = 1;
+    G3dCachedVertex vertexCache[kG3dVertexCacheSize];
 };
 
 namespace g3d {

@@ -108,11 +108,26 @@ public:
     // normals may be null (lit from the face normal); colours, when given, replace the
     // lighting.
     void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
-        // Positions first, so that triangles wholly outside one plane cost no lighting.
-        static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
         ClipVertex polygon[g3d::kMaxClippedVertices];
+        Vec3 worldNormals[3];
+        float lit[3][3];
+        bool lighted = false;
+        if (normals != nullptr && colours == nullptr) {
+            for (int i = 0; i < 3; ++i) {
+                const G3dCachedVertex& v = CachedVertex(p[i], normals[i]);
+                polygon[i] = {v.clip[0], v.clip[1], v.clip[2], v.clip[3], 0.0f, 0.0f, 0.0f};
+                worldNormals[i] = v.worldNormal;
+                std::memcpy(lit[i], v.lit, sizeof lit[i]);
+            }
+            lighted = true;
+        } else {
+            static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
+            for (int i = 0; i < 3; ++i) {
+                polygon[i] = ToClip(gc.modelToClip, p[i], kNoColour);
+            }
+        }
+        // Positions first, so that triangles wholly outside one plane cost nothing more.
         for (int i = 0; i < 3; ++i) {
-            polygon[i] = ToClip(gc.modelToClip, p[i], kNoColour);
             if (!IsFinite(polygon[i])) {
                 return;
             }
@@ -122,15 +137,16 @@ public:
         if ((codes[0] & codes[1] & codes[2]) != 0) {
             return;
         }
-        Vec3 worldNormals[3];
-        if (normals != nullptr) {
-            for (int i = 0; i < 3; ++i) {
-                worldNormals[i] = g3d::TransformVector(gc.normalToWorld, normals[i]);
+        if (!lighted) {
+            if (normals != nullptr) {
+                for (int i = 0; i < 3; ++i) {
+                    worldNormals[i] = g3d::TransformVector(gc.normalToWorld, normals[i]);
+                }
+            } else {
+                Vec3 face = g3d::TransformVector(gc.normalToWorld,
+                                                 g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f);
+                worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
             }
-        } else {
-            Vec3 face = g3d::TransformVector(gc.normalToWorld,
-                                             g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f);
-            worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
         }
         if (material.cullBackFaces) {
             Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
@@ -140,20 +156,16 @@ public:
                 return;
             }
         }
-        Vec3 worldPoints[3] = {};
-        if (gc.anyPointLight) {
+        if (!lighted) {
             for (int i = 0; i < 3; ++i) {
-                worldPoints[i] = g3d::TransformPoint(gc.transform, p[i]);
-            }
-        }
-        float lit[3][3];
-        for (int i = 0; i < 3; ++i) {
-            if (colours != nullptr) {
-                for (int c = 0; c < 3; ++c) {
-                    lit[i][c] = Saturate255(colours[i][c]);
+                if (colours != nullptr) {
+                    for (int c = 0; c < 3; ++c) {
+                        lit[i][c] = Saturate255(colours[i][c]);
+                    }
+                } else {
+                    Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p[i]) : p[i];
+                    Light(point, worldNormals[i], lit[i]);
                 }
-            } else {
-                Light(worldPoints[i], worldNormals[i], lit[i]);
             }
         }
         if (flat && !outline) {
@@ -191,6 +203,32 @@ public:
     }
 
 private:
+    // The vertex transformed and lit, from the cache when this generation did it before.
+    const G3dCachedVertex& CachedVertex(Vec3 p, Vec3 n) {
+        std::uint32_t key[6];
+        std::memcpy(key, &p, sizeof p);
+        std::memcpy(key + 3, &n, sizeof n);
+        std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du ^
+                          key[3] * 0x27D4EB2Fu ^ key[4] * 0x165667B1u ^ key[5] * 0xD3A2646Du;
+        h ^= h >> 15;
+        G3dCachedVertex& v = gc.vertexCache[h & (kG3dVertexCacheSize - 1)];
+        if (v.generation == gc.generation && std::memcmp(v.key, key, sizeof key) == 0) {
+            return v;
+        }
+        std::memcpy(v.key, key, sizeof key);
+        v.generation = gc.generation;
+        static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
+        ClipVertex c = ToClip(gc.modelToClip, p, kNoColour);
+        v.clip[0] = c.x;
+        v.clip[1] = c.y;
+        v.clip[2] = c.z;
+        v.clip[3] = c.w;
+        v.worldNormal = g3d::TransformVector(gc.normalToWorld, n);
+        Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
+        Light(point, v.worldNormal, v.lit);
+        return v;
+    }
+
     void Light(Vec3 point, Vec3 normal, float out[3]) const {
         float diffuse = 0.0f;
         if (g3d::Normalize(normal)) {

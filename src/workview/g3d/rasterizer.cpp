@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace r3d {
 
@@ -71,6 +76,54 @@ inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b) {
            static_cast<std::uint32_t>(std::clamp(b >> 16, 0, 255));
 }
 
+#if defined(__SSE2__)
+// Four 16.16 fixed-point colours to opaque pixels; the saturating packs clamp to 0..255.
+inline __m128i Channel(__m128i value) {
+    __m128i x = _mm_srai_epi32(value, 16);
+    x = _mm_packs_epi32(x, x);
+    x = _mm_packus_epi16(x, x);
+    x = _mm_unpacklo_epi8(x, _mm_setzero_si128());
+    return _mm_unpacklo_epi16(x, _mm_setzero_si128());
+}
+
+inline __m128i PackQuad(__m128i r, __m128i g, __m128i b) {
+    __m128i c = _mm_or_si128(_mm_slli_epi32(Channel(r), 16), _mm_slli_epi32(Channel(g), 8));
+    return _mm_or_si128(_mm_or_si128(c, Channel(b)),
+                        _mm_set1_epi32(static_cast<std::int32_t>(kBlack)));
+}
+#endif
+
+// One sample, for boxes whose edge values need 64 bits and for the last samples of a row
+// at the buffer's right edge.
+struct ScalarRow {
+    std::int64_t w0, w1, w2;
+    float z;
+    std::int32_t r, g, b;
+};
+
+inline void FillScalar(std::uint32_t* colour, float* depth, std::int64_t from, std::int64_t to,
+                       ScalarRow s, std::int64_t stepX0, std::int64_t stepX1, std::int64_t stepX2,
+                       float dz, std::int32_t redStep, std::int32_t greenStep,
+                       std::int32_t blueStep, bool flat, std::uint32_t flatColour, bool depthTest,
+                       bool depthWrite) {
+    for (std::int64_t i = from; i <= to; ++i) {
+        float stored = depth[i];
+        bool pass = ((s.w0 | s.w1 | s.w2) >= 0) & (!depthTest | (s.z < stored));
+        std::uint32_t c = flat ? flatColour : PackFixed(s.r, s.g, s.b);
+        colour[i] = pass ? c : colour[i];
+        if (depthWrite) {
+            depth[i] = pass ? s.z : stored;
+        }
+        s.w0 += stepX0;
+        s.w1 += stepX1;
+        s.w2 += stepX2;
+        s.z += dz;
+        s.r += redStep;
+        s.g += greenStep;
+        s.b += blueStep;
+    }
+}
+
 void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
                std::int64_t row0, std::int64_t stepX0, std::int64_t stepY0, std::int64_t row1,
                std::int64_t stepX1, std::int64_t stepY1, std::int64_t row2, std::int64_t stepX2,
@@ -81,38 +134,119 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
     const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
     const std::int32_t redStep = FixedStep(gr.dx), greenStep = FixedStep(gg.dx),
                        blueStep = FixedStep(gb.dx);
-    float offsetY = startY;
-    for (std::int64_t j = j0; j <= j1; ++j, offsetY += 1.0f) {
-        std::int64_t w0 = row0, w1 = row1, w2 = row2;
-        row0 += stepY0;
-        row1 += stepY1;
-        row2 += stepY2;
-        std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
-        std::uint32_t* colour = rc.colour.data() + rowStart;
-        float* depth = rc.depth.data() + rowStart;
-        float z = gz.base + gz.dx * startX + gz.dy * offsetY;
-        std::int32_t r = 0, g = 0, b = 0;
-        if (!flat) {
-            r = FixedColour(gr.base + gr.dx * startX + gr.dy * offsetY);
-            g = FixedColour(gg.base + gg.dx * startX + gg.dy * offsetY);
-            b = FixedColour(gb.base + gb.dx * startX + gb.dy * offsetY);
-        }
-        for (std::int64_t i = i0; i <= i1; ++i) {
-            float stored = depth[i];
-            bool pass = ((w0 | w1 | w2) >= 0) & (!depthTest | (z < stored));
-            std::uint32_t c = flat ? flatColour : PackFixed(r, g, b);
-            colour[i] = pass ? c : colour[i];
-            if (depthWrite) {
-                depth[i] = pass ? z : stored;
+    // Row starts advance by whole rows: edges exactly, depth and colours by their y steps.
+    const float z0 = gz.base + gz.dx * startX + gz.dy * startY;
+    const std::int32_t r0 = flat ? 0 : FixedColour(gr.base + gr.dx * startX + gr.dy * startY);
+    const std::int32_t g0 = flat ? 0 : FixedColour(gg.base + gg.dx * startX + gg.dy * startY);
+    const std::int32_t b0 = flat ? 0 : FixedColour(gb.base + gb.dx * startX + gb.dy * startY);
+    const std::int32_t redRow = flat ? 0 : FixedStep(gr.dy);
+    const std::int32_t greenRow = flat ? 0 : FixedStep(gg.dy);
+    const std::int32_t blueRow = flat ? 0 : FixedStep(gb.dy);
+    const std::int64_t rows = j1 - j0 + 1;
+#if defined(__SSE2__)
+    // 32-bit lanes hold the edge values when none can grow past 2^30 inside the box.
+    const std::int64_t columns = i1 - i0 + 5;
+    auto fits = [&](std::int64_t row, std::int64_t stepX, std::int64_t stepY) {
+        return std::llabs(row) + std::llabs(stepY) * rows + std::llabs(stepX) * columns <
+               (std::int64_t{1} << 30);
+    };
+    if (fits(row0, stepX0, stepY0) && fits(row1, stepX1, stepY1) && fits(row2, stepX2, stepY2)) {
+        // Four samples at a time while all four lie in the buffer row; lanes past the
+        // bounding box are masked like samples outside the triangle.
+        auto quad = [](std::int64_t value, std::int64_t step) {
+            auto a = static_cast<std::int32_t>(value), d = static_cast<std::int32_t>(step);
+            return _mm_setr_epi32(a, a + d, a + 2 * d, a + 3 * d);
+        };
+        __m128i rowQ0 = quad(row0, stepX0), rowQ1 = quad(row1, stepX1), rowQ2 = quad(row2, stepX2);
+        const __m128i downQ0 = _mm_set1_epi32(static_cast<std::int32_t>(stepY0));
+        const __m128i downQ1 = _mm_set1_epi32(static_cast<std::int32_t>(stepY1));
+        const __m128i downQ2 = _mm_set1_epi32(static_cast<std::int32_t>(stepY2));
+        const __m128i acrossQ0 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX0));
+        const __m128i acrossQ1 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX1));
+        const __m128i acrossQ2 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX2));
+        __m128 rowZ =
+            _mm_add_ps(_mm_set1_ps(z0), _mm_mul_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(gz.dx)));
+        const __m128 downZ = _mm_set1_ps(gz.dy), acrossZ = _mm_set1_ps(4.0f * gz.dx);
+        __m128i rowR = quad(r0, redStep), rowG = quad(g0, greenStep), rowB = quad(b0, blueStep);
+        const __m128i downR = _mm_set1_epi32(redRow), downG = _mm_set1_epi32(greenRow),
+                      downB = _mm_set1_epi32(blueRow);
+        const __m128i acrossR = _mm_set1_epi32(4 * redStep),
+                      acrossG = _mm_set1_epi32(4 * greenStep),
+                      acrossB = _mm_set1_epi32(4 * blueStep);
+        const __m128i lastLane = _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0));
+        const __m128i four = _mm_set1_epi32(4);
+        const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
+        const __m128i all = _mm_set1_epi32(-1);
+        for (std::int64_t j = j0; j <= j1; ++j) {
+            std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
+            std::uint32_t* colour = rc.colour.data() + rowStart;
+            float* depth = rc.depth.data() + rowStart;
+            __m128i q0 = rowQ0, q1 = rowQ1, q2 = rowQ2, rq = rowR, gq = rowG, bq = rowB;
+            __m128 zq = rowZ;
+            __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
+            std::int64_t i = i0;
+            for (; i <= i1 && i + 3 < rc.sampleWidth; i += 4) {
+                __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q0, q1), q2), 31);
+                __m128i reject = _mm_or_si128(outside, _mm_cmpgt_epi32(laneIndex, lastLane));
+                __m128 stored = _mm_loadu_ps(depth + i);
+                __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(zq, stored)) : all;
+                __m128i pass = _mm_andnot_si128(reject, nearer);
+                __m128i c = flat ? flatQuad : PackQuad(rq, gq, bq);
+                auto* target = reinterpret_cast<__m128i*>(colour + i);
+                __m128i old = _mm_loadu_si128(target);
+                _mm_storeu_si128(target,
+                                 _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
+                if (depthWrite) {
+                    __m128 mask = _mm_castsi128_ps(pass);
+                    _mm_storeu_ps(depth + i,
+                                  _mm_or_ps(_mm_and_ps(mask, zq), _mm_andnot_ps(mask, stored)));
+                }
+                q0 = _mm_add_epi32(q0, acrossQ0);
+                q1 = _mm_add_epi32(q1, acrossQ1);
+                q2 = _mm_add_epi32(q2, acrossQ2);
+                zq = _mm_add_ps(zq, acrossZ);
+                rq = _mm_add_epi32(rq, acrossR);
+                gq = _mm_add_epi32(gq, acrossG);
+                bq = _mm_add_epi32(bq, acrossB);
+                laneIndex = _mm_add_epi32(laneIndex, four);
             }
-            w0 += stepX0;
-            w1 += stepX1;
-            w2 += stepX2;
-            z += gz.dx;
-            r += redStep;
-            g += greenStep;
-            b += blueStep;
+            if (i <= i1) {
+                std::int64_t done = i - i0, down = j - j0;
+                ScalarRow s{row0 + down * stepY0 + done * stepX0,
+                            row1 + down * stepY1 + done * stepX1,
+                            row2 + down * stepY2 + done * stepX2,
+                            z0 + gz.dy * static_cast<float>(down) +
+                                gz.dx * static_cast<float>(done),
+                            r0 + redRow * static_cast<std::int32_t>(down) +
+                                redStep * static_cast<std::int32_t>(done),
+                            g0 + greenRow * static_cast<std::int32_t>(down) +
+                                greenStep * static_cast<std::int32_t>(done),
+                            b0 + blueRow * static_cast<std::int32_t>(down) +
+                                blueStep * static_cast<std::int32_t>(done)};
+                FillScalar(colour, depth, i, i1, s, stepX0, stepX1, stepX2, gz.dx, redStep,
+                           greenStep, blueStep, flat, flatColour, depthTest, depthWrite);
+            }
+            rowQ0 = _mm_add_epi32(rowQ0, downQ0);
+            rowQ1 = _mm_add_epi32(rowQ1, downQ1);
+            rowQ2 = _mm_add_epi32(rowQ2, downQ2);
+            rowZ = _mm_add_ps(rowZ, downZ);
+            rowR = _mm_add_epi32(rowR, downR);
+            rowG = _mm_add_epi32(rowG, downG);
+            rowB = _mm_add_epi32(rowB, downB);
         }
+        return;
+    }
+#endif
+    for (std::int64_t down = 0; down < rows; ++down) {
+        std::size_t rowStart = static_cast<std::size_t>(j0 + down) * rc.sampleWidth;
+        auto fd = static_cast<float>(down);
+        auto id = static_cast<std::int32_t>(down);
+        ScalarRow s{row0 + down * stepY0, row1 + down * stepY1, row2 + down * stepY2,
+                    z0 + gz.dy * fd,      r0 + redRow * id,     g0 + greenRow * id,
+                    b0 + blueRow * id};
+        FillScalar(rc.colour.data() + rowStart, rc.depth.data() + rowStart, i0, i1, s, stepX0,
+                   stepX1, stepX2, gz.dx, redStep, greenStep, blueStep, flat, flatColour, depthTest,
+                   depthWrite);
     }
 }
 
