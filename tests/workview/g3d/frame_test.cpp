@@ -296,3 +296,30 @@ TEST(Frame, RecorderSeesEveryPrimitiveUntilRemoved) {
     EXPECT_EQ(recorder.firstX, (std::vector<float>{3.0f, 7.0f}));
     EXPECT_EQ(recorder.hadColours, (std::vector<bool>{true, false}));
 }
+
+TEST(Frame, RedrawingTheSameVerticesFollowsEveryChangeOfSettings) {
+    Scene scene(64, 64);
+    const float v[9] = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    const float n[9] = {0, 0, -1, 0, 0, -1, 0, 0, -1};
+    auto draw = [&] {
+        scene.Begin();
+        G3dPrimitiveF(scene.gc, 7, 3, v, 12, n, 12, nullptr, 0, nullptr, 0);
+        scene.End();
+        return scene.presenter.At(32, 36);
+    };
+    std::uint32_t blue = draw();
+    EXPECT_GT(ImagePresenter::Blue(blue), ImagePresenter::Red(blue));
+    const float red[4] = {0.6f, 0.0f, 0.0f, 1.0f};
+    G3dSetMatt(scene.gc, 0, 1, red);
+    std::uint32_t reddish = draw();
+    EXPECT_GT(ImagePresenter::Red(reddish), ImagePresenter::Blue(reddish));
+    const float below[4] = {0, -1, 0, 0};
+    G3dSetLight(scene.gc, 0, 4, below);
+    std::uint32_t unlit = draw();
+    EXPECT_LT(ImagePresenter::Red(unlit), ImagePresenter::Red(reddish));
+    float shift[16];
+    G3dRotateMatrix(0.0f, 1, 0, 0, shift);
+    shift[3] = 5.0f; // far to the right: off the window's centre
+    G3dSetTransform(scene.gc, shift);
+    EXPECT_EQ(draw(), 0xFF000000u);
+}
