@@ -7,6 +7,7 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
+#include "platform/menu_style.h"
 #include "platform/resource_loader.h"
 #include "platform/view.h"
 
@@ -67,6 +68,7 @@ private:
 Application::Application(const QString& name) : name_(name), help_(std::make_unique<HelpViewer>()) {
     current = this;
     EnsureResourcesLoaded();
+    InstallMenuHintStyle();
     SetDocManager(std::make_unique<DocManager>());
     eventHook_ = std::make_unique<EventHook>(*this);
 }
