@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace test_image;
@@ -89,6 +90,21 @@ void ExpectSavesTheSame(BMPImage& image) {
     ASSERT_EQ(back.Read(path), 1);
     EXPECT_EQ(Pixels(back).pixels, Pixels(image).pixels);
     EXPECT_EQ(img::GetU32(back.Data()->dib), 40u);
+    img::RgbPicture theirs;
+    bool installed = false;
+    if (ImageMagickPixels(path, theirs, installed) || installed) {
+        // Programs differ by one level in how they round 5- and 6-bit channels (Pillow, like
+        // us, truncates; ImageMagick rounds), so colours may differ by 1 per channel.
+        const std::vector<std::uint32_t> ours = Pixels(image).pixels;
+        ASSERT_EQ(theirs.pixels.size(), ours.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            for (int shift : {0, 8, 16}) {
+                int a = static_cast<int>(ours[i] >> shift & 255),
+                    b = static_cast<int>(theirs.pixels[i] >> shift & 255);
+                EXPECT_LE(std::abs(a - b), 1) << "ImageMagick reads pixel " << i << " otherwise";
+            }
+        }
+    }
 }
 
 struct LayoutCase {

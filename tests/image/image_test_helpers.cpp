@@ -7,6 +7,7 @@
 #include "image/tif_image.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,17 @@ std::vector<int> GifLiteralCodes(const std::vector<int>& indices, int rootSize) 
     codes.insert(codes.end(), indices.begin(), indices.end());
     codes.push_back((1 << rootSize) + 1);
     return codes;
+}
+
+bool ImageMagickPixels(const std::string& path, img::RgbPicture& out, bool& installed) {
+    installed = std::filesystem::exists("/usr/bin/convert");
+    if (!installed) {
+        return false;
+    }
+    const std::string ppm = path + ".magick.ppm";
+    const std::string command =
+        "/usr/bin/convert '" + path + "' -depth 8 '" + ppm + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0 && LoadPpm(ppm, out);
 }
 
 img::RgbPicture Pixels(const Image& image) {

@@ -36,6 +36,10 @@ Bytes GifCodeBlocks(const std::vector<int>& codes, int rootSize);
 // Codes for a row of literal indices: clear, each index, end.
 std::vector<int> GifLiteralCodes(const std::vector<int>& indices, int rootSize);
 
+// The pixels ImageMagick decodes from a file; false when ImageMagick is not installed or
+// cannot read the file (`installed` tells which).
+bool ImageMagickPixels(const std::string& path, img::RgbPicture& out, bool& installed);
+
 // The picture's pixels, or an empty picture when it does not convert.
 img::RgbPicture Pixels(const Image& image);
 

@@ -73,14 +73,13 @@ TEST_P(ReferenceFile, SavesAsBmpWithTheSamePixels) {
     ExpectSamePixels(want, Pixels(back));
 
     // Another program must read the saved file the same way.
-    if (std::system("test -x /usr/bin/convert") != 0) {
+    img::RgbPicture theirs;
+    bool installed = false;
+    const bool decoded = ImageMagickPixels(out, theirs, installed);
+    if (!installed) {
         GTEST_SKIP() << "ImageMagick is not installed";
     }
-    const std::string ppm = TempPath(Stem(GetParam()) + "_saved.ppm");
-    const std::string command = "/usr/bin/convert '" + out + "' -depth 8 '" + ppm + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    img::RgbPicture theirs;
-    ASSERT_TRUE(LoadPpm(ppm, theirs));
+    ASSERT_TRUE(decoded);
     ExpectSamePixels(want, theirs);
 }
 
