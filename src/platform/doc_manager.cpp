@@ -121,8 +121,9 @@ Document* DocManager::FindDocument(const QString& path) const {
     const QString wanted = QFileInfo(path).absoluteFilePath();
     for (const auto& document : documents_) {
         const QString& own = document->GetDocPath();
-        if (!own.isEmpty() &&
-            QFileInfo(own).absoluteFilePath().compare(wanted, Qt::CaseInsensitive) == 0) {
+        // Exact comparison: on a case-sensitive file system Photo.gif and PHOTO.GIF are
+        // two files, and the second may well be opened beside the first.
+        if (!own.isEmpty() && QFileInfo(own).absoluteFilePath() == wanted) {
             return document.get();
         }
     }
