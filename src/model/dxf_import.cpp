@@ -12,13 +12,13 @@ namespace {
 struct Group {
     int code = 0;
     std::string value;
-    int line = 0; // of the code
+    long long line = 0; // of the code
 };
 
 // One entity: its type (the value of group 0) and the groups up to the next group 0.
 struct Entity {
     std::string type;
-    int line = 0;
+    long long line = 0;
     std::vector<Group> groups;
 
     const Group* Find(int code) const {
@@ -38,7 +38,7 @@ public:
     MeshImportResult Read();
 
 private:
-    bool Fail(int line, const std::string& reason) {
+    bool Fail(long long line, const std::string& reason) {
         if (failure.empty()) {
             failure = "line " + std::to_string(line) + ": " + reason;
         }
@@ -55,7 +55,7 @@ private:
 
     std::istream& in;
     std::string line;
-    int lineNumber = 0;
+    long long lineNumber = 0;
     Group pending;
     bool havePending = false;
     std::string failure;
@@ -187,7 +187,7 @@ bool DxfReader::AddFace(const Entity& e) {
 // entity after the SEQEND.
 bool DxfReader::AddPolyface(const Entity& header, Entity& next, bool& end) {
     std::vector<std::array<double, 3>> positions;
-    std::vector<std::pair<std::array<long long, 4>, int>> faces; // indices, line
+    std::vector<std::pair<std::array<long long, 4>, long long>> faces; // indices, line
     while (true) {
         if (!NextEntity(next, end)) {
             return false;
@@ -220,7 +220,8 @@ bool DxfReader::AddPolyface(const Entity& header, Entity& next, bool& end) {
             std::array<long long, 4> indices{0, 0, 0, 0};
             for (int c = 0; c < 4; ++c) {
                 const Group* g = next.Find(71 + c);
-                if (g != nullptr && !ParseInt(g->value, indices[c])) {
+                if (g != nullptr && (!ParseInt(g->value, indices[c]) ||
+                                     std::llabs(indices[c] / 2) > kMaxImportVertices)) {
                     return Fail(g->line + 1, "\"" + g->value + "\" is not a vertex number");
                 }
                 indices[c] = std::llabs(indices[c]);
@@ -265,7 +266,7 @@ MeshImportResult DxfReader::Read() {
     Entity entity;
     bool end = false;
     bool inEntities = false, sawEntities = false;
-    int entitiesLine = 0;
+    long long entitiesLine = 0;
     bool ok = NextEntity(entity, end);
     while (ok && !end) {
         if (entity.type == "EOF") {

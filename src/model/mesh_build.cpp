@@ -112,6 +112,6 @@ MeshImportResult ImportFailure(std::string message) {
     return r;
 }
 
-MeshImportResult ImportFailureAt(int line, const std::string& message) {
+MeshImportResult ImportFailureAt(long long line, const std::string& message) {
     return ImportFailure("line " + std::to_string(line) + ": " + message);
 }

@@ -41,4 +41,4 @@ bool IsUsableCoordinate(double value);
 void BuildMeshTriangles(const IndexedMesh& mesh, MeshImportResult& result);
 
 MeshImportResult ImportFailure(std::string message);
-MeshImportResult ImportFailureAt(int line, const std::string& message);
+MeshImportResult ImportFailureAt(long long line, const std::string& message);

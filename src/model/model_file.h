@@ -37,7 +37,7 @@ class LObjectList;
 
 struct ModelFileResult {
     bool ok = false;
-    int line = 0;        // of the failure; 0 when it concerns no line
+    long long line = 0;  // of the failure; 0 when it concerns no line
     std::string message; // "line 7: expected 7 numbers for a field"
 };
 

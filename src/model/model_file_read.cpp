@@ -3,6 +3,7 @@
 #include "model/float_text.h"
 #include "model/object_list.h"
 
+#include <algorithm>
 #include <istream>
 #include <limits>
 
@@ -48,9 +49,9 @@ private:
 
     std::istream& in;
     std::string line;
-    int lineNumber = 0;
+    long long lineNumber = 0;
     std::string failure;
-    int failureLine = 0;
+    long long failureLine = 0;
 };
 
 bool ModelReader::ExpectKeyword(const char* keyword, std::vector<std::string_view>& words) {

@@ -31,12 +31,12 @@ public:
         }
         return false;
     }
-    int Number() const { return number; }
+    long long Number() const { return number; }
 
 private:
     std::istream& in;
     std::string line;
-    int number = 0;
+    long long number = 0;
 };
 
 // Empty on success, else the reason.

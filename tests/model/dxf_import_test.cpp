@@ -144,6 +144,11 @@ TEST(DxfImport, MalformedFilesAreRefusedWithWhatIsWrong) {
              Pairs({{0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "-4"}, {0, "SEQEND"}}) +
              kClose,
          "line 39: the face refers to vertex 4 of a mesh with 3"},
+        {"face number beyond any count",
+         kOpen + polyline +
+             Pairs({{0, "VERTEX"}, {70, "128"}, {71, "-9223372036854775808"}, {0, "SEQEND"}}) +
+             kClose,
+         "line 44: \"-9223372036854775808\" is not a vertex number"},
         {"face of two corners",
          kOpen + polyline +
              Pairs({{0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {0, "SEQEND"}}) + kClose,

@@ -27,6 +27,30 @@ TEST(MeshObject, DescribesItselfAndRefillsItsTrianglesOnRetessellation) {
     EXPECT_EQ(mesh->triangles->At(1).positions[2][1], 1.0f);
 }
 
+class CountingRecorder : public G3dPrimitiveRecorder {
+public:
+    void OnPrimitive(int kind, int vertexCount, const float*, int, const float* normals, int,
+                     const float*, int) override {
+        filled += kind == 7 && vertexCount == 3 && normals != nullptr;
+    }
+    int filled = 0;
+};
+
+TEST(MeshObject, DrawsItsTrianglesWhileShownAndNothingWhileHidden) {
+    LObjectList list;
+    LObject* mesh = list.Add(std::make_unique<LMesh>(sharing::SquareMesh(), "square.off"));
+    list.RetessellateAll();
+    G3dGC gc = G3dCreateGC(nullptr);
+    CountingRecorder recorder;
+    G3dSetPrimitiveRecorder(gc, &recorder);
+    list.DrawSolid(gc);
+    EXPECT_EQ(recorder.filled, 2);
+    mesh->ToggleShown();
+    list.DrawSolid(gc);
+    EXPECT_EQ(recorder.filled, 2);
+    G3dDeleteGC(gc);
+}
+
 TEST(MeshObject, PickingPassesMeshesBy) {
     LObjectList list;
     list.Add(std::make_unique<LMesh>(sharing::SquareMesh(), "square.off"));
