@@ -18,12 +18,15 @@ QBQBMWorkView::QBQBMWorkView(QBMDocument& document, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(platform::LoadCursor(logic.ToolCursor()));
     setMinimumSize(1, 1);
+    // Moves arrive with the button up too: a drag goes on until the view sees a release.
+    setMouseTracking(true);
+    RegisterToolCommands();
 }
 
 QBQBMWorkView::~QBQBMWorkView() = default;
 
 void QBQBMWorkView::SetTool(int tool) {
-    setCursor(platform::LoadCursor(logic.SetTool(tool)));
+    tools.SetTool(tool);
 }
 
 ScreenOrigin QBQBMWorkView::Origin() const {

@@ -2,14 +2,19 @@
 // The 3D work view of a model document: a thin widget around WorkViewLogic. It receives
 // the finished frames (R3dPresenter) and blits the last one in its paint event.
 
+#include "dialogs/model_object_watcher.h"
 #include "platform/view.h"
 #include "workview/work_view_logic.h"
+#include "workview/work_view_tools.h"
 
 #include <QImage>
 
 class QBMDocument;
 
-class QBQBMWorkView : public platform::WindowView, public R3dPresenter {
+class QBQBMWorkView : public platform::WindowView,
+                      public R3dPresenter,
+                      public WorkViewToolHost,
+                      public ModelObjectWatcher {
     Q_OBJECT
 public:
     QBQBMWorkView(QBMDocument& document, QWidget* parent = nullptr);
@@ -30,14 +35,38 @@ public:
     // Number of frames rendered, for tests of when the view draws.
     int RenderCount() const { return renderCount_; }
 
+    // WorkViewToolHost (qbqbm_work_view_tools.cpp).
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void RenderNow() override { Render(); }
+    void Invalidate() override { update(); }
+    void ShowToolCursor(int cursorId) override;
+    bool RunFieldModifyDialog(LField& field) override;
+    bool RunVolumeDialog() override;
+    bool RunSettingsDialog() override;
+
+    // ModelObjectWatcher: a selection in a destroyed blob is dropped and the view redrawn.
+    void ObjectDestroying(const LObject& object) override;
+
+    // "&Object List...": one more object list of this document, in a child frame of its
+    // own. Null when the main window has no MDI client.
+    platform::View* OpenObjectList();
+
     WorkViewLogic logic;
+    WorkViewTools tools{logic, *this};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The tool, object and options commands with their check marks.
+    void RegisterToolCommands();
     void RenderFrame();
     ScreenOrigin Origin() const;
 

@@ -1,0 +1,21 @@
+#include "model/document/qb_view.h"
+
+#include "dialogs/qb_object_view_dlg.h"
+#include "model/document/qbm_document.h"
+
+QBView::QBView(QBMDocument& document)
+    : platform::View(document),
+      dialog(new QBObjectViewDlg(document, document.Objects(), nullptr, kObjectViewDialogId)) {
+    RegisterWindow(dialog, true);
+}
+
+// The dialog is not destroyed here: the view dies because its window did.
+QBView::~QBView() = default;
+
+QWidget* QBView::GetWindow() {
+    return dialog;
+}
+
+void QBView::ObjectsChanged() {
+    dialog->RefreshList();
+}
