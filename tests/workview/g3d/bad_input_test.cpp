@@ -85,8 +85,8 @@ TEST(BadInput, RandomInfiniteAndNanNumbersDrawWithoutHarm) {
             G3dPointWindowToObject(scene.gc, Hostile(random), Hostile(random), line);
             float axis[3], angle;
             const float centre[2] = {Hostile(random), Hostile(random)};
-            G3dTrackball(round % 3, centre, Hostile(random), Hostile(random), Hostile(random),
-                         axis, &angle);
+            G3dTrackball(round % 3, centre, Hostile(random), Hostile(random), Hostile(random), axis,
+                         &angle);
             EXPECT_TRUE(std::isfinite(angle));
         }
         EXPECT_EQ(scene.presenter.width, 48);
