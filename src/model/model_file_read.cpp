@@ -76,7 +76,9 @@ bool ModelReader::ExpectFloats(const char* keyword, const char* what, float* val
     }
     for (int n = 0; n < count; ++n) {
         if (!ParseFloat(words[n + 1], read[n])) {
-            return Fail("\"" + std::string(words[n + 1]) + "\" is not a number");
+            std::string reason = "\"";
+            reason.append(words[n + 1]).append("\" is not a number");
+            return Fail(reason);
         }
     }
     std::copy(read, read + count, values);
