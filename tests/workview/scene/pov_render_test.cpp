@@ -7,6 +7,7 @@
 #include "model/blob.h"
 #include "model/object_list.h"
 #include "model/pov_export.h"
+#include "model/pov_output.h"
 #include "model/pov_render_args.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,12 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
     std::ifstream logIn(log);
     const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
     EXPECT_EQ(logText.find("Parse Warning"), std::string::npos) << logText;
+    PovOutputReader output;
+    output.Add(logText);
+    output.Finish();
+    EXPECT_TRUE(output.Summary().finished) << logText;
+    EXPECT_FALSE(output.Summary().failed) << output.Summary().errors;
+    EXPECT_EQ(output.Summary().renderedPixels, kWidth * kHeight);
     Picture theirs;
     ASSERT_TRUE(ReadTarga(picturePath, theirs));
     ASSERT_EQ(theirs.width, kWidth);
@@ -209,6 +216,31 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
     EXPECT_LT(same.meanColourDifference, 8.0) << "mean colour difference per channel";
     // The measure tells a mirrored picture (a handedness slip) from a matching one.
     EXPECT_LT(Compare(ours, theirs, true).agree, total * 95 / 100);
+}
+
+TEST(PovRender, ErrorsPovRayReportsAreReadFromItsOutput) {
+    const std::string povray = FindOnPath("povray");
+    if (povray.empty()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    const std::string folder = ::testing::TempDir();
+    const std::string scenePath = folder + "/pebble_pov_broken.pov";
+    {
+        std::ofstream out(scenePath);
+        out << "camera { location <0, 0, -5> }\nsphere { <0, 0, 0>, 1 pigment { colr rgb 1 } }\n";
+    }
+    const std::string log = folder + "/pebble_pov_broken.log";
+    const std::string picturePath = folder + "/pebble_pov_broken.tga";
+    std::remove(picturePath.c_str());
+    RunProgram(povray, PovRenderArguments(scenePath, picturePath, 40, 30, 9, false), folder, log);
+    std::ifstream logIn(log);
+    PovOutputReader output;
+    output.Add(std::string((std::istreambuf_iterator<char>(logIn)), {}));
+    output.Finish();
+    EXPECT_TRUE(output.Summary().failed);
+    EXPECT_NE(output.Summary().errors.find("line 2: Parse Error"), std::string::npos)
+        << output.Summary().errors;
+    EXPECT_NE(access(picturePath.c_str(), F_OK), 0) << "no picture for a scene that failed";
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// What POV-Ray's console text says about a render, read as it arrives: the progress
+// ("Rendered 1024 of 19200 pixels", lines ended by carriage returns), the errors it
+// reports, and whether it finished. POV-Ray 3.7 exits with status 0 even when it cannot
+// open its input file, so a render succeeded only when the exit status is 0, the text
+// holds no failure, and the picture is there.
+
+#include <string>
+#include <string_view>
+
+struct PovOutputSummary {
+    long long renderedPixels = -1; // from the last progress line; -1 before the first
+    long long totalPixels = -1;
+    bool failed = false;   // "Render failed", a fatal error or a parse error was reported
+    bool finished = false; // "POV-Ray finished"
+    // The lines that report errors, each with the line that continues it, joined by
+    // line breaks: for the message the user sees.
+    std::string errors;
+};
+
+class PovOutputReader {
+public:
+    // Text in the pieces it arrives in; a line cut between two pieces is read whole.
+    void Add(std::string_view piece);
+    // Reads a last line that had no line end yet.
+    void Finish();
+    const PovOutputSummary& Summary() const { return summary; }
+
+private:
+    void TakeLine(std::string_view line);
+
+    std::string partial;
+    bool continueError = false; // the previous line was an error cut by POV-Ray's wrapping
+    PovOutputSummary summary;
+};
