@@ -1,6 +1,7 @@
 #include "dialogs/tab_stop_delegate.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextOption>
 
@@ -33,9 +34,10 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // As wide as the line with its tabs expanded to this delegate's stops.
     const QString text = index.data(Qt::DisplayRole).toString();
-    // Wide enough for each tab to reach its next stop.
-    size.setWidth(std::max(size.width(),
-                           static_cast<int>(text.count(QLatin1Char('\t')) + 1) * tabStopPixels_));
+    const QFontMetrics metrics(option.font);
+    size.setWidth(
+        metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, tabStopPixels_).width() + 4);
     return size;
 }

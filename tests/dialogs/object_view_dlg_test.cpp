@@ -10,6 +10,7 @@
 #include "platform/document.h"
 #include "platform/view.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QResizeEvent>
 
@@ -158,6 +159,36 @@ TEST_F(ObjectListFixture, TabsLineUpOnStopsOf32DialogUnits) {
     auto* delegate = qobject_cast<TabStopDelegate*>(dialog.listBox->itemDelegate());
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->TabStopPixels(), 8 * dialog.BaseUnits().width());
+}
+
+TEST_F(ObjectListFixture, LinesAreAsWideAsTheirTabsExpandedToTheStops) {
+    QBObjectViewDlg dialog(document, objects, nullptr);
+    auto* delegate = qobject_cast<TabStopDelegate*>(dialog.listBox->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    dialog.listBox->addItem(QStringLiteral("\tX"));
+    dialog.listBox->addItem(QStringLiteral("X"));
+    QStyleOptionViewItem option;
+    option.font = dialog.listBox->font();
+    const int tabbed = delegate->sizeHint(option, dialog.listBox->model()->index(0, 0)).width();
+    const int plain = delegate->sizeHint(option, dialog.listBox->model()->index(1, 0)).width();
+    EXPECT_EQ(tabbed - plain, delegate->TabStopPixels());
+}
+
+TEST_F(ObjectListFixture, EnterPressesAFocusedButtonAndOtherwiseClosesTheList) {
+    objects.Add(MakeDefaultBlob());
+    objects.Add(MakeDefaultBlob());
+    QBObjectViewDlg dialog(document, objects, nullptr);
+    dialog.Create();
+    dialog.Control(kDelete)->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &enter);
+    EXPECT_EQ(objects.Count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.listBox->setFocus();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &again);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(objects.Count(), 1);
 }
 
 TEST_F(ObjectListFixture, AttrAndModifyAreShownUnavailable) {

@@ -5,6 +5,7 @@
 #include "dialogs/transfer_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -360,4 +361,48 @@ TEST_F(ToolTest, ForgettingABlobDropsOnlyASelectionInsideIt) {
     EXPECT_NE(logic.scene.selectedField, nullptr);
     EXPECT_TRUE(tools.ForgetObject(BlobAt(1)));
     EXPECT_EQ(logic.scene.selectedField, nullptr);
+}
+
+namespace {
+
+class LineRecorder : public G3dPrimitiveRecorder {
+public:
+    void OnPrimitive(int kind, int count, const float* vertices, int stride, const float*, int,
+                     const float*, int) override {
+        if (kind != 5) {
+            return;
+        }
+        ++lines;
+        for (int i = 0; i < count; ++i) {
+            const float* v = reinterpret_cast<const float*>(
+                reinterpret_cast<const unsigned char*>(vertices) + i * stride);
+            for (int axis = 0; axis < 3; ++axis) {
+                allFinite = allFinite && std::isfinite(v[axis]);
+            }
+        }
+    }
+    int lines = 0;
+    bool allFinite = true;
+};
+
+} // namespace
+
+TEST_F(ToolTest, FieldGivenZeroDistortionInTheDialogGetsAFiniteMarker) {
+    UseTwoFieldBlob();
+    tools.SetTool(WorkViewScene::SelectTool);
+    tools.LeftPress(150, 100);
+    tools.LeftRelease(150, 100);
+    host.fieldDialog = [](LField& field) {
+        field.distortion[0] = 0.0f;
+        field.distortion[2] = 0.0f;
+        return true;
+    };
+    tools.LeftDoubleClick(150, 100);
+    ASSERT_EQ(logic.scene.selectedField, rightField);
+    LineRecorder recorder;
+    G3dSetPrimitiveRecorder(logic.scene.graphicsContext, &recorder);
+    host.RenderNow();
+    G3dSetPrimitiveRecorder(logic.scene.graphicsContext, nullptr);
+    EXPECT_EQ(recorder.lines, 18) << "twelve box edges and six axis lines";
+    EXPECT_TRUE(recorder.allFinite);
 }
