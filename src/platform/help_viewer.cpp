@@ -55,6 +55,9 @@ bool HelpViewer::ShowPage(const QString& path) {
         window_ = std::make_unique<QWidget>();
         window_->setWindowTitle(QStringLiteral("Pebble Yard Help"));
         window_->setObjectName(QStringLiteral("helpViewer"));
+        // The viewer lives in the program's process: it must not keep the program running
+        // once the main window has closed.
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
         auto* layout = new QVBoxLayout(window_.get());
         browser_ = new QTextBrowser(window_.get());
         browser_->setOpenLinks(true);

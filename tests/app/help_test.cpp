@@ -121,3 +121,13 @@ TEST(ContextHelp, CommandWhileF1IsHeldShowsItsTopicUntilF1IsReleased) {
     Flush();
     EXPECT_EQ(cascaded, 2);
 }
+
+TEST(Help, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsOpen) {
+    StartedApp s;
+    Key(&s.Frame(), Qt::Key_F1);
+    ASSERT_TRUE(s.app->Help().IsOpen());
+    QTimer::singleShot(0, &s.Frame(), [&] { s.Frame().PostCommand(24310); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the loop ended when the frame closed";
+    EXPECT_FALSE(s.Frame().isVisible());
+}
