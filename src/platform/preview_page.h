@@ -1,0 +1,36 @@
+#pragma once
+// One page of a print preview: paints the printout's page scaled into its area, on white,
+// through a device context that keeps the printer's page size and resolution. A page the
+// printout does not have stays white.
+
+#include <QSize>
+#include <QWidget>
+
+namespace platform {
+
+class Printout;
+
+class PreviewPage : public QWidget {
+    Q_OBJECT
+public:
+    // printExtent and printerDpi: the printer's printable area (pixels) and resolution.
+    PreviewPage(QWidget* parent, Printout& printout, QSize printExtent, QSize printerDpi, int page);
+
+    int PageNumber() const { return page_; }
+    // Shows page (repaints).
+    void SetPageNumber(int page);
+
+    // Paints the page as this window shows it, at its current size.
+    void PaintPage(QPainter& painter);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Printout& printout_;
+    QSize printExtent_;
+    QSize printerDpi_;
+    int page_;
+};
+
+} // namespace platform

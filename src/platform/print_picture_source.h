@@ -1,0 +1,16 @@
+#pragma once
+// A view printed as one picture: the printout puts the picture on a single page, as large
+// as the page allows with its aspect ratio kept, and leaves the view's window alone.
+
+#include <QImage>
+
+namespace platform {
+
+class PrintPictureSource {
+public:
+    virtual ~PrintPictureSource() = default;
+    // The picture to print; a null image prints a blank page.
+    virtual QImage PictureForPrinting() const = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+// The print preview: a borderless window laid over the main frame's client area (its
+// control bars and status bar included), with a control bar at the top and one or two
+// pages below it that show the view's printout as the printer would print it. The
+// printer's page fields hold the pages shown. Done ends the modal loop that
+// PreviewActiveView runs; Print hands the print command to the main frame's client.
+
+#include "platform/command_target.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+
+class APXPrintOut;
+class QEventLoop;
+class QLabel;
+
+namespace platform {
+class ControlBar;
+class LayoutWindow;
+class PreviewPage;
+class Printer;
+} // namespace platform
+
+class PreviewWindow : public QWidget, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    // parent: the main frame (not a Qt parent: the frame is disabled while the preview runs).
+    // layoutClient becomes this window's client, owned by it.
+    PreviewWindow(QWidget* parent, platform::Printer& printer, QWidget* previewedWindow,
+                  const QString& title, platform::LayoutWindow* layoutClient);
+    ~PreviewWindow() override;
+
+    // Makes the first page window and shows the preview.
+    void Create();
+    // Runs the modal loop with the main frame disabled; the result Done gave (2).
+    int Execute();
+
+    void PreviousPage();
+    void NextPage();
+    void OnePage();
+    void TwoPages();
+    void ClosePreview();
+    void PrintFromPreview();
+    void UpdatePageText();
+    // Sets the bar's buttons from this window's enablers.
+    void UpdateGadgets();
+
+    platform::ControlBar* Bar() const { return previewBar; }
+    platform::PreviewPage* FirstPage() const { return firstPage.get(); }
+    platform::PreviewPage* SecondPage() const { return secondPage.get(); }
+    QString PageText() const;
+    QSize PrintExtent() const { return printExtent; }
+
+    QPointer<QWidget> previewedWindow;
+    platform::ControlBar* previewBar = nullptr;
+    std::unique_ptr<platform::PreviewPage> firstPage;
+    std::unique_ptr<platform::PreviewPage> secondPage;
+    platform::Printer* printer;
+    QSize printExtent;
+    QSize printerDpi;
+    std::unique_ptr<APXPrintOut> printout;
+    platform::LayoutWindow* layoutClient;
+
+protected:
+    void SetupWindow();
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildBar();
+    void RegisterCommands();
+    void LayOutFirstPage();
+    std::unique_ptr<platform::PreviewPage> MakePage(int page);
+
+    QWidget* parentFrame_;
+    QLabel* pageText_ = nullptr;
+    int exclusiveDown_ = 0;
+    QEventLoop* loop_ = nullptr;
+};
