@@ -59,61 +59,74 @@ bool CheckHeader(const std::uint8_t* h, PcxLayout& out) {
     return true;
 }
 
-// Run-length decoding over the whole data, runs crossing line ends. Stops at the end of
-// the file or at the first literal after the buffer is full.
-void DecodeRuns(img::ByteReader& in, std::uint8_t* out, std::size_t size) {
-    std::size_t i = 0;
-    auto run = [&](std::uint8_t c, std::uint8_t v) {
-        const std::size_t count = std::min<std::size_t>(c & 0x3F, size - i);
-        if (count == 1) {
-            out[i] = v; // escaped literals are the common case
-        } else {
-            std::memset(out + i, v, count);
-        }
-        i += count;
-    };
-    for (;;) {
-        const std::uint8_t* p = nullptr;
-        const std::size_t n = in.Contiguous(p);
-        if (n == 0) {
-            return;
-        }
-        std::size_t k = 0;
-        std::size_t consumed = n;
-        while (k < n) {
-            const std::uint8_t c = p[k];
-            if ((c & 0xC0) != 0xC0) {
-                if (i == size) {
-                    in.Consume(k + 1);
-                    return;
+// Run-length decoding over the whole data: runs cross the ends of scan lines, so the
+// decoder keeps a run that is not used up for the next line.
+class RunDecoder {
+public:
+    explicit RunDecoder(img::ByteReader& in) : in(in) {}
+
+    // Fills out[0, size) with the next decoded bytes; false once the data has ended, the
+    // bytes it did not reach left as they were.
+    bool Fill(std::uint8_t* out, std::size_t size) {
+        std::size_t i = std::min<std::size_t>(pendingCount, size);
+        std::memset(out, pendingValue, i);
+        pendingCount -= static_cast<std::uint32_t>(i);
+        while (i < size) {
+            const std::uint8_t* p = nullptr;
+            const std::size_t n = in.Contiguous(p);
+            std::size_t k = 0;
+            // Both bytes of a run are loaded: single bytes (literals and escaped literals)
+            // are the common case.
+            while (k + 1 < n && i < size) {
+                const std::uint8_t c = p[k];
+                if (c < 0xC0) {
+                    out[i++] = c;
+                    ++k;
+                    continue;
                 }
-                // Copy the whole stretch of literals up to the next run or the buffer's end.
-                const std::size_t limit = k + std::min(n - k, size - i);
-                std::size_t j = k + 1;
-                while (j < limit && (p[j] & 0xC0) != 0xC0) {
-                    ++j;
-                }
-                std::memcpy(out + i, p + k, j - k);
-                i += j - k;
-                k = j;
-            } else if (k + 1 < n) {
-                run(c, p[k + 1]);
+                Run(out, size, i, c & 0x3Fu, p[k + 1]);
                 k += 2;
-            } else {
-                // The value byte lies beyond what is loaded.
-                in.Consume(n);
-                const int v = in.Next();
-                if (v < 0) {
-                    return;
-                }
-                run(c, static_cast<std::uint8_t>(v));
-                consumed = 0;
-                k = n;
             }
+            in.Consume(k);
+            if (i == size) {
+                break;
+            }
+            // The last loaded byte, or the end of the data.
+            const int c = in.Next();
+            if (c < 0) {
+                return false;
+            }
+            if (c < 0xC0) {
+                out[i++] = static_cast<std::uint8_t>(c);
+                continue;
+            }
+            const int v = in.Next();
+            if (v < 0) {
+                return false;
+            }
+            Run(out, size, i, static_cast<std::uint32_t>(c) & 0x3Fu, static_cast<std::uint8_t>(v));
         }
-        in.Consume(consumed);
+        return true;
     }
-}
+
+private:
+    void Run(std::uint8_t* out, std::size_t size, std::size_t& i, std::uint32_t count,
+             std::uint8_t value) {
+        const std::size_t take = std::min<std::size_t>(count, size - i);
+        if (take == 1) {
+            out[i] = value;
+        } else {
+            std::memset(out + i, value, take);
+        }
+        i += take;
+        pendingCount = count - static_cast<std::uint32_t>(take);
+        pendingValue = value;
+    }
+
+    img::ByteReader& in;
+    std::uint32_t pendingCount = 0;
+    std::uint8_t pendingValue = 0;
+};
 
 // One scan line's planes side by side per pixel, the last plane most significant.
 void MergeLine(const std::uint8_t* line, const PcxLayout& l, std::uint8_t* out) {
@@ -179,13 +192,9 @@ int PCXImage::Decode(img::ByteReader& in) {
     if (!in.ReadBytes(header, 128) || !CheckHeader(header, l)) {
         return 0;
     }
-    img::Buffer decoded = img::Buffer::Zeroed(l.decodedBytes);
-    if (!decoded) {
-        return 0;
-    }
-    DecodeRuns(in, decoded.data(), decoded.size());
-
-    // The colour table: black and white for 1 bit, the header's 16 colours, or the
+    const std::uint64_t dataStart = in.Tell();
+    // The colour table comes first, since the rows are merged as each line is decoded:
+    // black and white for 1 bit, the header's 16 colours, or the
     // 256-colour palette that a version 5 file may end with (0x0C and 768 bytes). An 8-bit
     // picture without that palette records its 16 entries in biClrUsed.
     std::uint32_t colors = l.depth == 1 ? 2 : 16;
@@ -214,11 +223,20 @@ int PCXImage::Decode(img::ByteReader& in) {
             img::SetTableEntry(dib.Table(), i, rgb[0], rgb[1], rgb[2]);
         }
     }
-    const std::size_t lineBytes = std::size_t{l.planes} * l.bpl;
-    for (std::uint32_t y = 0; y < l.height; ++y) {
-        MergeLine(decoded.data() + y * lineBytes, l, dib.TopRow(y));
+    // One decoded scan line at a time: a line the data does not reach stays zero.
+    img::Buffer line = img::Buffer::Uninitialised(std::size_t{l.planes} * l.bpl);
+    if (!line || !in.Seek(dataStart)) {
+        return 0;
     }
-    decoded = img::Buffer();
+    RunDecoder runs(in);
+    for (std::uint32_t y = 0; y < l.height; ++y) {
+        std::memset(line.data(), 0, line.size());
+        const bool more = runs.Fill(line.data(), line.size());
+        MergeLine(line.data(), l, dib.TopRow(y));
+        if (!more) {
+            break;
+        }
+    }
     Adopt(std::move(dib.block), dib.rowBytes);
     return 1;
 }
