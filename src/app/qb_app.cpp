@@ -11,6 +11,7 @@
 #include "platform/help_viewer.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
+#include "platform/printer.h"
 #include "platform/resource_loader.h"
 #include "platform/status_bar.h"
 #include "platform/view.h"

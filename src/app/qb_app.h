@@ -8,12 +8,14 @@
 #include <QCursor>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QBMDIClient;
 class QKeyEvent;
 namespace platform {
 class ControlBar;
+class Printer;
 class StatusBar;
 } // namespace platform
 
@@ -40,6 +42,11 @@ public:
     platform::StatusBar* statusBar = nullptr;
     // Print or preview runs in progress; views paint for the printer only while not 0.
     int printingCount = 0;
+    // The printer every print command shares: made on first need, rebuilt when the system's
+    // default printer has changed (qb_app_printer.cpp).
+    std::unique_ptr<platform::Printer> printer;
+    platform::Printer& EnsurePrinter();
+    void RefreshPrinter();
     // Whether the last help call of a Help menu command succeeded.
     bool helpOpened = false;
     bool contextHelpMode = false;

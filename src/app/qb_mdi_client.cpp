@@ -6,6 +6,7 @@
 
 QBMDIClient::QBMDIClient(QWidget* parent) : platform::MdiClient(parent) {
     setAcceptDrops(true);
+    RegisterPrintCommands();
 }
 
 QBMDIClient::~QBMDIClient() = default;
