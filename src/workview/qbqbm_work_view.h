@@ -3,6 +3,7 @@
 // the finished frames (R3dPresenter) and blits the last one in its paint event.
 
 #include "dialogs/model_object_watcher.h"
+#include "platform/print_picture_source.h"
 #include "platform/view.h"
 #include "workview/work_view_logic.h"
 #include "workview/work_view_tools.h"
@@ -14,7 +15,8 @@ class QBMDocument;
 class QBQBMWorkView : public platform::WindowView,
                       public R3dPresenter,
                       public WorkViewToolHost,
-                      public ModelObjectWatcher {
+                      public ModelObjectWatcher,
+                      public platform::PrintPictureSource {
     Q_OBJECT
 public:
     QBQBMWorkView(QBMDocument& document, QWidget* parent = nullptr);
@@ -32,6 +34,8 @@ public:
     void Present(const std::uint32_t* pixels, int width, int height, int strideBytes) override;
 
     const QImage& FrontImage() const { return frontImage_; }
+    // A printout holds the current frame on one page.
+    QImage PictureForPrinting() const override { return frontImage_; }
     // Number of frames rendered, for tests of when the view draws.
     int RenderCount() const { return renderCount_; }
 

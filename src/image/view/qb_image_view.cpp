@@ -1,5 +1,6 @@
 #include "image/view/qb_image_view.h"
 
+#include "image/view/image_display.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"
@@ -59,6 +60,13 @@ void QBImageView::Paint(QPainter& dc, bool erase, const QRect& rect) {
     if (imageHolder) {
         imageHolder->Paint(dc, erase, rect);
     }
+}
+
+QImage QBImageView::PictureForPrinting() const {
+    if (!imageHolder || !imageHolder->image) {
+        return QImage();
+    }
+    return imgview::DisplayImage(*imageHolder->image);
 }
 
 void QBImageView::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 // from growing past that, and saves the picture as BMP on File Save As.
 
 #include "image/view/image_view_window.h"
+#include "platform/print_picture_source.h"
 #include "platform/view.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ namespace platform {
 class FileDocument;
 }
 
-class QBImageView : public platform::WindowView {
+class QBImageView : public platform::WindowView, public platform::PrintPictureSource {
     Q_OBJECT
 public:
     static constexpr const char* kViewName = "2 - Image View";
@@ -28,6 +29,8 @@ public:
     QSize PictureSize() const;
     // Draws the picture (nothing when painting for the printer during a print run).
     void Paint(QPainter& dc, bool erase, const QRect& rect);
+    // A printout holds the whole picture on one page.
+    QImage PictureForPrinting() const override;
     // Fits the view's frame to the picture and sets the frame's largest size from it.
     void FitFrame();
     // File Save As: asks for a name, writes the picture there as BMP and shows the name
