@@ -45,7 +45,11 @@ void Image::ResetData() {
 }
 
 void Image::Adopt(img::Buffer block, std::uint32_t rowBytes) {
-    ResetData();
+    // A record that other images share stays theirs, even while it is empty.
+    if (data->dib != nullptr || data->refCount > 1) {
+        ReleaseData();
+        data = new ImageData;
+    }
     data->dibSize = block.size();
     data->dib = block.Release();
     data->rowBytes = rowBytes;

@@ -107,6 +107,17 @@ TEST(ImageData, ReadingIntoASharedImageLeavesTheOtherPictureAlone) {
     EXPECT_EQ(keeper.Width(), 0);
 }
 
+TEST(ImageData, ReadingIntoAnImageThatSharesAnEmptyRecordLeavesTheOtherEmpty) {
+    BMPImage reader;
+    Image other;
+    other.ShareData(reader);
+    Bytes file = PlainBmp(24, 0, 2, 2);
+    ASSERT_EQ(reader.ReadMemory(file.data(), file.size()), 1);
+    EXPECT_EQ(reader.Width(), 2);
+    EXPECT_EQ(other.Width(), 0);
+    EXPECT_EQ(other.Data()->refCount, 1);
+}
+
 TEST(ImageData, ResetDataOnAnEmptyRecordKeepsIt) {
     Image image;
     ImageData* record = image.Data();
