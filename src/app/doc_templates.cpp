@@ -6,6 +6,8 @@
 #include "platform/doc_file_dialogs.h"
 #include "platform/doc_manager.h"
 #include "platform/mdi_frame.h"
+#include "platform/text_file_document.h"
+#include "povedit/qb_pov_edit_view.h"
 #include "workview/qbqbm_work_view.h"
 
 namespace {
@@ -23,6 +25,12 @@ std::unique_ptr<Document> MakeModelDocument() {
 }
 std::unique_ptr<Document> MakeFileDocument() {
     return std::make_unique<platform::FileDocument>();
+}
+std::unique_ptr<Document> MakeScriptDocument() {
+    return std::make_unique<platform::TextFileDocument>();
+}
+platform::View* MakeScriptView(Document& document) {
+    return new QBPOVEditView(static_cast<platform::TextFileDocument&>(document));
 }
 platform::View* MakeImageView(Document& document) {
     return new QBImageView(static_cast<platform::FileDocument&>(document));
@@ -47,11 +55,13 @@ void RegisterDocTemplates(platform::DocManager& manager) {
     manager.AddTemplate(
         std::make_unique<DocTemplate>("Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", "",
                                       kImageTemplateFlags, MakeFileDocument, MakeImageView));
-    manager.AddTemplate(std::make_unique<DocTemplate>(
-        "POVRay 2.2 (*.POV)", "*.POV", "", "POV", kScriptTemplateFlags, MakeFileDocument, NoView));
+    manager.AddTemplate(std::make_unique<DocTemplate>("POVRay 2.2 (*.POV)", "*.POV", "", "POV",
+                                                      kScriptTemplateFlags, MakeScriptDocument,
+                                                      MakeScriptView));
     platform::InstallDocFileDialogs(manager, DialogOwner);
     QBImageView::printingInProgress = [] {
         QBApp* app = TheApp();
         return app != nullptr && app->printingCount != 0;
     };
+    QBPOVEditView::printingInProgress = QBImageView::printingInProgress;
 }

@@ -29,8 +29,8 @@ public:
     virtual bool CanClose() { return true; }
 
     // The caption of the view's frame: the document's title, numbered when the document
-    // has several views.
-    QString Caption() const;
+    // has several views. A view may add to it (an editor marks unsaved changes).
+    virtual QString Caption() const;
 
     // The view whose window is window, or null.
     static View* FromWindow(const QWidget* window);
