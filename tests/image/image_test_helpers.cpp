@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace test_image {
 
@@ -32,7 +33,9 @@ bool SaveFile(const std::string& path, const Bytes& bytes) {
 }
 
 std::string TempPath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pebble_image_tests";
+    // One folder per process: ctest runs the tests of this program side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pebble_image_tests_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

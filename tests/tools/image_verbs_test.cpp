@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +35,8 @@ std::string Fixture(const std::string& name) {
 }
 
 std::string Temp(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / "pebble_tool_image_tests";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("pebble_tool_image_tests_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
