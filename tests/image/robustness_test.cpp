@@ -4,6 +4,8 @@
 
 #include "image_test_helpers.h"
 
+#include "image/image_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,6 +81,28 @@ TEST(Robustness, RandomByteFlips) {
             }
             ExpectCleanResult(Extension(path), bytes);
         }
+    }
+}
+
+// An allocation that fails (here: refused by a lowered limit) is a failed read, whichever
+// buffer it was, and leaves the image empty.
+TEST(Robustness, AllocationFailureIsAFailedRead) {
+    const std::size_t limit = img::BufferLimit();
+    for (const auto& path : PictureFiles(DataPath(""))) {
+        SCOPED_TRACE(path.filename().string());
+        const Bytes file = LoadFile(path.string());
+        for (std::size_t cap : {std::size_t{16}, std::size_t{100}, std::size_t{400}}) {
+            img::SetBufferLimit(cap);
+            int result = 0;
+            std::unique_ptr<Image> image = ReadWith(Extension(path), file, result);
+            img::SetBufferLimit(limit);
+            if (result != 0) {
+                ASSERT_LE(image->Data()->dibSize, cap);
+            } else {
+                ASSERT_EQ(image->Data()->dib, nullptr);
+            }
+        }
+        img::SetBufferLimit(limit);
     }
 }
 
