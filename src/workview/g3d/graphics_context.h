@@ -36,9 +36,14 @@ struct G3dCachedVertex {
     float clip[4];
     g3d::Vec3 worldNormal;
     float lit[3];
+    // Outcode of clip (bit 64: a non-finite coordinate, in clip space or after the
+    // projection); when 0, screen holds the finite projected position, so that
+    // unclipped triangles skip the division.
+    unsigned outcode;
+    float screen[3];
 };
 
-constexpr int kG3dVertexCacheSize = 512; // a power of two
+constexpr int kG3dVertexCacheSize = 2048; // a power of two
 
 struct G3dContext {
     R3dContext* rc = nullptr;
@@ -70,6 +75,8 @@ struct G3dContext {
     bool anyPointLight = false;
     // Bumped whenever the derived state changes, which retires every cached vertex.
     std::uint32_t generation = 1;
+    // The sample grid the cached screen positions were projected for.
+    int cacheGrid = 0;
     G3dCachedVertex vertexCache[kG3dVertexCacheSize];
 };
 

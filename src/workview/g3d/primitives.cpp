@@ -5,6 +5,7 @@
 #include "graphics_context.h"
 #include "rasterizer.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -108,6 +109,9 @@ public:
     // normals may be null (lit from the face normal); colours, when given, replace the
     // lighting.
     void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
+        if (normals != nullptr && colours == nullptr && !outline && FilledInside(p, normals)) {
+            return;
+        }
         ClipVertex polygon[g3d::kMaxClippedVertices];
         Vec3 worldNormals[3];
         float lit[3][3];
@@ -148,13 +152,8 @@ public:
                 worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
             }
         }
-        if (material.cullBackFaces) {
-            Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
-            Vec3 centre = g3d::TransformPoint(gc.transform, (p[0] + p[1] + p[2]) * (1.0f / 3.0f));
-            // Written so that NaN culls.
-            if (!(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f)) {
-                return;
-            }
+        if (BackFace(p, worldNormals)) {
+            return;
         }
         if (!lighted) {
             for (int i = 0; i < 3; ++i) {
@@ -203,30 +202,101 @@ public:
     }
 
 private:
+    bool BackFace(const Vec3 p[3], const Vec3 worldNormals[3]) const {
+        if (!material.cullBackFaces) {
+            return false;
+        }
+        Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
+        Vec3 centre = g3d::TransformPoint(gc.transform, (p[0] + p[1] + p[2]) * (1.0f / 3.0f));
+        // Written so that NaN culls.
+        return !(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f);
+    }
+
+    // The common case of a lit, filled triangle lying wholly inside the view volume,
+    // straight from the cached screen positions. False when the triangle needs the
+    // general path (a vertex outside a plane or not finite); nothing is drawn then.
+    bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
+        r3d::ScreenVertex screen[3];
+        Vec3 worldNormals[3];
+        unsigned codes = 0;
+        // Copied out at once: the next lookup may reuse the same cache slot.
+        for (int i = 0; i < 3; ++i) {
+            const G3dCachedVertex& v = CachedVertex(p[i], normals[i]);
+            codes |= v.outcode;
+            screen[i] = {v.screen[0], v.screen[1], v.screen[2], v.lit[0], v.lit[1], v.lit[2]};
+            worldNormals[i] = v.worldNormal;
+        }
+        if (codes != 0) {
+            return false;
+        }
+        if (BackFace(p, worldNormals)) {
+            return true;
+        }
+        if (flat) {
+            float r = (screen[0].r + screen[1].r + screen[2].r) * (1.0f / 3.0f);
+            float g = (screen[0].g + screen[1].g + screen[2].g) * (1.0f / 3.0f);
+            float b = (screen[0].b + screen[1].b + screen[2].b) * (1.0f / 3.0f);
+            for (r3d::ScreenVertex& v : screen) {
+                v.r = r;
+                v.g = g;
+                v.b = b;
+            }
+        }
+        r3d::FillFiniteTriangle(rc, screen[0], screen[1], screen[2], flat);
+        return true;
+    }
+
     // The vertex transformed and lit, from the cache when this generation did it before.
     const G3dCachedVertex& CachedVertex(Vec3 p, Vec3 n) {
-        std::uint32_t key[6];
-        std::memcpy(key, &p, sizeof p);
-        std::memcpy(key + 3, &n, sizeof n);
-        std::uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du ^
-                          key[3] * 0x27D4EB2Fu ^ key[4] * 0x165667B1u ^ key[5] * 0xD3A2646Du;
+        // The key words stay in registers: copying them through memory and comparing
+        // them as wider words stalls store forwarding.
+        const std::uint32_t k0 = std::bit_cast<std::uint32_t>(p.x),
+                            k1 = std::bit_cast<std::uint32_t>(p.y),
+                            k2 = std::bit_cast<std::uint32_t>(p.z),
+                            k3 = std::bit_cast<std::uint32_t>(n.x),
+                            k4 = std::bit_cast<std::uint32_t>(n.y),
+                            k5 = std::bit_cast<std::uint32_t>(n.z);
+        std::uint32_t h = k0 * 0x9E3779B1u ^ k1 * 0x85EBCA77u ^ k2 * 0xC2B2AE3Du ^
+                          k3 * 0x27D4EB2Fu ^ k4 * 0x165667B1u ^ k5 * 0xD3A2646Du;
         h ^= h >> 15;
         G3dCachedVertex& v = gc.vertexCache[h & (kG3dVertexCacheSize - 1)];
-        if (v.generation == gc.generation && std::memcmp(v.key, key, sizeof key) == 0) {
+        if (((v.generation ^ gc.generation) | (v.key[0] ^ k0) | (v.key[1] ^ k1) | (v.key[2] ^ k2) |
+             (v.key[3] ^ k3) | (v.key[4] ^ k4) | (v.key[5] ^ k5)) == 0) {
             return v;
         }
-        std::memcpy(v.key, key, sizeof key);
+        v.key[0] = k0;
+        v.key[1] = k1;
+        v.key[2] = k2;
+        v.key[3] = k3;
+        v.key[4] = k4;
+        v.key[5] = k5;
         v.generation = gc.generation;
+        Fill(v, p, n);
+        return v;
+    }
+
+    // Transforms, projects and lights one vertex into its cache entry.
+    __attribute__((noinline)) void Fill(G3dCachedVertex& v, Vec3 p, Vec3 n) const {
         static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
         ClipVertex c = ToClip(gc.modelToClip, p, kNoColour);
         v.clip[0] = c.x;
         v.clip[1] = c.y;
         v.clip[2] = c.z;
         v.clip[3] = c.w;
+        v.outcode = IsFinite(c) ? g3d::Outcode(c) : 64u;
+        if (v.outcode == 0) {
+            r3d::ScreenVertex s = ToScreen(c, port);
+            v.screen[0] = s.x;
+            v.screen[1] = s.y;
+            v.screen[2] = s.z;
+            // A vertex at w = 0 projects to no number at all.
+            if (!(s.x * 0.0f + s.y * 0.0f + s.z * 0.0f == 0.0f)) {
+                v.outcode = 64u;
+            }
+        }
         v.worldNormal = g3d::TransformVector(gc.normalToWorld, n);
         Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
         Light(point, v.worldNormal, v.lit);
-        return v;
     }
 
     void Light(Vec3 point, Vec3 normal, float out[3]) const {
@@ -282,6 +352,13 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     }
     if (!gc->viewValid || !r3d::EnsureBuffers(*gc->rc)) {
         return;
+    }
+    if (gc->cacheGrid != gc->rc->grid) {
+        // Cached screen positions were projected onto another sample grid.
+        gc->cacheGrid = gc->rc->grid;
+        if (++gc->generation == 0) {
+            gc->generation = 1;
+        }
     }
     Stream position{vertices, vertexStride == 0 ? kPackedVertexStride : vertexStride};
     Stream normal{normals, normalStride == 0 ? kPackedVertexStride : normalStride};

@@ -35,9 +35,10 @@ inline std::uint32_t Pack(float r, float g, float b) {
            static_cast<std::uint32_t>(ToByte(g)) << 8 | static_cast<std::uint32_t>(ToByte(b));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+// Whole samples below a fixed-point value; the arithmetic shift rounds towards minus
+// infinity.
+inline std::int64_t FloorSample(std::int64_t a) {
+    return a >> kSubBits;
 }
 
 // Plane of one attribute over the triangle: value = base + dx * (x - x0) + dy * (y - y0).
@@ -61,6 +62,10 @@ inline bool IsFinite(const ScreenVertex& v) {
 // visited and written through selects, which costs less than the mispredicted branches
 // of finding each row's span.
 constexpr std::int64_t kSmallWidth = 8;
+// A triangle whose bounding box is narrower and lower than this (in fixed-point units)
+// keeps every edge value of its box, and of the quads past its right side, far inside
+// 32 bits: |e| < 2 (w + 4 kSub) (h + kSub).
+constexpr std::int64_t kCompactSide = std::int64_t{1} << 12;
 
 inline std::int32_t FixedColour(float v) {
     return static_cast<std::int32_t>(std::clamp(v, -4096.0f, 4351.0f) * 65536.0f + 32768.0f);
@@ -128,8 +133,8 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
                std::int64_t row0, std::int64_t stepX0, std::int64_t stepY0, std::int64_t row1,
                std::int64_t stepX1, std::int64_t stepY1, std::int64_t row2, std::int64_t stepX2,
                std::int64_t stepY2, float startX, float startY, const Gradient& gz, bool flat,
-               std::uint32_t flatColour, const Gradient& gr, const Gradient& gg,
-               const Gradient& gb) {
+               std::uint32_t flatColour, const Gradient& gr, const Gradient& gg, const Gradient& gb,
+               bool compact) {
     const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
     const std::int32_t redStep = FixedStep(gr.dx), greenStep = FixedStep(gg.dx),
@@ -150,7 +155,8 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
         return std::llabs(row) + std::llabs(stepY) * rows + std::llabs(stepX) * columns <
                (std::int64_t{1} << 30);
     };
-    if (fits(row0, stepX0, stepY0) && fits(row1, stepX1, stepY1) && fits(row2, stepX2, stepY2)) {
+    if (compact ||
+        (fits(row0, stepX0, stepY0) && fits(row1, stepX1, stepY1) && fits(row2, stepX2, stepY2))) {
         // Four samples at a time while all four lie in the buffer row; lanes past the
         // bounding box are masked like samples outside the triangle.
         auto quad = [](std::int64_t value, std::int64_t step) {
@@ -161,22 +167,60 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
         const __m128i downQ0 = _mm_set1_epi32(static_cast<std::int32_t>(stepY0));
         const __m128i downQ1 = _mm_set1_epi32(static_cast<std::int32_t>(stepY1));
         const __m128i downQ2 = _mm_set1_epi32(static_cast<std::int32_t>(stepY2));
-        const __m128i acrossQ0 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX0));
-        const __m128i acrossQ1 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX1));
-        const __m128i acrossQ2 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX2));
         __m128 rowZ =
             _mm_add_ps(_mm_set1_ps(z0), _mm_mul_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(gz.dx)));
-        const __m128 downZ = _mm_set1_ps(gz.dy), acrossZ = _mm_set1_ps(4.0f * gz.dx);
+        const __m128 downZ = _mm_set1_ps(gz.dy);
         __m128i rowR = quad(r0, redStep), rowG = quad(g0, greenStep), rowB = quad(b0, blueStep);
         const __m128i downR = _mm_set1_epi32(redRow), downG = _mm_set1_epi32(greenRow),
                       downB = _mm_set1_epi32(blueRow);
+        const __m128i lastLane = _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0));
+        const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
+        const __m128i all = _mm_set1_epi32(-1);
+        if (i1 - i0 < 4 && i0 + 3 < rc.sampleWidth) {
+            // The whole box row is one quad: no column loop and no remainder.
+            const __m128i beyondBox = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3), lastLane);
+            const std::size_t rowStride = static_cast<std::size_t>(rc.sampleWidth);
+            const std::size_t start =
+                static_cast<std::size_t>(j0) * rowStride + static_cast<std::size_t>(i0);
+            std::uint32_t* colour = rc.colour.data() + start;
+            float* depth = rc.depth.data() + start;
+            for (std::int64_t j = j0; j <= j1; ++j) {
+                __m128i outside =
+                    _mm_srai_epi32(_mm_or_si128(_mm_or_si128(rowQ0, rowQ1), rowQ2), 31);
+                __m128i reject = _mm_or_si128(outside, beyondBox);
+                __m128 stored = _mm_loadu_ps(depth);
+                __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(rowZ, stored)) : all;
+                __m128i pass = _mm_andnot_si128(reject, nearer);
+                __m128i c = flat ? flatQuad : PackQuad(rowR, rowG, rowB);
+                auto* target = reinterpret_cast<__m128i*>(colour);
+                __m128i old = _mm_loadu_si128(target);
+                _mm_storeu_si128(target,
+                                 _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
+                if (depthWrite) {
+                    __m128 mask = _mm_castsi128_ps(pass);
+                    _mm_storeu_ps(depth,
+                                  _mm_or_ps(_mm_and_ps(mask, rowZ), _mm_andnot_ps(mask, stored)));
+                }
+                colour += rowStride;
+                depth += rowStride;
+                rowQ0 = _mm_add_epi32(rowQ0, downQ0);
+                rowQ1 = _mm_add_epi32(rowQ1, downQ1);
+                rowQ2 = _mm_add_epi32(rowQ2, downQ2);
+                rowZ = _mm_add_ps(rowZ, downZ);
+                rowR = _mm_add_epi32(rowR, downR);
+                rowG = _mm_add_epi32(rowG, downG);
+                rowB = _mm_add_epi32(rowB, downB);
+            }
+            return;
+        }
+        const __m128i acrossQ0 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX0));
+        const __m128i acrossQ1 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX1));
+        const __m128i acrossQ2 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX2));
+        const __m128 acrossZ = _mm_set1_ps(4.0f * gz.dx);
         const __m128i acrossR = _mm_set1_epi32(4 * redStep),
                       acrossG = _mm_set1_epi32(4 * greenStep),
                       acrossB = _mm_set1_epi32(4 * blueStep);
-        const __m128i lastLane = _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0));
         const __m128i four = _mm_set1_epi32(4);
-        const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
-        const __m128i all = _mm_set1_epi32(-1);
         for (std::int64_t j = j0; j <= j1; ++j) {
             std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
             std::uint32_t* colour = rc.colour.data() + rowStart;
@@ -252,9 +296,16 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
 
 } // namespace
 
-void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
-                  const ScreenVertex& v2In, bool flat) {
-    if (rc.colour.empty() || !IsFinite(v0) || !IsFinite(v1In) || !IsFinite(v2In)) {
+void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
+                  const ScreenVertex& v2, bool flat) {
+    if (IsFinite(v0) && IsFinite(v1) && IsFinite(v2)) {
+        FillFiniteTriangle(rc, v0, v1, v2, flat);
+    }
+}
+
+void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
+                        const ScreenVertex& v2In, bool flat) {
+    if (rc.colour.empty()) {
         return;
     }
     const ScreenVertex* p1 = &v1In;
@@ -279,10 +330,10 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     std::int64_t minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
     // The samples whose centres lie within the bounding box, clamped to the buffer before
     // any access.
-    std::int64_t i0 = std::max<std::int64_t>(0, FloorDiv(minX - kSub / 2 + kSub - 1, kSub));
-    std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorDiv(maxX - kSub / 2, kSub));
-    std::int64_t j0 = std::max<std::int64_t>(0, FloorDiv(minY - kSub / 2 + kSub - 1, kSub));
-    std::int64_t j1 = std::min<std::int64_t>(rc.sampleHeight - 1, FloorDiv(maxY - kSub / 2, kSub));
+    std::int64_t i0 = std::max<std::int64_t>(0, FloorSample(minX - kSub / 2 + kSub - 1));
+    std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorSample(maxX - kSub / 2));
+    std::int64_t j0 = std::max<std::int64_t>(0, FloorSample(minY - kSub / 2 + kSub - 1));
+    std::int64_t j1 = std::min<std::int64_t>(rc.sampleHeight - 1, FloorSample(maxY - kSub / 2));
     if (i0 > i1 || j0 > j1) {
         return;
     }
@@ -311,11 +362,19 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     float inverseArea = static_cast<float>(kSub * kSub) / static_cast<float>(area);
     Gradient gz = MakeGradient(v0.z, v1.z, v2.z, ex1, ey1, ex2, ey2, inverseArea);
     Gradient gr{}, gg{}, gb{};
-    std::uint32_t flatColour = Pack(v0.r, v0.g, v0.b);
+    std::uint32_t flatColour = flat ? Pack(v0.r, v0.g, v0.b) : 0;
     if (!flat) {
         gr = MakeGradient(v0.r, v1.r, v2.r, ex1, ey1, ex2, ey2, inverseArea);
         gg = MakeGradient(v0.g, v1.g, v2.g, ex1, ey1, ex2, ey2, inverseArea);
         gb = MakeGradient(v0.b, v1.b, v2.b, ex1, ey1, ex2, ey2, inverseArea);
+    }
+    float startX = static_cast<float>(i0 * kSub + kSub / 2 - x0) * kUnit;
+    if (i1 - i0 < kSmallWidth) {
+        FillSmall(rc, i0, i1, j0, j1, e0.row, e0.stepX, e0.stepY, e1.row, e1.stepX, e1.stepY,
+                  e2.row, e2.stepX, e2.stepY, startX,
+                  static_cast<float>(j0 * kSub + kSub / 2 - y0) * kUnit, gz, flat, flatColour, gr,
+                  gg, gb, maxX - minX < kCompactSide && maxY - minY < kCompactSide);
+        return;
     }
     auto fixedStep = [](float d) {
         return static_cast<std::int32_t>(std::clamp(d, -255.0f, 255.0f) * 65536.0f);
@@ -324,15 +383,6 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
                        blueStep = fixedStep(gb.dx);
     bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
-
-    float startX = static_cast<float>(i0 * kSub + kSub / 2 - x0) * kUnit;
-    if (i1 - i0 < kSmallWidth) {
-        FillSmall(rc, i0, i1, j0, j1, e0.row, e0.stepX, e0.stepY, e1.row, e1.stepX, e1.stepY,
-                  e2.row, e2.stepX, e2.stepY, startX,
-                  static_cast<float>(j0 * kSub + kSub / 2 - y0) * kUnit, gz, flat, flatColour, gr,
-                  gg, gb);
-        return;
-    }
     for (std::int64_t j = j0; j <= j1; ++j) {
         std::int64_t w0 = e0.row, w1 = e1.row, w2 = e2.row;
         e0.row += e0.stepY;

@@ -20,6 +20,9 @@ struct ScreenVertex {
 // the buffer are fine.
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
                   const ScreenVertex& v2, bool flat);
+// FillTriangle for vertices whose numbers the caller knows to be finite.
+void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
+                        const ScreenVertex& v2, bool flat);
 
 // Draws the segment grid samples wide (one pixel after the resolve), colours blended.
 void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b);
