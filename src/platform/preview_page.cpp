@@ -41,6 +41,7 @@ void PreviewPage::PaintPage(QPainter& painter) {
     printout_.EndDocument();
     printout_.EndPrinting();
     printout_.SetPrintParams(nullptr, printExtent_);
+    emit pagePainted();
 }
 
 } // namespace platform

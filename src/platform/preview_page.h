@@ -23,6 +23,10 @@ public:
     // Paints the page as this window shows it, at its current size.
     void PaintPage(QPainter& painter);
 
+signals:
+    // A page was drawn; the printout may have learned its page count from it.
+    void pagePainted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

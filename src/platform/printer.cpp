@@ -101,7 +101,7 @@ Printer::Printer(const PrintTarget& target) : defaultName_(DefaultPrinterName())
     device_->setPageLayout(target.layout);
     device_->setOutputFileName(target.pdfPath);
     toFile_ = true;
-    prompts_ = false;
+    prompts_ = target.prompts;
 }
 
 Printer::~Printer() = default;
@@ -158,15 +158,18 @@ bool Printer::Print(QWidget* owner, Printout& printout, bool prompt) {
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
-        if (dialog.exec() != QDialog::Accepted) {
+        const int answer = printDialogRunner ? printDialogRunner(dialog) : dialog.exec();
+        if (answer != QDialog::Accepted) {
             return false;
         }
+        // Every page the printout has is printed, whatever the dialog held.
+        device_->setPrintRange(QPrinter::AllPages);
     }
     device_->setDocName(printout.Title());
 
     QPainter painter;
     if (!painter.begin(device_.get())) {
-        lastError_ = device_->outputFormat() == QPrinter::PdfFormat ? kOutOfDisk : kGeneral;
+        lastError_ = kGeneral;
         ReportError(owner, printout.Title());
         return false;
     }

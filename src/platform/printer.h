@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +28,8 @@ struct PrintTarget {
     QPageLayout layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                        QPageLayout::Millimeter};
     int resolution = 300;
+    // Whether Print and Setup show their dialogs (run through the printer's dialog runner).
+    bool prompts = false;
 };
 
 class Printer {
@@ -60,6 +63,8 @@ public:
     QSize PageExtent() const;
     QSize Resolution() const;
 
+    // Runs the print dialog and returns its result; tests answer it instead of a user.
+    std::function<int(QPrintDialog& dialog)> printDialogRunner;
     // Called after each printed page with the abort dialog (tests press its Cancel).
     std::function<void(int page, Dialog& abortDialog)> pageHook;
 
