@@ -79,6 +79,19 @@ inline QImage PdfPageImage(const QString& path, int page, int dpi) {
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
+// One page rendered at width x height pixels.
+inline QImage PdfPageImage(const QString& path, int page, QSize size) {
+    QTemporaryDir dir;
+    const QString number = QString::number(page);
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+             QStringLiteral("-scale-to-x"), QString::number(size.width()),
+             QStringLiteral("-scale-to-y"), QString::number(size.height()),
+             QStringLiteral("-singlefile"), QStringLiteral("-png"), path, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 // Bounding box of the pixels that pass test.
 template <class Test> QRect InkBox(const QImage& image, Test test) {
     QRect box;
