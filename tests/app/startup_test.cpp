@@ -114,7 +114,8 @@ TEST(Startup, ItemAndButtonStatesComeFromTheCommandChain) {
             enabled.push_back(button->Command());
         }
     }
-    EXPECT_EQ(enabled, (std::vector<int>{24331, 24332, 24334, 2001}));
+    // Print and Print Preview work on the active view; nothing to save, cut or find.
+    EXPECT_EQ(enabled, (std::vector<int>{24331, 24332, 24334, 24337, 24340, 2001}));
 }
 
 TEST(Startup, ClosingTheLastChildBringsBackTheFramesMenuAndClosesTheDocument) {
