@@ -206,7 +206,7 @@ void EditView::TakeDialogOptions() {
 }
 
 bool EditView::FindNext() {
-    const QTextCursor found = FindText(*document(), textCursor(), searchOptions);
+    const QTextCursor found = searcher_.Find(*document(), textCursor(), searchOptions);
     if (found.isNull()) {
         ShowMessage(LoadString(kStrCannotFind).replace(QLatin1String("%s"), searchOptions.findWhat),
                     kMbOk | kMbIconInformation);
@@ -218,7 +218,7 @@ bool EditView::FindNext() {
 
 bool EditView::ReplaceNext() {
     QTextCursor cursor = textCursor();
-    if (IsMatch(cursor, searchOptions)) {
+    if (searcher_.IsMatch(cursor, searchOptions)) {
         cursor.insertText(searchOptions.replaceWith);
         // Searching up goes on before the text just put in.
         if (!searchOptions.down) {
@@ -230,7 +230,7 @@ bool EditView::ReplaceNext() {
 }
 
 int EditView::ReplaceEverything() {
-    const int count = ReplaceAll(*document(), searchOptions);
+    const int count = searcher_.ReplaceAll(*document(), searchOptions);
     if (count == 0) {
         ShowMessage(LoadString(kStrCannotFind).replace(QLatin1String("%s"), searchOptions.findWhat),
                     kMbOk | kMbIconInformation);

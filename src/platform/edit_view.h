@@ -72,6 +72,7 @@ private:
     QByteArray loadedBytes_;
     QString loadedText_;
     QPointer<FindReplaceDialog> searchDialog_;
+    TextSearcher searcher_;
 };
 
 } // namespace platform

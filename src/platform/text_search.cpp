@@ -6,39 +6,94 @@ namespace platform {
 
 namespace {
 
-QTextDocument::FindFlags FlagsOf(const SearchOptions& options, bool down) {
-    QTextDocument::FindFlags flags;
-    if (options.matchCase) {
-        flags |= QTextDocument::FindCaseSensitively;
-    }
-    if (options.wholeWord) {
-        flags |= QTextDocument::FindWholeWords;
-    }
-    if (!down) {
-        flags |= QTextDocument::FindBackward;
-    }
-    return flags;
+bool IsWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 } // namespace
 
-QTextCursor FindText(const QTextDocument& document, const QTextCursor& from,
-                     const SearchOptions& options) {
+TextSearcher::~TextSearcher() {
+    QObject::disconnect(watch_);
+    QObject::disconnect(gone_);
+}
+
+const QString& TextSearcher::TextOf(QTextDocument& document) {
+    if (document_ != &document) {
+        QObject::disconnect(watch_);
+        QObject::disconnect(gone_);
+        watch_ =
+            QObject::connect(&document, &QTextDocument::contentsChange, [this] { valid_ = false; });
+        gone_ = QObject::connect(&document, &QObject::destroyed, [this] {
+            document_ = nullptr;
+            valid_ = false;
+        });
+        document_ = &document;
+        valid_ = false;
+    }
+    if (!valid_) {
+        // One character per document position: paragraph separators stand for line ends.
+        text_ = document.toRawText();
+        valid_ = true;
+    }
+    return text_;
+}
+
+bool TextSearcher::AtWordEdges(const QString& text, qsizetype start, qsizetype length) const {
+    const qsizetype end = start + length;
+    return (start == 0 || !IsWordCharacter(text[start - 1])) &&
+           (end >= text.size() || !IsWordCharacter(text[end]));
+}
+
+qsizetype TextSearcher::Next(const QString& text, qsizetype position,
+                             const SearchOptions& options) const {
+    const Qt::CaseSensitivity sensitivity =
+        options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const qsizetype length = options.findWhat.size();
+    if (options.down) {
+        for (qsizetype at = text.indexOf(options.findWhat, position, sensitivity); at >= 0;
+             at = text.indexOf(options.findWhat, at + 1, sensitivity)) {
+            if (!options.wholeWord || AtWordEdges(text, at, length)) {
+                return at;
+            }
+        }
+        return -1;
+    }
+    // lastIndexOf counts a negative start from the end, so position 0 is handled here.
+    for (qsizetype from = position - 1; from >= 0;) {
+        const qsizetype at = text.lastIndexOf(options.findWhat, from, sensitivity);
+        if (at < 0) {
+            return -1;
+        }
+        if (!options.wholeWord || AtWordEdges(text, at, length)) {
+            return at;
+        }
+        from = at - 1;
+    }
+    return -1;
+}
+
+QTextCursor TextSearcher::Find(QTextDocument& document, const QTextCursor& from,
+                               const SearchOptions& options) {
     if (options.findWhat.isEmpty()) {
         return {};
     }
-    const QTextDocument::FindFlags flags = FlagsOf(options, options.down);
-    QTextCursor found = document.find(options.findWhat, from, flags);
-    if (!found.isNull()) {
-        return found;
+    const QString& text = TextOf(document);
+    const qsizetype start = options.down ? from.selectionEnd() : from.selectionStart();
+    qsizetype at = Next(text, start, options);
+    if (at < 0) {
+        // Round the end: on from the other end of the text.
+        at = Next(text, options.down ? 0 : text.size(), options);
     }
-    // Round the end: start again from the other end of the text.
-    QTextCursor restart(const_cast<QTextDocument*>(&document));
-    restart.movePosition(options.down ? QTextCursor::Start : QTextCursor::End);
-    return document.find(options.findWhat, restart, flags);
+    if (at < 0) {
+        return {};
+    }
+    QTextCursor found(&document);
+    found.setPosition(static_cast<int>(at));
+    found.setPosition(static_cast<int>(at + options.findWhat.size()), QTextCursor::KeepAnchor);
+    return found;
 }
 
-bool IsMatch(const QTextCursor& selection, const SearchOptions& options) {
+bool TextSearcher::IsMatch(const QTextCursor& selection, const SearchOptions& options) {
     if (!selection.hasSelection() || options.findWhat.isEmpty()) {
         return false;
     }
@@ -47,40 +102,37 @@ bool IsMatch(const QTextCursor& selection, const SearchOptions& options) {
     if (selection.selectedText().compare(options.findWhat, sensitivity) != 0) {
         return false;
     }
-    if (!options.wholeWord) {
-        return true;
-    }
-    // The same selection is found again when the search starts just before it.
-    QTextCursor before(selection.document());
-    before.setPosition(selection.selectionStart());
-    const QTextCursor again =
-        selection.document()->find(options.findWhat, before, FlagsOf(options, true));
-    return !again.isNull() && again.selectionStart() == selection.selectionStart() &&
-           again.selectionEnd() == selection.selectionEnd();
+    return !options.wholeWord || AtWordEdges(TextOf(*selection.document()),
+                                             selection.selectionStart(), options.findWhat.size());
 }
 
-int ReplaceAll(QTextDocument& document, const SearchOptions& options) {
+int TextSearcher::ReplaceAll(QTextDocument& document, const SearchOptions& options) {
     if (options.findWhat.isEmpty()) {
         return 0;
     }
-    const QTextDocument::FindFlags flags = FlagsOf(options, true);
-    QTextCursor edit(&document);
-    int count = 0;
-    QTextCursor found = document.find(options.findWhat, 0, flags);
-    while (!found.isNull()) {
-        if (count == 0) {
-            edit.beginEditBlock();
+    SearchOptions forward = options;
+    forward.down = true;
+    std::vector<qsizetype> matches;
+    {
+        const QString& text = TextOf(document);
+        for (qsizetype at = Next(text, 0, forward); at >= 0;
+             at = Next(text, at + forward.findWhat.size(), forward)) {
+            matches.push_back(at);
         }
-        edit.setPosition(found.selectionStart());
-        edit.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
+    }
+    if (matches.empty()) {
+        return 0;
+    }
+    // From the last match back, so that the positions of the others stay true.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        edit.setPosition(static_cast<int>(*it));
+        edit.setPosition(static_cast<int>(*it + forward.findWhat.size()), QTextCursor::KeepAnchor);
         edit.insertText(options.replaceWith);
-        ++count;
-        found = document.find(options.findWhat, edit.position(), flags);
     }
-    if (count > 0) {
-        edit.endEditBlock();
-    }
-    return count;
+    edit.endEditBlock();
+    return static_cast<int>(matches.size());
 }
 
 } // namespace platform

@@ -293,6 +293,24 @@ TEST_F(EditViewTest, FindWithOptionsDirectionAndWrapAround) {
     EXPECT_EQ(view.textCursor().selectionStart(), 7) << "round the end";
 }
 
+TEST_F(EditViewTest, SearchSeesEveryEditSinceTheLastSearch) {
+    TestEditView& view = Open(WriteFixture("t.pov", "box\n"));
+    view.searchOptions = {QStringLiteral("torus"), QString(), false, false, true};
+    EXPECT_FALSE(view.FindNext());
+    view.moveCursor(QTextCursor::End);
+    view.insertPlainText(QStringLiteral("torus"));
+    view.moveCursor(QTextCursor::Start);
+    ASSERT_TRUE(view.FindNext());
+    EXPECT_EQ(view.textCursor().selectionStart(), 4);
+    Run(view, platform::kCmEditUndo);
+    view.moveCursor(QTextCursor::Start);
+    EXPECT_FALSE(view.FindNext()) << "undone";
+    view.searchOptions.findWhat = QStringLiteral("box");
+    view.setPlainText(QStringLiteral("\n\nbox"));
+    ASSERT_TRUE(view.FindNext());
+    EXPECT_EQ(view.textCursor().selectionStart(), 2);
+}
+
 TEST_F(EditViewTest, SearchThatFindsNothingSaysSoAndKeepsTheSelection) {
     TestEditView& view = Open(WriteFixture("n.pov", "plane { y, 0 }\n"));
     Select(view, 2, 5);
