@@ -1,5 +1,6 @@
 #include "platform/file_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +35,19 @@ void ApplyFilter(QFileDialog& dialog, const FileDialogRequest& request, int inde
                                                                     : QFileDialog::AnyFile);
     }
     dialog.setDefaultSuffix(filter.defaultExt);
+}
+
+// The entry a filter text names. The dialog reports an entry by the text it shows, which
+// is the description alone while it hides the patterns.
+int FilterIndex(const FileDialogRequest& request, const QStringList& nameFilters,
+                const QString& text) {
+    for (int i = 0; i < nameFilters.size(); ++i) {
+        const QString& description = request.filters[static_cast<std::size_t>(i)].description;
+        if (nameFilters[i] == text || (!description.isEmpty() && description == text)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -81,6 +95,8 @@ void SetPickListChooser(PickListChooser chooser) {
 FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(request.parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The descriptions show their patterns themselves ("Pebble Model (*.QMD)").
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!request.title.isEmpty()) {
         dialog.setWindowTitle(request.title);
@@ -97,16 +113,24 @@ FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request) {
         dialog.selectNameFilter(nameFilters[request.selectedFilter]);
     }
     ApplyFilter(dialog, request, request.selectedFilter);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& text) {
-        ApplyFilter(dialog, request, nameFilters.indexOf(text));
-    });
+    // A change of the selected filter brings that entry's options and extension. The
+    // dialog's own notice comes only with some ways of choosing, so the type box is
+    // watched as well.
+    auto follow = [&dialog, &request, &nameFilters] {
+        ApplyFilter(dialog, request,
+                    FilterIndex(request, nameFilters, dialog.selectedNameFilter()));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, follow);
+    }
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
     FileDialogAnswer answer;
     while (dialog.exec() == QDialog::Accepted) {
         const QString path = dialog.selectedFiles().value(0);
-        const int index = nameFilters.indexOf(dialog.selectedNameFilter());
+        const int index = FilterIndex(request, nameFilters, dialog.selectedNameFilter());
         const unsigned options =
             index >= 0 ? request.filters[static_cast<std::size_t>(index)].options : 0;
         // A name in a directory that does not exist is refused and the dialog asked again.
@@ -123,8 +147,8 @@ FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request) {
 
 int RunQtPickList(QWidget* parent, const QString& title, const QStringList& items, int current) {
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(parent, title, QString(), items, current, false, &ok);
+    // The title also heads the list, for window managers that show no captions.
+    const QString chosen = QInputDialog::getItem(parent, title, title, items, current, false, &ok);
     return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
