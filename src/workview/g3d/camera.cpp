@@ -62,9 +62,7 @@ void PrepareLights(G3dContext& gc) {
 
 void UpdateDerived(G3dContext& gc) {
     gc.dirty = false;
-    if (++gc.generation == 0) {
-        gc.generation = 1;
-    }
+    RetireCachedVertices(gc);
     CameraFrame(gc);
     PrepareLights(gc);
     float portWidth = std::fabs(gc.portRight - gc.portLeft);

@@ -28,20 +28,21 @@ struct G3dLightSource {
     g3d::Vec3 vector{0.0f, 0.0f, 0.0f}; // unit direction towards the light, or its position
 };
 
-// One vertex (position and normal bits) as transformed and lit under the settings of
-// one generation, so that the corners a mesh shares between triangles are done once.
-struct G3dCachedVertex {
+// One vertex (position and normal bits) as transformed, projected and lit under the
+// settings of one generation, so that the corners a mesh shares between triangles are
+// done once. What a hit reads fills one 64-byte cache line.
+struct alignas(64) G3dCachedVertex {
     std::uint32_t key[6];
-    std::uint32_t generation = 0; // generation 0 never matches
-    float clip[4];
-    g3d::Vec3 worldNormal;
-    float lit[3];
-    // Outcode of clip (bit 64: a non-finite coordinate, in clip space or after the
-    // projection); when 0, screen holds the finite projected position, so that
+    std::uint16_t generation = 0; // generation 0 never matches
+    // Outcode of the clip position (bit 64: a non-finite coordinate, in clip space or
+    // after the projection); when 0, screen holds the finite projected position, so that
     // unclipped triangles skip the division.
-    unsigned outcode;
+    std::uint8_t outcode;
     float screen[3];
+    float lit[3];
+    g3d::Vec3 worldNormal;
 };
+static_assert(sizeof(G3dCachedVertex) == 64);
 
 constexpr int kG3dVertexCacheSize = 2048; // a power of two
 
@@ -73,12 +74,23 @@ struct G3dContext {
     G3dLightSource activeLights[kG3dLightCount];
     int activeLightCount = 0;
     bool anyPointLight = false;
-    // Bumped whenever the derived state changes, which retires every cached vertex.
-    std::uint32_t generation = 1;
+    // Bumped (by RetireCachedVertices) whenever the derived state changes.
+    std::uint16_t generation = 1;
     // The sample grid the cached screen positions were projected for.
     int cacheGrid = 0;
     G3dCachedVertex vertexCache[kG3dVertexCacheSize];
+    float vertexClip[kG3dVertexCacheSize][4]; // clip positions of the cached vertices
 };
+
+// Starts a new generation, so that no cached vertex matches any more.
+inline void RetireCachedVertices(G3dContext& gc) {
+    if (++gc.generation == 0) {
+        gc.generation = 1;
+        for (G3dCachedVertex& v : gc.vertexCache) {
+            v.generation = 0;
+        }
+    }
+}
 
 namespace g3d {
 

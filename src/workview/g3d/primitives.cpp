@@ -118,8 +118,10 @@ public:
         bool lighted = false;
         if (normals != nullptr && colours == nullptr) {
             for (int i = 0; i < 3; ++i) {
-                const G3dCachedVertex& v = CachedVertex(p[i], normals[i]);
-                polygon[i] = {v.clip[0], v.clip[1], v.clip[2], v.clip[3], 0.0f, 0.0f, 0.0f};
+                unsigned slot = Slot(p[i], normals[i]);
+                const G3dCachedVertex& v = CachedVertex(p[i], normals[i], slot);
+                const float* clip = gc.vertexClip[slot];
+                polygon[i] = {clip[0], clip[1], clip[2], clip[3], 0.0f, 0.0f, 0.0f};
                 worldNormals[i] = v.worldNormal;
                 std::memcpy(lit[i], v.lit, sizeof lit[i]);
             }
@@ -219,9 +221,15 @@ private:
         r3d::ScreenVertex screen[3];
         Vec3 worldNormals[3];
         unsigned codes = 0;
+        // The three cache lines are requested together before the first is needed.
+        unsigned slots[3];
+        for (int i = 0; i < 3; ++i) {
+            slots[i] = Slot(p[i], normals[i]);
+            __builtin_prefetch(&gc.vertexCache[slots[i]]);
+        }
         // Copied out at once: the next lookup may reuse the same cache slot.
         for (int i = 0; i < 3; ++i) {
-            const G3dCachedVertex& v = CachedVertex(p[i], normals[i]);
+            const G3dCachedVertex& v = CachedVertex(p[i], normals[i], slots[i]);
             codes |= v.outcode;
             screen[i] = {v.screen[0], v.screen[1], v.screen[2], v.lit[0], v.lit[1], v.lit[2]};
             worldNormals[i] = v.worldNormal;
@@ -247,7 +255,18 @@ private:
     }
 
     // The vertex transformed and lit, from the cache when this generation did it before.
-    const G3dCachedVertex& CachedVertex(Vec3 p, Vec3 n) {
+    static unsigned Slot(Vec3 p, Vec3 n) {
+        std::uint32_t h = std::bit_cast<std::uint32_t>(p.x) * 0x9E3779B1u ^
+                          std::bit_cast<std::uint32_t>(p.y) * 0x85EBCA77u ^
+                          std::bit_cast<std::uint32_t>(p.z) * 0xC2B2AE3Du ^
+                          std::bit_cast<std::uint32_t>(n.x) * 0x27D4EB2Fu ^
+                          std::bit_cast<std::uint32_t>(n.y) * 0x165667B1u ^
+                          std::bit_cast<std::uint32_t>(n.z) * 0xD3A2646Du;
+        h ^= h >> 15;
+        return h & (kG3dVertexCacheSize - 1);
+    }
+
+    const G3dCachedVertex& CachedVertex(Vec3 p, Vec3 n, unsigned slot) {
         // The key words stay in registers: copying them through memory and comparing
         // them as wider words stalls store forwarding.
         const std::uint32_t k0 = std::bit_cast<std::uint32_t>(p.x),
@@ -256,10 +275,7 @@ private:
                             k3 = std::bit_cast<std::uint32_t>(n.x),
                             k4 = std::bit_cast<std::uint32_t>(n.y),
                             k5 = std::bit_cast<std::uint32_t>(n.z);
-        std::uint32_t h = k0 * 0x9E3779B1u ^ k1 * 0x85EBCA77u ^ k2 * 0xC2B2AE3Du ^
-                          k3 * 0x27D4EB2Fu ^ k4 * 0x165667B1u ^ k5 * 0xD3A2646Du;
-        h ^= h >> 15;
-        G3dCachedVertex& v = gc.vertexCache[h & (kG3dVertexCacheSize - 1)];
+        G3dCachedVertex& v = gc.vertexCache[slot];
         if (((v.generation ^ gc.generation) | (v.key[0] ^ k0) | (v.key[1] ^ k1) | (v.key[2] ^ k2) |
              (v.key[3] ^ k3) | (v.key[4] ^ k4) | (v.key[5] ^ k5)) == 0) {
             return v;
@@ -271,19 +287,19 @@ private:
         v.key[4] = k4;
         v.key[5] = k5;
         v.generation = gc.generation;
-        Fill(v, p, n);
+        Fill(v, gc.vertexClip[slot], p, n);
         return v;
     }
 
     // Transforms, projects and lights one vertex into its cache entry.
-    __attribute__((noinline)) void Fill(G3dCachedVertex& v, Vec3 p, Vec3 n) const {
+    __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], Vec3 p, Vec3 n) const {
         static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
         ClipVertex c = ToClip(gc.modelToClip, p, kNoColour);
-        v.clip[0] = c.x;
-        v.clip[1] = c.y;
-        v.clip[2] = c.z;
-        v.clip[3] = c.w;
-        v.outcode = IsFinite(c) ? g3d::Outcode(c) : 64u;
+        clip[0] = c.x;
+        clip[1] = c.y;
+        clip[2] = c.z;
+        clip[3] = c.w;
+        v.outcode = static_cast<std::uint8_t>(IsFinite(c) ? g3d::Outcode(c) : 64u);
         if (v.outcode == 0) {
             r3d::ScreenVertex s = ToScreen(c, port);
             v.screen[0] = s.x;
@@ -356,9 +372,7 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     if (gc->cacheGrid != gc->rc->grid) {
         // Cached screen positions were projected onto another sample grid.
         gc->cacheGrid = gc->rc->grid;
-        if (++gc->generation == 0) {
-            gc->generation = 1;
-        }
+        RetireCachedVertices(*gc);
     }
     Stream position{vertices, vertexStride == 0 ? kPackedVertexStride : vertexStride};
     Stream normal{normals, normalStride == 0 ? kPackedVertexStride : normalStride};
