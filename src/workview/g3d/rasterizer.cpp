@@ -129,6 +129,59 @@ inline void FillScalar(std::uint32_t* colour, float* depth, std::int64_t from, s
     }
 }
 
+#if defined(__SSE2__)
+// Edge values, depth and 16.16 colours of the first row's quad, and their steps per row.
+struct QuadRows {
+    __m128i q0, q1, q2;
+    __m128 z;
+    __m128i r, g, b;
+    __m128i downQ0, downQ1, downQ2;
+    __m128 downZ;
+    __m128i downR, downG, downB;
+};
+
+// A box at most four samples wide whose rows are each one quad inside the buffer row:
+// no column loop and no remainder.
+inline void FillQuadRows(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                         std::int64_t j1, QuadRows q, bool flat, std::uint32_t flatColour) {
+    const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
+    const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
+    const __m128i beyondBox = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3),
+                                              _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0)));
+    const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
+    const __m128i all = _mm_set1_epi32(-1);
+    const std::size_t rowStride = static_cast<std::size_t>(rc.sampleWidth);
+    const std::size_t start =
+        static_cast<std::size_t>(j0) * rowStride + static_cast<std::size_t>(i0);
+    std::uint32_t* colour = rc.colour.data() + start;
+    float* depth = rc.depth.data() + start;
+    for (std::int64_t j = j0; j <= j1; ++j) {
+        __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q.q0, q.q1), q.q2), 31);
+        __m128i reject = _mm_or_si128(outside, beyondBox);
+        __m128 stored = _mm_loadu_ps(depth);
+        __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(q.z, stored)) : all;
+        __m128i pass = _mm_andnot_si128(reject, nearer);
+        __m128i c = flat ? flatQuad : PackQuad(q.r, q.g, q.b);
+        auto* target = reinterpret_cast<__m128i*>(colour);
+        __m128i old = _mm_loadu_si128(target);
+        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
+        if (depthWrite) {
+            __m128 mask = _mm_castsi128_ps(pass);
+            _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, q.z), _mm_andnot_ps(mask, stored)));
+        }
+        colour += rowStride;
+        depth += rowStride;
+        q.q0 = _mm_add_epi32(q.q0, q.downQ0);
+        q.q1 = _mm_add_epi32(q.q1, q.downQ1);
+        q.q2 = _mm_add_epi32(q.q2, q.downQ2);
+        q.z = _mm_add_ps(q.z, q.downZ);
+        q.r = _mm_add_epi32(q.r, q.downR);
+        q.g = _mm_add_epi32(q.g, q.downG);
+        q.b = _mm_add_epi32(q.b, q.downB);
+    }
+}
+#endif
+
 void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
                std::int64_t row0, std::int64_t stepX0, std::int64_t stepY0, std::int64_t row1,
                std::int64_t stepX1, std::int64_t stepY1, std::int64_t row2, std::int64_t stepX2,
@@ -177,40 +230,9 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
         const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
         const __m128i all = _mm_set1_epi32(-1);
         if (i1 - i0 < 4 && i0 + 3 < rc.sampleWidth) {
-            // The whole box row is one quad: no column loop and no remainder.
-            const __m128i beyondBox = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3), lastLane);
-            const std::size_t rowStride = static_cast<std::size_t>(rc.sampleWidth);
-            const std::size_t start =
-                static_cast<std::size_t>(j0) * rowStride + static_cast<std::size_t>(i0);
-            std::uint32_t* colour = rc.colour.data() + start;
-            float* depth = rc.depth.data() + start;
-            for (std::int64_t j = j0; j <= j1; ++j) {
-                __m128i outside =
-                    _mm_srai_epi32(_mm_or_si128(_mm_or_si128(rowQ0, rowQ1), rowQ2), 31);
-                __m128i reject = _mm_or_si128(outside, beyondBox);
-                __m128 stored = _mm_loadu_ps(depth);
-                __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(rowZ, stored)) : all;
-                __m128i pass = _mm_andnot_si128(reject, nearer);
-                __m128i c = flat ? flatQuad : PackQuad(rowR, rowG, rowB);
-                auto* target = reinterpret_cast<__m128i*>(colour);
-                __m128i old = _mm_loadu_si128(target);
-                _mm_storeu_si128(target,
-                                 _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
-                if (depthWrite) {
-                    __m128 mask = _mm_castsi128_ps(pass);
-                    _mm_storeu_ps(depth,
-                                  _mm_or_ps(_mm_and_ps(mask, rowZ), _mm_andnot_ps(mask, stored)));
-                }
-                colour += rowStride;
-                depth += rowStride;
-                rowQ0 = _mm_add_epi32(rowQ0, downQ0);
-                rowQ1 = _mm_add_epi32(rowQ1, downQ1);
-                rowQ2 = _mm_add_epi32(rowQ2, downQ2);
-                rowZ = _mm_add_ps(rowZ, downZ);
-                rowR = _mm_add_epi32(rowR, downR);
-                rowG = _mm_add_epi32(rowG, downG);
-                rowB = _mm_add_epi32(rowB, downB);
-            }
+            QuadRows q{rowQ0,  rowQ1,  rowQ2,  rowZ,  rowR,  rowG,  rowB,
+                       downQ0, downQ1, downQ2, downZ, downR, downG, downB};
+            FillQuadRows(rc, i0, i1, j0, j1, q, flat, flatColour);
             return;
         }
         const __m128i acrossQ0 = _mm_set1_epi32(static_cast<std::int32_t>(4 * stepX0));
@@ -294,6 +316,138 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
     }
 }
 
+#if defined(__SSE2__)
+// Four lanes at once: the lanes of a 4 x 4 block of 32-bit values swapped with its rows.
+inline void Transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
+    __m128i t0 = _mm_unpacklo_epi32(a, b), t1 = _mm_unpacklo_epi32(c, d);
+    __m128i t2 = _mm_unpackhi_epi32(a, b), t3 = _mm_unpackhi_epi32(c, d);
+    a = _mm_unpacklo_epi64(t0, t1);
+    b = _mm_unpackhi_epi64(t0, t1);
+    c = _mm_unpacklo_epi64(t2, t3);
+    d = _mm_unpackhi_epi64(t2, t3);
+}
+
+// [v, v + d, v + 2d, v + 3d] for each lane of v and d, returned lane by lane of v.
+inline void Ramps(__m128i v, __m128i d, __m128i& lane0, __m128i& lane1, __m128i& lane2,
+                  __m128i& lane3) {
+    lane0 = v;
+    lane1 = _mm_add_epi32(lane0, d);
+    lane2 = _mm_add_epi32(lane1, d);
+    lane3 = _mm_add_epi32(lane2, d);
+    Transpose(lane0, lane1, lane2, lane3);
+}
+
+// The triangles of a dense mesh, whose box is at most four samples wide and small enough
+// for 32-bit edge values, set up four values at a time: the fixed-point corners, and the
+// planes of depth and colour (z, r, g, b lie side by side in a ScreenVertex). Every
+// number is the one the general path computes, by the same operations. False, with
+// nothing drawn, when the triangle is not of this kind.
+bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
+                const ScreenVertex& v2In, bool flat) {
+    const __m128 low = _mm_set1_ps(-kCoordinateLimit), high = _mm_set1_ps(kCoordinateLimit);
+    auto toFixed = [&](__m128 v) { // ToFixed, lane by lane
+        __m128 scaled = _mm_add_ps(
+            _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, low), high), _mm_set1_ps(static_cast<float>(kSub))),
+            _mm_set1_ps(0.5f));
+        __m128i t = _mm_cvttps_epi32(scaled);
+        return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), scaled)));
+    };
+    alignas(16) std::int32_t fx[4], fy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(fx),
+                    toFixed(_mm_setr_ps(v0.x, v1In.x, v2In.x, v2In.x)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(fy),
+                    toFixed(_mm_setr_ps(v0.y, v1In.y, v2In.y, v2In.y)));
+    const ScreenVertex* p1 = &v1In;
+    const ScreenVertex* p2 = &v2In;
+    std::int64_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
+    std::int64_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    if (area == 0) {
+        return true;
+    }
+    if (area < 0) {
+        std::swap(p1, p2);
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        area = -area;
+    }
+    std::int64_t minX = std::min(x0, std::min(x1, x2)), maxX = std::max(x0, std::max(x1, x2));
+    std::int64_t minY = std::min(y0, std::min(y1, y2)), maxY = std::max(y0, std::max(y1, y2));
+    if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
+        return false;
+    }
+    std::int64_t i0 = std::max<std::int64_t>(0, FloorSample(minX - kSub / 2 + kSub - 1));
+    std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorSample(maxX - kSub / 2));
+    std::int64_t j0 = std::max<std::int64_t>(0, FloorSample(minY - kSub / 2 + kSub - 1));
+    std::int64_t j1 = std::min<std::int64_t>(rc.sampleHeight - 1, FloorSample(maxY - kSub / 2));
+    if (i0 > i1 || j0 > j1) {
+        return true;
+    }
+    if (i1 - i0 >= 4 || i0 + 3 >= rc.sampleWidth) {
+        return false;
+    }
+    // Edges as in FillFiniteTriangle; compact boxes keep them in 32 bits.
+    const std::int64_t px = i0 * kSub + kSub / 2, py = j0 * kSub + kSub / 2;
+    auto edge = [&](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
+                    std::int32_t& row, std::int32_t& stepX, std::int32_t& stepY) {
+        std::int64_t dx = bx - ax, dy = by - ay;
+        bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+        row = static_cast<std::int32_t>(dx * (py - ay) - dy * (px - ax) - (topLeft ? 0 : 1));
+        stepX = static_cast<std::int32_t>(-dy * kSub);
+        stepY = static_cast<std::int32_t>(dx * kSub);
+    };
+    std::int32_t row[4] = {}, stepX[4] = {}, stepY[4] = {};
+    edge(x1, y1, x2, y2, row[0], stepX[0], stepY[0]);
+    edge(x2, y2, x0, y0, row[1], stepX[1], stepY[1]);
+    edge(x0, y0, x1, y1, row[2], stepX[2], stepY[2]);
+
+    constexpr float kUnit = 1.0f / kSub;
+    const __m128 ex1 = _mm_set1_ps(static_cast<float>(x1 - x0) * kUnit);
+    const __m128 ey1 = _mm_set1_ps(static_cast<float>(y1 - y0) * kUnit);
+    const __m128 ex2 = _mm_set1_ps(static_cast<float>(x2 - x0) * kUnit);
+    const __m128 ey2 = _mm_set1_ps(static_cast<float>(y2 - y0) * kUnit);
+    const __m128 inverseArea =
+        _mm_set1_ps(static_cast<float>(kSub * kSub) / static_cast<float>(area));
+    // Lanes z, r, g, b: MakeGradient.
+    const __m128 a0 = _mm_loadu_ps(&v0.z);
+    const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(&p1->z), a0);
+    const __m128 d2 = _mm_sub_ps(_mm_loadu_ps(&p2->z), a0);
+    const __m128 gx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, ey2), _mm_mul_ps(d2, ey1)), inverseArea);
+    const __m128 gy = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, ex1), _mm_mul_ps(d1, ex2)), inverseArea);
+    const float startX = static_cast<float>(px - x0) * kUnit;
+    const float startY = static_cast<float>(py - y0) * kUnit;
+    const __m128 first = _mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(gx, _mm_set1_ps(startX))),
+                                    _mm_mul_ps(gy, _mm_set1_ps(startY)));
+    // FixedColour and FixedStep (lane 0, depth, is not used).
+    const __m128i colours = _mm_cvttps_epi32(_mm_add_ps(
+        _mm_mul_ps(_mm_min_ps(_mm_max_ps(first, _mm_set1_ps(-4096.0f)), _mm_set1_ps(4351.0f)),
+                   _mm_set1_ps(65536.0f)),
+        _mm_set1_ps(32768.0f)));
+    auto fixedStep = [](__m128 d) {
+        return _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_min_ps(_mm_max_ps(d, _mm_set1_ps(-255.0f)), _mm_set1_ps(255.0f)),
+                       _mm_set1_ps(65536.0f)));
+    };
+    const __m128i colourSteps = fixedStep(gx), colourRows = fixedStep(gy);
+
+    QuadRows q;
+    __m128i unused;
+    Ramps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(stepX)), q.q0, q.q1, q.q2, unused);
+    Ramps(colours, colourSteps, unused, q.r, q.g, q.b);
+    const float z0 = _mm_cvtss_f32(first), dz = _mm_cvtss_f32(gx);
+    q.z = _mm_add_ps(_mm_set1_ps(z0), _mm_mul_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(dz)));
+    q.downQ0 = _mm_set1_epi32(stepY[0]);
+    q.downQ1 = _mm_set1_epi32(stepY[1]);
+    q.downQ2 = _mm_set1_epi32(stepY[2]);
+    q.downZ = _mm_set1_ps(_mm_cvtss_f32(gy));
+    q.downR = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(1, 1, 1, 1));
+    q.downG = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(2, 2, 2, 2));
+    q.downB = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(3, 3, 3, 3));
+    FillQuadRows(rc, i0, i1, j0, j1, q, flat, flat ? Pack(v0.r, v0.g, v0.b) : 0);
+    return true;
+}
+#endif
+
 } // namespace
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
@@ -308,6 +462,11 @@ void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVert
     if (rc.colour.empty()) {
         return;
     }
+#if defined(__SSE2__)
+    if (FillNarrow(rc, v0, v1In, v2In, flat)) {
+        return;
+    }
+#endif
     const ScreenVertex* p1 = &v1In;
     const ScreenVertex* p2 = &v2In;
     std::int64_t x0 = ToFixed(v0.x), y0 = ToFixed(v0.y);
