@@ -1,8 +1,10 @@
 #include "app/qb_mdi_client.h"
 
-#include <QCoreApplication>
+#include "platform/mdi_frame.h"
+
 #include <QDropEvent>
 #include <QMimeData>
+#include <QUrl>
 
 QBMDIClient::QBMDIClient(QWidget* parent) : platform::MdiClient(parent) {
     setAcceptDrops(true);
@@ -18,11 +20,19 @@ void QBMDIClient::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void QBMDIClient::dropEvent(QDropEvent* event) {
-    // ForwardDroppedFiles: the main frame handles the drop as if it had been made on it.
-    if (QWidget* frame = window(); frame != nullptr && frame != this) {
-        QDropEvent forwarded(event->position(), event->possibleActions(), event->mimeData(),
-                             event->buttons(), event->modifiers());
-        QCoreApplication::sendEvent(frame, &forwarded);
-        event->setAccepted(forwarded.isAccepted());
+    // ForwardDroppedFiles: the main frame's handler gets the files as if they had been
+    // dropped on the frame. Not as a second drop event: while a drag is on, Qt delivers
+    // every drop to the widget under the drag, this one, which would forward it forever.
+    auto* frame = qobject_cast<platform::MdiFrame*>(window());
+    if (frame == nullptr || !frame->filesDropped || !event->mimeData()->hasUrls()) {
+        return;
     }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.push_back(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
+    frame->filesDropped(paths);
 }
