@@ -66,8 +66,12 @@ void Dialog::Build() {
         const res::DialogControl& control = template_->controls[i];
         hasDefault = hasDefault || control.kind == res::ControlKind::DefPushButton;
         QWidget* widget = MakeControl(control);
-        widget->setGeometry(
-            DialogUnitsToPixels(baseUnits_, control.x, control.y, control.cx, control.cy));
+        QRect place = DialogUnitsToPixels(baseUnits_, control.x, control.y, control.cx, control.cy);
+        // A drop-down's template height is that of its open list; closed, it is one line.
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            place.setHeight(std::min(place.height(), combo->sizeHint().height()));
+        }
+        widget->setGeometry(place);
         if (control.id >= 0) {
             widget->setObjectName(QStringLiteral("control%1").arg(control.id));
             controls_[control.id] = widget;

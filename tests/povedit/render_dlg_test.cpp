@@ -52,6 +52,8 @@ TEST_F(RenderDlgTest, FirstOpeningShowsSmallestPresetAndBestQuality) {
         EXPECT_EQ(dialog.qualityCombo->itemText(0), QStringLiteral("0 - Poorest"));
         EXPECT_EQ(dialog.qualityCombo->itemText(4), QStringLiteral("4"));
         EXPECT_EQ(dialog.widthEdit->maxLength(), 254);
+        // Closed, the preset list is one line and leaves the W and H edits uncovered.
+        EXPECT_LT(dialog.presetCombo->geometry().bottom(), dialog.widthEdit->geometry().top());
         Press(dialog, platform::kIdCancel);
     });
     EXPECT_EQ(result, platform::kIdCancel);
