@@ -327,6 +327,14 @@ inline void Transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
     d = _mm_unpackhi_epi64(t2, t3);
 }
 
+// The low 32 bits of each lane's product (signed or not alike).
+inline __m128i MultiplyLow(__m128i a, __m128i b) {
+    __m128i even = _mm_mul_epu32(a, b);
+    __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
 // [v, v + d, v + 2d, v + 3d] for each lane of v and d, returned lane by lane of v.
 inline void Ramps(__m128i v, __m128i d, __m128i& lane0, __m128i& lane1, __m128i& lane2,
                   __m128i& lane3) {
@@ -352,11 +360,11 @@ bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In
         __m128i t = _mm_cvttps_epi32(scaled);
         return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), scaled)));
     };
+    __m128i fixedX = toFixed(_mm_setr_ps(v0.x, v1In.x, v2In.x, v2In.x));
+    __m128i fixedY = toFixed(_mm_setr_ps(v0.y, v1In.y, v2In.y, v2In.y));
     alignas(16) std::int32_t fx[4], fy[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(fx),
-                    toFixed(_mm_setr_ps(v0.x, v1In.x, v2In.x, v2In.x)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(fy),
-                    toFixed(_mm_setr_ps(v0.y, v1In.y, v2In.y, v2In.y)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(fx), fixedX);
+    _mm_store_si128(reinterpret_cast<__m128i*>(fy), fixedY);
     const ScreenVertex* p1 = &v1In;
     const ScreenVertex* p2 = &v2In;
     std::int64_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
@@ -369,6 +377,8 @@ bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In
         std::swap(x1, x2);
         std::swap(y1, y2);
         area = -area;
+        fixedX = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 2, 0));
+        fixedY = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 2, 0));
     }
     std::int64_t minX = std::min(x0, std::min(x1, x2)), maxX = std::max(x0, std::max(x1, x2));
     std::int64_t minY = std::min(y0, std::min(y1, y2)), maxY = std::max(y0, std::max(y1, y2));
@@ -385,20 +395,27 @@ bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In
     if (i1 - i0 >= 4 || i0 + 3 >= rc.sampleWidth) {
         return false;
     }
-    // Edges as in FillFiniteTriangle; compact boxes keep them in 32 bits.
+    // Edges 1 -> 2, 2 -> 0 and 0 -> 1 in lanes 0 to 2, as in FillFiniteTriangle; compact
+    // boxes keep every product in 32 bits.
     const std::int64_t px = i0 * kSub + kSub / 2, py = j0 * kSub + kSub / 2;
-    auto edge = [&](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
-                    std::int32_t& row, std::int32_t& stepX, std::int32_t& stepY) {
-        std::int64_t dx = bx - ax, dy = by - ay;
-        bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-        row = static_cast<std::int32_t>(dx * (py - ay) - dy * (px - ax) - (topLeft ? 0 : 1));
-        stepX = static_cast<std::int32_t>(-dy * kSub);
-        stepY = static_cast<std::int32_t>(dx * kSub);
-    };
-    std::int32_t row[4] = {}, stepX[4] = {}, stepY[4] = {};
-    edge(x1, y1, x2, y2, row[0], stepX[0], stepY[0]);
-    edge(x2, y2, x0, y0, row[1], stepX[1], stepY[1]);
-    edge(x0, y0, x1, y1, row[2], stepX[2], stepY[2]);
+    const __m128i ax = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128i ay = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128i dx = _mm_sub_epi32(_mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 0, 2)), ax);
+    const __m128i dy = _mm_sub_epi32(_mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 0, 2)), ay);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topLeft =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)),
+                     _mm_cmplt_epi32(dy, zero));
+    // e - (topLeft ? 0 : 1), with topLeft -1 or 0.
+    const __m128i rows = _mm_sub_epi32(
+        _mm_sub_epi32(
+            _mm_sub_epi32(
+                MultiplyLow(dx, _mm_sub_epi32(_mm_set1_epi32(static_cast<std::int32_t>(py)), ay)),
+                MultiplyLow(dy, _mm_sub_epi32(_mm_set1_epi32(static_cast<std::int32_t>(px)), ax))),
+            _mm_set1_epi32(1)),
+        topLeft);
+    const __m128i stepsX = _mm_slli_epi32(_mm_sub_epi32(zero, dy), kSubBits);
+    const __m128i stepsY = _mm_slli_epi32(dx, kSubBits);
 
     constexpr float kUnit = 1.0f / kSub;
     const __m128 ex1 = _mm_set1_ps(static_cast<float>(x1 - x0) * kUnit);
@@ -431,14 +448,13 @@ bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In
 
     QuadRows q;
     __m128i unused;
-    Ramps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(stepX)), q.q0, q.q1, q.q2, unused);
+    Ramps(rows, stepsX, q.q0, q.q1, q.q2, unused);
     Ramps(colours, colourSteps, unused, q.r, q.g, q.b);
     const float z0 = _mm_cvtss_f32(first), dz = _mm_cvtss_f32(gx);
     q.z = _mm_add_ps(_mm_set1_ps(z0), _mm_mul_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(dz)));
-    q.downQ0 = _mm_set1_epi32(stepY[0]);
-    q.downQ1 = _mm_set1_epi32(stepY[1]);
-    q.downQ2 = _mm_set1_epi32(stepY[2]);
+    q.downQ0 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(0, 0, 0, 0));
+    q.downQ1 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(1, 1, 1, 1));
+    q.downQ2 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(2, 2, 2, 2));
     q.downZ = _mm_set1_ps(_mm_cvtss_f32(gy));
     q.downR = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(1, 1, 1, 1));
     q.downG = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(2, 2, 2, 2));
