@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -280,4 +281,50 @@ TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndNothingIsWritten) {
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"saved.QMD"}));
     EXPECT_EQ(s.ChildTitles(), s.Titles());
     EXPECT_TRUE(QDir(s.workDir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(FileSaveAs, AChangedScriptAsksBeforeClosingAndSaveAsWritesItUnderItsExtension) {
+    DocumentsApp s;
+    s.pickAnswer = 1; // "POVRay 2.2 (*.POV)"
+    s.Command(platform::kCmFileNew);
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    platform::Document& script = *s.Manager().Documents()[1];
+    ASSERT_EQ(script.Views().size(), 1u);
+    auto* editor = dynamic_cast<QPlainTextEdit*>(script.Views()[0]);
+    ASSERT_NE(editor, nullptr);
+    editor->insertPlainText("sphere { <0,0,0>, 1 }\n");
+    EXPECT_TRUE(script.IsDirty());
+    EXPECT_TRUE(s.Frame().QueryCommandState(platform::kCmFileSave).enabled);
+
+    // Close asks first; Cancel keeps the document.
+    std::vector<QString> asked;
+    platform::SetMessageBoxHook([&](const QString& text, const QString& caption, unsigned flags) {
+        asked.push_back(caption + ": " + text);
+        EXPECT_EQ(flags & 0xF, platform::kMbYesNoCancel);
+        return int{platform::kIdCancelAnswer};
+    });
+    s.Command(platform::kCmFileClose);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(s.Manager().Documents().size(), 2u);
+
+    // Save of an untitled script goes to Save As with the script filter; the name typed
+    // without an extension gets the template's.
+    s.answer = {true, s.workDir.filePath("Scene"), 0};
+    s.Command(platform::kCmFileSave);
+    ASSERT_EQ(s.requests.size(), 1u);
+    EXPECT_TRUE(s.requests[0].save);
+    ASSERT_EQ(s.requests[0].filters.size(), 1u);
+    EXPECT_EQ(s.requests[0].filters[0].patterns, "*.POV");
+    const QString saved = s.workDir.filePath("Scene.POV");
+    EXPECT_EQ(script.GetDocPath(), saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "sphere { <0,0,0>, 1 }\n");
+    EXPECT_FALSE(script.IsDirty());
+
+    // Saved: Close no longer asks.
+    asked.clear();
+    s.Command(platform::kCmFileClose);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
 }
