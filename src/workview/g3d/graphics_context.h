@@ -4,6 +4,7 @@
 
 #include "g3d.h"
 #include "matrix.h"
+#include "rasterizer.h"
 #include "render_context.h"
 
 #include <cstdint>
@@ -38,8 +39,7 @@ struct alignas(64) G3dCachedVertex {
     // after the projection); when 0, screen holds the finite projected position, so that
     // unclipped triangles skip the division.
     std::uint8_t outcode;
-    float screen[3];
-    float lit[3];
+    r3d::ScreenVertex screen; // position (when outcode is 0) and lit colour
     g3d::Vec3 worldNormal;
 };
 static_assert(sizeof(G3dCachedVertex) == 64);

@@ -123,7 +123,9 @@ public:
                 const float* clip = gc.vertexClip[slot];
                 polygon[i] = {clip[0], clip[1], clip[2], clip[3], 0.0f, 0.0f, 0.0f};
                 worldNormals[i] = v.worldNormal;
-                std::memcpy(lit[i], v.lit, sizeof lit[i]);
+                lit[i][0] = v.screen.r;
+                lit[i][1] = v.screen.g;
+                lit[i][2] = v.screen.b;
             }
             lighted = true;
         } else {
@@ -205,10 +207,14 @@ public:
 
 private:
     bool BackFace(const Vec3 p[3], const Vec3 worldNormals[3]) const {
+        return BackFace(p, worldNormals[0], worldNormals[1], worldNormals[2]);
+    }
+
+    bool BackFace(const Vec3 p[3], Vec3 n0, Vec3 n1, Vec3 n2) const {
         if (!material.cullBackFaces) {
             return false;
         }
-        Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
+        Vec3 sum = n0 + n1 + n2;
         Vec3 centre = g3d::TransformPoint(gc.transform, (p[0] + p[1] + p[2]) * (1.0f / 3.0f));
         // Written so that NaN culls.
         return !(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f);
@@ -218,39 +224,39 @@ private:
     // straight from the cached screen positions. False when the triangle needs the
     // general path (a vertex outside a plane or not finite); nothing is drawn then.
     bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
-        r3d::ScreenVertex screen[3];
-        Vec3 worldNormals[3];
-        unsigned codes = 0;
         // The three cache lines are requested together before the first is needed.
         unsigned slots[3];
         for (int i = 0; i < 3; ++i) {
             slots[i] = Slot(p[i], normals[i]);
             __builtin_prefetch(&gc.vertexCache[slots[i]]);
         }
-        // Copied out at once: the next lookup may reuse the same cache slot.
-        for (int i = 0; i < 3; ++i) {
-            const G3dCachedVertex& v = CachedVertex(p[i], normals[i], slots[i]);
-            codes |= v.outcode;
-            screen[i] = {v.screen[0], v.screen[1], v.screen[2], v.lit[0], v.lit[1], v.lit[2]};
-            worldNormals[i] = v.worldNormal;
-        }
-        if (codes != 0) {
+        // The entries are used in place, so no lookup may reuse another's slot.
+        if (slots[0] == slots[1] || slots[1] == slots[2] || slots[0] == slots[2]) {
             return false;
         }
-        if (BackFace(p, worldNormals)) {
+        const G3dCachedVertex& a = CachedVertex(p[0], normals[0], slots[0]);
+        const G3dCachedVertex& b = CachedVertex(p[1], normals[1], slots[1]);
+        const G3dCachedVertex& c = CachedVertex(p[2], normals[2], slots[2]);
+        if ((a.outcode | b.outcode | c.outcode) != 0) {
+            return false;
+        }
+        if (BackFace(p, a.worldNormal, b.worldNormal, c.worldNormal)) {
             return true;
         }
         if (flat) {
+            r3d::ScreenVertex screen[3] = {a.screen, b.screen, c.screen};
             float r = (screen[0].r + screen[1].r + screen[2].r) * (1.0f / 3.0f);
             float g = (screen[0].g + screen[1].g + screen[2].g) * (1.0f / 3.0f);
-            float b = (screen[0].b + screen[1].b + screen[2].b) * (1.0f / 3.0f);
+            float bl = (screen[0].b + screen[1].b + screen[2].b) * (1.0f / 3.0f);
             for (r3d::ScreenVertex& v : screen) {
                 v.r = r;
                 v.g = g;
-                v.b = b;
+                v.b = bl;
             }
+            r3d::FillFiniteTriangle(rc, screen[0], screen[1], screen[2], true);
+            return true;
         }
-        r3d::FillFiniteTriangle(rc, screen[0], screen[1], screen[2], flat);
+        r3d::FillFiniteTriangle(rc, a.screen, b.screen, c.screen, false);
         return true;
     }
 
@@ -302,9 +308,9 @@ private:
         v.outcode = static_cast<std::uint8_t>(IsFinite(c) ? g3d::Outcode(c) : 64u);
         if (v.outcode == 0) {
             r3d::ScreenVertex s = ToScreen(c, port);
-            v.screen[0] = s.x;
-            v.screen[1] = s.y;
-            v.screen[2] = s.z;
+            v.screen.x = s.x;
+            v.screen.y = s.y;
+            v.screen.z = s.z;
             // A vertex at w = 0 projects to no number at all.
             if (!(s.x * 0.0f + s.y * 0.0f + s.z * 0.0f == 0.0f)) {
                 v.outcode = 64u;
@@ -312,7 +318,11 @@ private:
         }
         v.worldNormal = g3d::TransformVector(gc.normalToWorld, n);
         Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
-        Light(point, v.worldNormal, v.lit);
+        float lit[3];
+        Light(point, v.worldNormal, lit);
+        v.screen.r = lit[0];
+        v.screen.g = lit[1];
+        v.screen.b = lit[2];
     }
 
     void Light(Vec3 point, Vec3 normal, float out[3]) const {
