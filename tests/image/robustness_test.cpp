@@ -106,11 +106,17 @@ TEST(Robustness, AllocationFailureIsAFailedRead) {
     }
 }
 
-// Inputs the fuzzers found: each once crashed or tripped a sanitizer.
-TEST(Robustness, FuzzerFindings) {
-    for (const auto& path : PictureFiles(DataPath("fuzz_findings"))) {
-        SCOPED_TRACE(path.filename().string());
-        ExpectCleanResult(Extension(path), LoadFile(path.string()));
+// The fuzzers' minimised corpora: inputs that each reached some new corner of a reader.
+// Any input a fuzzer finds crashing joins them once it is fixed.
+TEST(Robustness, FuzzCorporaEndCleanly) {
+    for (const char* format : {"bmp", "gif", "pcx", "tga", "tif"}) {
+        SCOPED_TRACE(format);
+        auto files = PictureFiles(DataPath(std::string("fuzz_corpus/") + format));
+        EXPECT_GT(files.size(), 20u);
+        for (const auto& path : files) {
+            SCOPED_TRACE(path.filename().string());
+            ExpectCleanResult(format, LoadFile(path.string()));
+        }
     }
 }
 
