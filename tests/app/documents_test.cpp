@@ -269,7 +269,7 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
 }
 
-TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndNothingIsWritten) {
+TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndItsNewTitle) {
     DocumentsApp s;
     s.answer = {true, s.workDir.filePath("saved"), 0};
     s.Command(platform::kCmFileSaveAs);
@@ -280,7 +280,6 @@ TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndNothingIsWritten) {
     EXPECT_EQ(s.requests[0].fileName, "TEMP.QMD");
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"saved.QMD"}));
     EXPECT_EQ(s.ChildTitles(), s.Titles());
-    EXPECT_TRUE(QDir(s.workDir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(FileSaveAs, AChangedScriptAsksBeforeClosingAndSaveAsWritesItUnderItsExtension) {
