@@ -3,6 +3,7 @@
 
 #include "platform/qt_app.h"
 
+#include "platform/accelerator_table.h"
 #include "platform/command_ids.h"
 #include "platform/control_bar.h"
 #include "platform/mdi_child.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -163,6 +165,41 @@ TEST_F(PovEditViewTest, RenderButtonIsEnabledOnlyWhileAScriptViewIsActive) {
     delete otherChild;
     QCoreApplication::processEvents();
     EXPECT_FALSE(state());
+}
+
+TEST_F(PovEditViewTest, FrameAcceleratorsReachTheScriptView) {
+    auto* client = new platform::MdiClient;
+    platform::MdiFrame frame("Frame", res::kMenuMain, client);
+    frame.SetAccelerators(platform::AcceleratorTable::FromResource(res::kAcceleratorsMain));
+    frame.show();
+    platform::TextFileDocument script;
+    auto* scriptView = new QBPOVEditView(script);
+    scriptView->setPlainText(QStringLiteral("box box box"));
+    auto* child = new platform::MdiChild(*client, QString(), scriptView, false);
+    child->Create();
+    client->setActiveSubWindow(child);
+    QCoreApplication::processEvents();
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        const bool taken = frame.TranslateKey(QKeyEvent(QEvent::KeyPress, key, modifiers));
+        QCoreApplication::sendPostedEvents();
+        return taken;
+    };
+
+    EXPECT_FALSE(press(Qt::Key_F3, Qt::NoModifier)) << "nothing searched for yet";
+    scriptView->searchOptions.findWhat = QStringLiteral("box");
+    EXPECT_TRUE(press(Qt::Key_F3, Qt::NoModifier));
+    EXPECT_EQ(scriptView->textCursor().selectionStart(), 0);
+    EXPECT_TRUE(press(Qt::Key_F3, Qt::NoModifier));
+    EXPECT_EQ(scriptView->textCursor().selectionStart(), 4);
+
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::NoModifier)) << "Delete with a selection";
+    EXPECT_EQ(scriptView->toPlainText(), QStringLiteral("box  box"));
+    EXPECT_FALSE(press(Qt::Key_Delete, Qt::NoModifier)) << "without one the key is the editor's";
+    EXPECT_TRUE(press(Qt::Key_Backspace, Qt::AltModifier)) << "Undo";
+    EXPECT_EQ(scriptView->toPlainText(), QStringLiteral("box box box"));
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::ControlModifier)) << "Clear All";
+    EXPECT_TRUE(scriptView->toPlainText().isEmpty());
+    delete child;
 }
 
 TEST_F(PovEditViewTest, SizeLimitIsLargeOnlyWhilePrinting) {
