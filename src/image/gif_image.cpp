@@ -135,8 +135,8 @@ int GIFImage::Decode(img::ByteReader& in) {
     if (!indices) {
         return 0;
     }
-    img::GifRaster raster{indices.data(),  width,    height,
-                          interlaced != 0, rootSize, static_cast<std::uint16_t>(colorCount - 1)};
+    img::GifRaster raster{indices.data(), pixels, rootSize,
+                          static_cast<std::uint16_t>(colorCount - 1)};
     if (!img::DecodeGifRaster(in, raster)) {
         return 0;
     }
@@ -144,9 +144,10 @@ int GIFImage::Decode(img::ByteReader& in) {
     for (std::uint32_t i = 0; i < colorCount; ++i) {
         img::SetTableEntry(dib.Table(), i, table[3 * i], table[3 * i + 1], table[3 * i + 2]);
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        PackRow(indices.data() + std::size_t{y} * width, width, depth, dib.TopRow(y));
-    }
+    // The indices are in stored order; an interlaced image's rows go to their places here.
+    img::ForEachStoredRow(height, interlaced != 0, [&](std::uint32_t fileRow, std::uint32_t y) {
+        PackRow(indices.data() + std::size_t{fileRow} * width, width, depth, dib.TopRow(y));
+    });
     indices = img::Buffer();
     Adopt(std::move(dib.block), dib.rowBytes);
     return 1;
