@@ -1,8 +1,11 @@
 // Opening a large picture in the program: from the document manager's create call for a
 // 4000 x 3000 24-bit file (read, image view, child frame fitted to it) to the end of the
-// view's first paint, which builds the display form. BMP and Targa files, made here.
+// view's first paint, which builds the display form. BMP and Targa files, made here; and
+// the read and the first draw of the BMP apart.
 
 #include "app/qb_app.h"
+#include "image/bmp_image.h"
+#include "image/view/image_display.h"
 #include "image/view/qb_image_view.h"
 #include "platform/doc_manager.h"
 #include "platform/guarded_application.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -121,6 +125,38 @@ void BM_OpenLargeTga(benchmark::State& state) {
     OpenLargePicture(state, path);
 }
 BENCHMARK(BM_OpenLargeTga)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The two halves of the open, apart: the reader alone, and the first draw alone (the
+// display form built from the packed bitmap, then one window-sized copy).
+void BM_ReadLargeBmp(benchmark::State& state) {
+    static const QString path = MakeBmp();
+    const std::string native = QFile::encodeName(path).toStdString();
+    for (auto _ : state) {
+        BMPImage image;
+        if (image.Read(native) == 0) {
+            state.SkipWithError("the picture did not read");
+            return;
+        }
+        benchmark::DoNotOptimize(image.Data());
+    }
+}
+BENCHMARK(BM_ReadLargeBmp)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FirstDrawLargeBmp(benchmark::State& state) {
+    static const QString path = MakeBmp();
+    const std::string native = QFile::encodeName(path).toStdString();
+    QImage window(900, 600, QImage::Format_RGB32);
+    std::unique_ptr<BMPImage> image;
+    for (auto _ : state) {
+        state.PauseTiming();
+        image = std::make_unique<BMPImage>();
+        image->Read(native);
+        state.ResumeTiming();
+        QPainter dc(&window);
+        imgview::Draw(*image, dc, 0, 0, 0, 0, 0, 0);
+    }
+}
+BENCHMARK(BM_FirstDrawLargeBmp)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
