@@ -235,6 +235,19 @@ TEST(Gif, RepeatedStringCode) {
     EXPECT_EQ(Pixels(*Read(MakeGif(s))).pixels, Expected({1, 1, 1, 1, 1}));
 }
 
+// Without a leading clear code the decoder starts as after one, so the first entry is
+// the first string plus the second's first index, as the encoder defined it.
+TEST(Gif, StreamWithoutALeadingClearCode) {
+    GifSpec s;
+    s.width = 6;
+    s.height = 1;
+    s.raster = GifCodeBlocks({4, 1, 2, 6, 3, 5}, 2); // clear, 1, 2, "1 2", 3, end
+    const auto withClear = Pixels(*Read(MakeGif(s))).pixels;
+    EXPECT_EQ(withClear, Expected({1, 2, 1, 2, 3, 0}));
+    s.raster = GifCodeBlocks({1, 2, 6, 3, 5}, 2);
+    EXPECT_EQ(Pixels(*Read(MakeGif(s))).pixels, withClear);
+}
+
 TEST(Gif, EndCodeLeavesTheRestUnread) {
     GifSpec s;
     s.raster = GifCodeBlocks({4, 1, 2, 5}, 2);
