@@ -7,7 +7,10 @@ namespace img {
 
 namespace {
 constexpr std::size_t kWindowBytes = 64 * 1024;
-}
+// After a jump, a reader often wants only a few bytes there (a table entry, a header), so
+// the first load is small; reading on from there loads whole windows.
+constexpr std::size_t kJumpWindowBytes = 4 * 1024;
+} // namespace
 
 ByteReader::ByteReader(const std::uint8_t* data, std::size_t size)
     : size(data != nullptr ? size : 0), window(data), windowLength(this->size) {}
@@ -44,8 +47,10 @@ bool ByteReader::Fill() {
     if (position >= size) {
         return false;
     }
+    const std::size_t windowBytes = jumped ? kJumpWindowBytes : kWindowBytes;
+    jumped = false;
     std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, size - position));
+        static_cast<std::size_t>(std::min<std::uint64_t>(windowBytes, size - position));
     stream->clear();
     stream->seekg(static_cast<std::streamoff>(streamBase + position));
     stream->read(reinterpret_cast<char*>(storage.data()), static_cast<std::streamsize>(want));
@@ -78,6 +83,7 @@ bool ByteReader::Seek(std::uint64_t position) {
         windowPos = position;
         windowLength = 0;
         offset = 0;
+        jumped = true;
     }
     return true;
 }

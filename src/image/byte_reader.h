@@ -77,6 +77,7 @@ private:
     std::uint64_t windowPos = 0;
     std::size_t offset = 0;
     bool failed = false;
+    bool jumped = false; // the last Seek left the loaded window
 };
 
 } // namespace img

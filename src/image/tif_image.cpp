@@ -123,12 +123,23 @@ void ReadStrips(img::ByteReader& in, const img::TiffDirectory& d, const TiffLayo
     // One strip per plane holds the whole plane, whatever RowsPerStrip says.
     const std::uint32_t rowsPerStrip = stripCount == l.planes ? l.height : l.rowsPerStrip;
     const std::uint32_t stripsPerPlane = (l.height + rowsPerStrip - 1) / rowsPerStrip;
-    for (std::uint32_t i = 0; i < stripCount && i / stripsPerPlane < l.planes; ++i) {
+    // The offsets first, in one pass over their table, so that reading the strips does not
+    // jump back and forth between the table and the data.
+    const std::uint32_t used = std::min(stripCount, stripsPerPlane * l.planes);
+    img::Buffer offsetStore = img::Buffer::Uninitialised(std::size_t{used} * 4);
+    if (!offsetStore) {
+        return;
+    }
+    auto* offsets = reinterpret_cast<std::uint32_t*>(offsetStore.data());
+    std::uint32_t known = 0;
+    while (known < used && img::TiffValue(in, d.stripOffsets, d.bigEndian, known, offsets[known])) {
+        ++known;
+    }
+    for (std::uint32_t i = 0; i < known; ++i) {
         const std::uint32_t plane = i / stripsPerPlane;
         const std::uint32_t firstRow = (i % stripsPerPlane) * rowsPerStrip;
         const std::uint32_t rows = std::min(rowsPerStrip, l.height - firstRow);
-        std::uint32_t offset = 0;
-        if (!img::TiffValue(in, d.stripOffsets, d.bigEndian, i, offset) || !in.Seek(offset)) {
+        if (!in.Seek(offsets[i])) {
             continue;
         }
         std::uint8_t* out = samples + (std::size_t{plane} * l.height + firstRow) * l.sampleRowBytes;
