@@ -138,8 +138,12 @@ void PreviewWindow::UpdateGadgets() {
 }
 
 std::unique_ptr<platform::PreviewPage> PreviewWindow::MakePage(int page) {
-    return std::make_unique<platform::PreviewPage>(layoutClient, *printout, printExtent, printerDpi,
-                                                   page);
+    auto made = std::make_unique<platform::PreviewPage>(layoutClient, *printout, printExtent,
+                                                        printerDpi, page);
+    // A painted page may have corrected the page count, which Next depends on.
+    connect(made.get(), &platform::PreviewPage::pagePainted, this, &PreviewWindow::UpdateGadgets,
+            Qt::QueuedConnection);
+    return made;
 }
 
 void PreviewWindow::Create() {

@@ -273,3 +273,22 @@ TEST_F(PreviewFixture, PreviewShowsWhatThePrinterPrints) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreviewFixture, NextFollowsThePageCountTheFirstPaintLearns) {
+    target.pdfPath = dir.filePath(QStringLiteral("preview.pdf"));
+    printer = std::make_unique<platform::Printer>(target);
+    view = std::make_unique<LinesView>(120, 50);
+    preview = std::make_unique<PreviewWindow>(nullptr, *printer, view.get(), "Print Preview",
+                                              new platform::LayoutWindow);
+    preview->resize(1000, 700);
+    preview->Create();
+    EXPECT_FALSE(Enabled(res::kCmdPreviewNext));
+    // Only the screen paints the page here; the bar follows on its own.
+    preview->FirstPage()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Enabled(res::kCmdPreviewNext));
+}
+
+} // namespace
