@@ -1,5 +1,6 @@
 #include "dialogs/qb_object_view_dlg.h"
 
+#include "dialogs/model_edit_sink.h"
 #include "dialogs/model_object_watcher.h"
 #include "dialogs/shaded_look.h"
 #include "dialogs/tab_stop_delegate.h"
@@ -37,6 +38,13 @@ template <typename Visit> void ForEachWatcher(platform::Document& document, Visi
         if (auto* watcher = dynamic_cast<ModelObjectWatcher*>(view)) {
             visit(*watcher);
         }
+    }
+}
+
+// Tells the document that its model was edited (for undo and its modified flag).
+void ReportEdit(platform::Document& document, ModelContent before) {
+    if (auto* sink = dynamic_cast<ModelEditSink*>(&document)) {
+        sink->ModelEdited(std::move(before));
     }
 }
 
@@ -114,12 +122,14 @@ void QBObjectViewDlg::DeleteSelected() {
     if (line < 0) {
         return;
     }
+    ModelContent before = ModelContent::Take(*objects);
     const LObject& doomed = *objects->At(line);
     ForEachWatcher(*document,
                    [&doomed](ModelObjectWatcher& watcher) { watcher.ObjectDestroying(doomed); });
     objects->DestroyAt(line);
     RefreshList();
     ForEachWatcher(*document, [](ModelObjectWatcher& watcher) { watcher.ObjectsChanged(); });
+    ReportEdit(*document, std::move(before));
 }
 
 void QBObjectViewDlg::ToggleSelectedShown() {
@@ -127,7 +137,9 @@ void QBObjectViewDlg::ToggleSelectedShown() {
     if (line < 0) {
         return;
     }
+    ModelContent before = ModelContent::Take(*objects);
     objects->At(line)->ToggleShown();
+    ReportEdit(*document, std::move(before));
     RefreshList();
     listBox->setCurrentRow(line);
 }

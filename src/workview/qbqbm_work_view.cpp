@@ -8,8 +8,19 @@
 
 #include <cstring>
 
+namespace {
+
+// The document's objects, read from its model file first (once per document), so that
+// the view adds its default blob only to a model that holds nothing.
+LObjectList& ReadObjects(QBMDocument& document) {
+    document.LoadModel();
+    return document.Objects();
+}
+
+} // namespace
+
 QBQBMWorkView::QBQBMWorkView(QBMDocument& document, QWidget* parent)
-    : platform::WindowView(document, parent), logic(document.Objects(), this) {
+    : platform::WindowView(document, parent), logic(ReadObjects(document), this) {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -24,6 +35,22 @@ QBQBMWorkView::QBQBMWorkView(QBMDocument& document, QWidget* parent)
 }
 
 QBQBMWorkView::~QBQBMWorkView() = default;
+
+QBMDocument& QBQBMWorkView::Model() const {
+    return static_cast<QBMDocument&>(GetDocument());
+}
+
+bool QBQBMWorkView::IsOK() const {
+    return Model().ModelLoaded();
+}
+
+QString QBQBMWorkView::Caption() const {
+    QString caption = platform::WindowView::Caption();
+    if (GetDocument().IsDirty()) {
+        caption += QLatin1String(" *");
+    }
+    return caption;
+}
 
 void QBQBMWorkView::SetTool(int tool) {
     tools.SetTool(tool);

@@ -1,6 +1,8 @@
 #pragma once
 // The 3D work view of a model document: a thin widget around WorkViewLogic. It receives
-// the finished frames (R3dPresenter) and blits the last one in its paint event.
+// the finished frames (R3dPresenter) and blits the last one in its paint event. It reads
+// its document's model file when made (a file that is refused leaves it not OK), hands
+// every model edit to the document, and answers Undo with the document's history.
 
 #include "dialogs/model_object_watcher.h"
 #include "platform/print_picture_source.h"
@@ -23,6 +25,10 @@ public:
     ~QBQBMWorkView() override;
 
     const char* GetViewName() const override { return "1 - QBMWorkView"; }
+    // False when the document's model file was refused.
+    bool IsOK() const override;
+    // The document's caption, with " *" while the model has unsaved changes.
+    QString Caption() const override;
 
     // Draws one frame now and shows it at once (a synchronous repaint that only blits).
     void Render();
@@ -48,9 +54,16 @@ public:
     bool RunFieldModifyDialog(LField& field) override;
     bool RunVolumeDialog() override;
     bool RunSettingsDialog() override;
+    void ModelEdited(ModelContent before) override;
+
+    // Undo (24321): puts back the model as it was before the document's last edit,
+    // retessellates and redraws; the selection keeps its place when the field is there.
+    void UndoModelEdit();
 
     // ModelObjectWatcher: a selection in a destroyed blob is dropped and the view redrawn.
     void ObjectDestroying(const LObject& object) override;
+    // The objects changed (a delete or an undo, here or in another view): redrawn.
+    void ObjectsChanged() override;
 
     // "&Object List...": one more object list of this document, in a child frame of its
     // own. Null when the main window has no MDI client.
@@ -73,6 +86,7 @@ private:
     void RegisterToolCommands();
     void RenderFrame();
     ScreenOrigin Origin() const;
+    QBMDocument& Model() const;
 
     QImage frontImage_;
     bool blitOnly_ = false;

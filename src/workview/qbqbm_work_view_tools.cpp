@@ -44,6 +44,25 @@ void QBQBMWorkView::RegisterToolCommands() {
     OnCommand(res::kCmdAddField, [this] { tools.AddField(); });
     OnCommand(res::kCmdVolumeOptions, [this] { tools.VolumeOptions(); });
     OnCommand(res::kCmdModelerSettings, [this] { tools.ModelerSettings(); });
+    // The script editor answers the same number in its own view: each view undoes its own.
+    OnCommand(platform::kCmEditUndo, [this] { UndoModelEdit(); });
+    OnCommandEnable(platform::kCmEditUndo,
+                    [this](platform::CommandEnabler& e) { e.Enable(Model().CanUndo()); });
+}
+
+void QBQBMWorkView::ModelEdited(ModelContent before) {
+    Model().ModelEdited(std::move(before));
+}
+
+void QBQBMWorkView::UndoModelEdit() {
+    LObjectList& objects = Model().Objects();
+    const FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
+    if (!Model().UndoEdit()) {
+        return;
+    }
+    logic.RetessellateTimed();
+    logic.scene.selectedField = FieldAtPlace(objects, place);
+    Render();
 }
 
 void QBQBMWorkView::ShowToolCursor(int cursorId) {
@@ -69,6 +88,10 @@ void QBQBMWorkView::ObjectDestroying(const LObject& object) {
     if (tools.ForgetObject(object)) {
         update();
     }
+}
+
+void QBQBMWorkView::ObjectsChanged() {
+    update();
 }
 
 platform::View* QBQBMWorkView::OpenObjectList() {

@@ -8,7 +8,9 @@
 WorkViewLogic::WorkViewLogic(LObjectList& objects, R3dPresenter* presenter)
     : objects(objects), scene(objects, presenter) {
     SetTool(WorkViewScene::RotateTool);
-    objects.Add(MakeDefaultBlob());
+    if (objects.Count() == 0) {
+        objects.Add(MakeDefaultBlob());
+    }
     RetessellateTimed();
 }
 

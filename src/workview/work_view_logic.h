@@ -10,8 +10,9 @@ class LObjectList;
 
 class WorkViewLogic {
 public:
-    // Adds one default blob to objects and retessellates (timed). presenter receives
-    // the frames; neither is owned.
+    // Adds one default blob to objects when they hold none (a new model, or an empty or
+    // missing model file), then retessellates (timed). presenter receives the frames;
+    // neither is owned.
     WorkViewLogic(LObjectList& objects, R3dPresenter* presenter);
 
     // Runs objects.RetessellateAll() and records how long it took.
@@ -47,6 +48,13 @@ public:
     float lastTessellationSeconds = 0.0f;
     float detailLevel = 0.37f;
     int specialCaseDecomp = 0;
+    // Set once the volume dialog ended with OK: new blobs then take its parameters.
+    bool volumeConfirmed = false;
+    // Translate tool: the viewing axis and the depth of the model's origin along it, and
+    // the press line, all in model coordinates of the transform at the press.
+    float translateAxis[3] = {0.0f, 0.0f, 1.0f};
+    float translateDepth = 0.0f;
+    float translateLine[6] = {};
 };
 
 // Cursor resources of the tools.

@@ -19,6 +19,37 @@ constexpr float kNearestViewDistance = -10.0f;
 constexpr float kFarthestViewDistance = -50.0f;
 // Bounds of the lattice and its start point that the volume settings give every blob.
 constexpr int kVolumeBounds = 30;
+constexpr float kNewBlobThreshold = 6.0f;
+// A viewing depth below this (the model's origin at or behind the eye) is replaced by
+// the camera's distance, so that a drag still moves the picture.
+constexpr float kNearestTranslateDepth = 0.4f;
+
+float Dot(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The point of line at depth along axis from the line's point; false when the line does
+// not run forward along the axis.
+bool PointAtDepth(const float line[6], const float axis[3], float depth, float point[3]) {
+    const float forward = Dot(line + 3, axis);
+    if (!(forward > 1e-6f)) {
+        return false;
+    }
+    const float t = depth / forward;
+    for (int i = 0; i < 3; ++i) {
+        point[i] = line[i] + line[3 + i] * t;
+    }
+    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
+}
+
+void TranslationMatrix(const float offset[3], float matrix[16]) {
+    for (int i = 0; i < 16; ++i) {
+        matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    }
+    matrix[3] = offset[0];
+    matrix[7] = offset[1];
+    matrix[11] = offset[2];
+}
 
 } // namespace
 
@@ -51,6 +82,19 @@ void DragFieldLocation(const float line[6], const float pressLocation[3], float 
     location[2] = q[2] * s + p[2];
 }
 
+bool ScreenPlaneOffset(const float pressLine[6], const float line[6], const float axis[3],
+                       float depth, float offset[3]) {
+    float from[3];
+    float to[3];
+    if (!PointAtDepth(pressLine, axis, depth, from) || !PointAtDepth(line, axis, depth, to)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        offset[i] = to[i] - from[i];
+    }
+    return true;
+}
+
 float SizerDistance(float distance, int pressY, int y, int height) {
     // A view under ten pixels high would make the unit 0: one pixel is one step then.
     const int unit = height / 10 > 0 ? height / 10 : 1;
@@ -71,6 +115,7 @@ WorkViewTools::WorkViewTools(WorkViewLogic& logic, WorkViewToolHost& host)
 void WorkViewTools::SetTool(int tool) {
     // A drag belongs to the tool it started with; another tool does not continue it.
     logic.dragging = 0;
+    FinishDragEdit();
     host.ShowToolCursor(logic.SetTool(tool));
 }
 
@@ -79,6 +124,8 @@ int WorkViewTools::Tool() const {
 }
 
 void WorkViewTools::LeftPress(int x, int y) {
+    // A drag whose release the view never saw ends here.
+    FinishDragEdit();
     logic.dragging = 1;
     switch (Tool()) {
     case WorkViewScene::SelectTool:
@@ -86,6 +133,9 @@ void WorkViewTools::LeftPress(int x, int y) {
         break;
     case WorkViewScene::RotateTool:
         RotatePress(x, y);
+        break;
+    case WorkViewScene::TranslateTool:
+        TranslatePress(x, y);
         break;
     case WorkViewScene::SizerTool:
         logic.sizerPress[0] = x;
@@ -128,6 +178,11 @@ void WorkViewTools::LeftRelease(int x, int y) {
     case WorkViewScene::RotateTool:
         if (wasDragging) {
             RotateRelease(x, y);
+        }
+        break;
+    case WorkViewScene::TranslateTool:
+        if (wasDragging) {
+            host.Invalidate();
         }
         break;
     case WorkViewScene::SizerTool:
@@ -181,6 +236,7 @@ void WorkViewTools::SelectPress(int x, int y) {
         return;
     }
     host.RenderNow();
+    dragBefore = ModelContent::Take(logic.objects);
     logic.pressPoint[0] = x;
     logic.pressPoint[1] = y;
     for (int axis = 0; axis < 3; ++axis) {
@@ -207,7 +263,16 @@ void WorkViewTools::SelectRelease(int x, int y) {
     if (x != logic.pressPoint[0] || y != logic.pressPoint[1]) {
         logic.RetessellateTimed();
     }
+    FinishDragEdit();
     host.Invalidate();
+}
+
+void WorkViewTools::FinishDragEdit() {
+    if (dragBefore) {
+        ModelContent before = std::move(*dragBefore);
+        dragBefore.reset();
+        host.ModelEdited(std::move(before));
+    }
 }
 
 void WorkViewTools::RotatePress(int x, int y) {
@@ -263,12 +328,57 @@ void WorkViewTools::SizerMove(int y) {
     host.Invalidate();
 }
 
-void WorkViewTools::TranslateDrag(int, int) {}
+void WorkViewTools::TranslatePress(int x, int y) {
+    G3dGC gc = logic.scene.graphicsContext;
+    if (gc == nullptr) {
+        logic.dragging = 0;
+        return;
+    }
+    G3dGetTransform(gc, logic.baseTransform);
+    G3dCopyMatrix(logic.baseTransform, logic.currentTransform);
+    float centreLine[6];
+    G3dPointWindowToObject(gc, static_cast<float>(host.ClientWidth()) / 2.0f,
+                           static_cast<float>(host.ClientHeight()) / 2.0f, centreLine);
+    for (int i = 0; i < 3; ++i) {
+        logic.translateAxis[i] = centreLine[3 + i];
+    }
+    G3dPointWindowToObject(gc, static_cast<float>(x), static_cast<float>(y), logic.translateLine);
+    // The model's origin, seen from the eye point along the viewing axis.
+    const float toOrigin[3] = {-logic.translateLine[0], -logic.translateLine[1],
+                               -logic.translateLine[2]};
+    float depth = Dot(toOrigin, logic.translateAxis);
+    if (!(depth >= kNearestTranslateDepth) || !std::isfinite(depth)) {
+        depth = std::fabs(logic.scene.viewDistance);
+    }
+    logic.translateDepth = depth;
+}
+
+void WorkViewTools::TranslateDrag(int x, int y) {
+    G3dGC gc = logic.scene.graphicsContext;
+    if (gc == nullptr) {
+        return;
+    }
+    // The pointer's line in the model coordinates of the press, like the press line.
+    G3dSetTransform(gc, logic.baseTransform);
+    float line[6];
+    G3dPointWindowToObject(gc, static_cast<float>(x), static_cast<float>(y), line);
+    float offset[3];
+    if (ScreenPlaneOffset(logic.translateLine, line, logic.translateAxis, logic.translateDepth,
+                          offset)) {
+        float step[16];
+        TranslationMatrix(offset, step);
+        G3dMultMatrix(logic.baseTransform, step, logic.currentTransform);
+    }
+    G3dSetTransform(gc, logic.currentTransform);
+    host.Invalidate();
+}
 
 void WorkViewTools::ModifySelectedField() {
     if (LField* field = logic.scene.selectedField) {
+        ModelContent before = ModelContent::Take(logic.objects);
         if (host.RunFieldModifyDialog(*field)) {
             logic.RetessellateTimed();
+            host.ModelEdited(std::move(before));
         }
     }
     logic.RequestRebuild();
@@ -278,15 +388,41 @@ void WorkViewTools::ModifySelectedField() {
 void WorkViewTools::AddField() {
     auto field = std::make_unique<LField>();
     if (host.RunFieldModifyDialog(*field)) {
+        ModelContent before = ModelContent::Take(logic.objects);
         // A field that no shown blob takes stays here and is destroyed with field.
         logic.objects.AddFieldToShownBlob(field);
         logic.RetessellateTimed();
+        host.ModelEdited(std::move(before));
     }
     logic.RequestRebuild();
     host.RenderNow();
 }
 
-void WorkViewTools::AddBlob() {}
+void WorkViewTools::AddBlob() {
+    auto field = std::make_unique<LField>();
+    if (host.RunFieldModifyDialog(*field)) {
+        ModelContent before = ModelContent::Take(logic.objects);
+        auto blob = std::make_unique<LBlob>(kNewBlobThreshold);
+        if (logic.volumeConfirmed) {
+            blob->SetParameters(logic.specialCaseDecomp, logic.detailLevel, kVolumeBounds, 0.0f,
+                                0.0f, 0.0f);
+        } else {
+            for (int i = 0; i < logic.objects.Count(); ++i) {
+                if (const auto* model = dynamic_cast<const LBlob*>(logic.objects.At(i))) {
+                    blob->SetParameters(model->decompose, model->cellSize, model->bounds,
+                                        model->start[0], model->start[1], model->start[2]);
+                    break;
+                }
+            }
+        }
+        blob->AddField(std::move(field));
+        logic.objects.Add(std::move(blob));
+        logic.RetessellateTimed();
+        host.ModelEdited(std::move(before));
+    }
+    logic.RequestRebuild();
+    host.RenderNow();
+}
 
 void WorkViewTools::VolumeOptions() {
     QBTessellateParamsDlgXfer& record = tessellateParamsXfer;
@@ -298,9 +434,12 @@ void WorkViewTools::VolumeOptions() {
         record.detailLevel[kTransferTextSize - 1] = '\0';
         logic.detailLevel = static_cast<float>(std::atof(record.detailLevel));
         logic.specialCaseDecomp = static_cast<int>(record.specialCaseDecomp);
+        logic.volumeConfirmed = true;
+        ModelContent before = ModelContent::Take(logic.objects);
         logic.objects.SetVolumeParameters(logic.specialCaseDecomp, logic.detailLevel, kVolumeBounds,
                                           0.0f, 0.0f, 0.0f);
         logic.RetessellateTimed();
+        host.ModelEdited(std::move(before));
     }
     logic.RequestRebuild();
 }
@@ -326,6 +465,11 @@ void WorkViewTools::ModelerSettings() {
 }
 
 bool WorkViewTools::ForgetObject(const LObject& object) {
+    // A field drag in progress ends as an edit before the model changes under it.
+    if (dragBefore) {
+        logic.dragging = 0;
+        FinishDragEdit();
+    }
     const LField* selected = logic.scene.selectedField;
     if (selected == nullptr || selected->owner == nullptr ||
         static_cast<const LObject*>(selected->owner) != &object) {

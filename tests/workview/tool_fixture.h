@@ -4,6 +4,7 @@
 
 #include "model/blob.h"
 #include "model/field.h"
+#include "model/model_undo.h"
 #include "model/object_list.h"
 #include "workview/work_view_logic.h"
 #include "workview/work_view_tools.h"
@@ -38,6 +39,13 @@ public:
     }
     bool RunVolumeDialog() override { return volumeDialog ? volumeDialog() : false; }
     bool RunSettingsDialog() override { return settingsDialog ? settingsDialog() : false; }
+    // Keeps each edit that changed the model, as the document would.
+    void ModelEdited(ModelContent before) override {
+        ++reportedEdits;
+        if (history.PushIfChanged(std::move(before), logic.objects)) {
+            ++edits;
+        }
+    }
 
     WorkViewLogic& logic;
     int width = 200;
@@ -46,6 +54,9 @@ public:
     int invalidations = 0;
     int cursor = 0;
     int fieldDialogs = 0;
+    int reportedEdits = 0;
+    int edits = 0;
+    ModelUndo history;
     std::function<bool(LField&)> fieldDialog;
     std::function<bool()> volumeDialog;
     std::function<bool()> settingsDialog;

@@ -1,10 +1,15 @@
 #include "model/blob.h"
 #include "model/document/qbm_document.h"
 #include "model/field.h"
+#include "platform/message_box.h"
 #include "workview/qbqbm_work_view.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -94,10 +99,97 @@ TEST(WorkView, ConstructionAddsTheDefaultBlobAndTimesItsTessellation) {
     EXPECT_STREQ(first->GetViewName(), "1 - QBMWorkView");
     EXPECT_EQ(first->logic.ToolCursor(), 24002);
     EXPECT_EQ(first->cursor().shape(), Qt::BitmapCursor);
+    first.reset();
+    EXPECT_EQ(document.Objects().Count(), 1) << "the blob stays in the document";
     auto second = std::make_unique<QBQBMWorkView>(document);
-    EXPECT_EQ(document.Objects().Count(), 2) << "each work view adds its own blob";
-    second.reset();
-    EXPECT_EQ(document.Objects().Count(), 2) << "the blobs stay in the document";
+    EXPECT_EQ(document.Objects().Count(), 1) << "a model that holds objects gets no default blob";
+    EXPECT_TRUE(second->IsOK());
+}
+
+TEST(WorkView, ARefusedModelFileLeavesTheViewNotOK) {
+    QtApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.qmd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PebbleYardModel 1\nblob\nname Blob\nshown maybe\n");
+    file.close();
+    std::vector<QString> messages;
+    platform::SetMessageBoxHook([&messages](const QString& text, const QString&, unsigned) {
+        messages.push_back(text);
+        return 1;
+    });
+    QBMDocument document;
+    document.SetDocPath(path);
+    auto view = std::make_unique<QBQBMWorkView>(document);
+    platform::SetMessageBoxHook({});
+    EXPECT_FALSE(view->IsOK());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("line 4"))) << messages[0].toStdString();
+}
+
+namespace {
+
+// The centre of the blue (model) pixels of a frame.
+QPointF BlueCentre(const QImage& image) {
+    double sx = 0.0;
+    double sy = 0.0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsBlue(image.pixel(x, y))) {
+                sx += x;
+                sy += y;
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? QPointF(sx / count, sy / count) : QPointF(-1, -1);
+}
+
+bool TouchesTheEdge(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x) {
+        if (IsBlue(image.pixel(x, 0)) || IsBlue(image.pixel(x, image.height() - 1))) {
+            return true;
+        }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        if (IsBlue(image.pixel(0, y)) || IsBlue(image.pixel(image.width() - 1, y))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(WorkView, TranslateDragMovesThePictureByThePointersDistance) {
+    ShownView v;
+    v.view->resize(400, 300);
+    v.view->logic.scene.viewDistance = -20.0f; // small enough to stay inside the frame
+    v.view->logic.scene.cameraPosition[2] = -20.0f;
+    v.view->SetTool(WorkViewScene::TranslateTool);
+    v.view->Render();
+    const QPointF before = BlueCentre(v.view->FrontImage());
+    ASSERT_FALSE(TouchesTheEdge(v.view->FrontImage()));
+    v.view->tools.LeftPress(200, 150);
+    v.view->tools.MouseMove(230, 140);
+    v.view->tools.MouseMove(245, 120);
+    v.view->tools.LeftRelease(245, 120);
+    v.view->Render();
+    ASSERT_FALSE(TouchesTheEdge(v.view->FrontImage()));
+    const QPointF after = BlueCentre(v.view->FrontImage());
+    // The points at the depth of the model's origin move exactly with the pointer; the
+    // surface in front of them a little more, under the perspective.
+    EXPECT_NEAR(after.x() - before.x(), 45.0, 2.0);
+    EXPECT_NEAR(after.y() - before.y(), -30.0, 2.0);
+
+    v.view->resize(400, 301); // a rebuild of the contexts puts it back
+    v.view->resize(400, 300);
+    v.view->Render();
+    const QPointF reset = BlueCentre(v.view->FrontImage());
+    EXPECT_NEAR(reset.x(), before.x(), 0.01);
+    EXPECT_NEAR(reset.y(), before.y(), 0.01);
 }
 
 TEST(WorkView, SizeAndMoveRequestARebuildAndPaintsAfterARenderOnlyBlit) {

@@ -199,19 +199,90 @@ TEST_F(ToolTest, RightButtonCyclesSelectRotateSizerAndKeepsTranslate) {
     EXPECT_EQ(tools.Tool(), WorkViewScene::TranslateTool);
 }
 
-TEST_F(ToolTest, TranslateDragChangesNothing) {
+namespace {
+
+// The distance from point to the pick line (a point and a unit direction).
+float DistanceToLine(const float line[6], const float point[3]) {
+    const float d[3] = {point[0] - line[0], point[1] - line[1], point[2] - line[2]};
+    const float along = d[0] * line[3] + d[1] * line[4] + d[2] * line[5];
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float off = d[i] - along * line[3 + i];
+        sum += off * off;
+    }
+    return std::sqrt(sum);
+}
+
+} // namespace
+
+TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilARebuild) {
     UseTwoFieldBlob();
     tools.SetTool(WorkViewScene::TranslateTool);
-    float before[16];
-    G3dGetTransform(logic.scene.graphicsContext, before);
-    Drag(100, 100, 160, 40);
-    tools.LeftDoubleClick(100, 100);
-    float after[16];
-    G3dGetTransform(logic.scene.graphicsContext, after);
-    ExpectMatrixNear(after, before, 0.0f);
-    EXPECT_EQ(centreField->location[0], 0.0f);
-    EXPECT_EQ(logic.scene.viewDistance, -10.0f);
-    EXPECT_EQ(host.renders + host.invalidations + host.fieldDialogs, 0);
+    G3dGC gc = logic.scene.graphicsContext;
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    const float right[3] = {1.0f, 0.0f, 0.0f}; // the right field, 50 pixels right of centre
+    // Pressed on the model's origin (window centre), dragged up and to the right, in steps.
+    tools.LeftPress(100, 100);
+    tools.MouseMove(120, 90);
+    tools.MouseMove(160, 40);
+    float line[6];
+    G3dPointWindowToObject(gc, 160.0f, 40.0f, line);
+    EXPECT_LT(DistanceToLine(line, origin), 1e-3f) << "the origin follows the pointer";
+    G3dPointWindowToObject(gc, 210.0f, 40.0f, line);
+    EXPECT_LT(DistanceToLine(line, right), 1e-3f) << "the whole picture moves with it";
+    tools.LeftRelease(160, 40);
+    EXPECT_GT(host.invalidations, 0);
+    EXPECT_EQ(centreField->location[0], 0.0f) << "the model itself stays";
+    EXPECT_EQ(host.edits, 0) << "moving the picture is no model edit";
+
+    // The next drag starts from where this one left the model.
+    tools.LeftPress(160, 40);
+    tools.MouseMove(100, 100);
+    G3dPointWindowToObject(gc, 100.0f, 100.0f, line);
+    EXPECT_LT(DistanceToLine(line, origin), 1e-3f);
+    tools.LeftRelease(100, 100);
+
+    tools.LeftPress(100, 100);
+    tools.MouseMove(40, 130);
+    logic.RequestRebuild();
+    host.RenderNow();
+    float transform[16];
+    G3dGetTransform(logic.scene.graphicsContext, transform);
+    ExpectMatrixNear(transform, kIdentity, 0.0f);
+    tools.LeftDoubleClick(40, 130);
+    EXPECT_EQ(host.fieldDialogs, 0);
+}
+
+TEST_F(ToolTest, TranslateAfterARotationSlidesInThePlaneOfTheScreen) {
+    UseTwoFieldBlob();
+    tools.SetTool(WorkViewScene::RotateTool);
+    Drag(100, 100, 150, 60);
+    tools.SetTool(WorkViewScene::TranslateTool);
+    G3dGC gc = logic.scene.graphicsContext;
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    float before[6];
+    G3dPointWindowToObject(gc, 100.0f, 100.0f, before);
+    ASSERT_LT(DistanceToLine(before, origin), 1e-3f) << "a rotation keeps the origin central";
+    Drag(100, 100, 70, 150);
+    float line[6];
+    G3dPointWindowToObject(gc, 70.0f, 150.0f, line);
+    EXPECT_LT(DistanceToLine(line, origin), 1e-3f);
+}
+
+TEST(ScreenPlaneOffset, LinesThatDoNotRunForwardGiveNoOffset) {
+    const float axis[3] = {0.0f, 0.0f, 1.0f};
+    const float press[6] = {0.0f, 0.0f, -10.0f, 0.0f, 0.0f, 1.0f};
+    const float sideways[6] = {0.0f, 0.0f, -10.0f, 1.0f, 0.0f, 0.0f};
+    const float backwards[6] = {0.0f, 0.0f, -10.0f, 0.0f, 0.0f, -1.0f};
+    float offset[3] = {7.0f, 7.0f, 7.0f};
+    EXPECT_FALSE(ScreenPlaneOffset(press, sideways, axis, 10.0f, offset));
+    EXPECT_FALSE(ScreenPlaneOffset(press, backwards, axis, 10.0f, offset));
+    EXPECT_EQ(offset[0], 7.0f) << "untouched";
+    const float s = std::sqrt(0.5f);
+    const float diagonal[6] = {0.0f, 0.0f, -10.0f, s, 0.0f, s};
+    ASSERT_TRUE(ScreenPlaneOffset(press, diagonal, axis, 10.0f, offset));
+    EXPECT_NEAR(offset[0], 10.0f, 1e-4f);
+    EXPECT_NEAR(offset[2], 0.0f, 1e-4f) << "in the plane at that depth";
 }
 
 TEST_F(ToolTest, ToolChangeDuringADragEndsIt) {

@@ -6,7 +6,9 @@
 #include "model/document/qb_view.h"
 #include "model/document/qbm_document.h"
 #include "model/field.h"
+#include "model/model_undo.h"
 #include "platform/application.h"
+#include "platform/command_ids.h"
 #include "platform/command_target.h"
 #include "platform/dialog.h"
 #include "platform/mdi_child.h"
@@ -126,9 +128,56 @@ TEST_F(WidgetFixture, ModelCommandsAreEnabledAndTheUnhandledOnesAreNot) {
         EXPECT_FALSE(State(command).enabled) << command;
     }
     EXPECT_FALSE(State(102).checked.has_value());
-    const int objectsBefore = document.Objects().Count();
+}
+
+TEST_F(WidgetFixture, AddBlobRunsTheFieldDialogAndAddsABlobOnOk) {
+    WhenDialogOpens([](platform::Dialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Field Modify"));
+        EXPECT_EQ(dialog.ControlText(107), QStringLiteral("  1.00"));
+        Press(dialog, 2);
+    });
     EXPECT_TRUE(Route(103));
-    EXPECT_EQ(document.Objects().Count(), objectsBefore) << "Add Blob adds nothing yet";
+    EXPECT_EQ(document.Objects().Count(), 1) << "Cancel";
+    EXPECT_FALSE(document.IsDirty());
+    WhenDialogOpens([](platform::Dialog& dialog) {
+        dialog.ControlAs<QLineEdit>(101)->setText(QStringLiteral("3"));
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(Route(103));
+    ASSERT_EQ(document.Objects().Count(), 2);
+    EXPECT_EQ(Blob(1).FieldAt(0)->location[0], 3.0f);
+    EXPECT_TRUE(document.IsDirty());
+    EXPECT_TRUE(view->Caption().endsWith(QLatin1String(" *")));
+}
+
+TEST_F(WidgetFixture, UndoIsEnabledOnlyWithAnEditAndPutsTheDraggedFieldBack) {
+    EXPECT_FALSE(State(platform::kCmEditUndo).enabled);
+    Route(9);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
+    LField* picked = view->logic.scene.selectedField;
+    ASSERT_NE(picked, nullptr);
+    const FieldPlace place = PlaceOfField(document.Objects(), picked);
+    const ModelContent opened = ModelContent::Take(document.Objects());
+    Mouse(QEvent::MouseMove, Qt::LeftButton, 130, 80);
+    EXPECT_FALSE(State(platform::kCmEditUndo).enabled) << "the drag is not over yet";
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 130, 80);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 130, 80);
+    Mouse(QEvent::MouseMove, Qt::LeftButton, 150, 110);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 150, 110);
+    EXPECT_TRUE(document.IsDirty());
+    document.SetDirty(false);
+    EXPECT_TRUE(State(platform::kCmEditUndo).enabled);
+
+    const int renders = view->RenderCount();
+    ASSERT_TRUE(Route(platform::kCmEditUndo));
+    ASSERT_TRUE(Route(platform::kCmEditUndo));
+    EXPECT_EQ(ModelContent::Take(document.Objects()), opened);
+    EXPECT_FALSE(State(platform::kCmEditUndo).enabled);
+    EXPECT_TRUE(document.IsDirty()) << "an undo is an edit";
+    EXPECT_GT(view->RenderCount(), renders);
+    EXPECT_GT(Blob(0).triangles->Count(), 0) << "retessellated";
+    EXPECT_EQ(view->logic.scene.selectedField, FieldAtPlace(document.Objects(), place))
+        << "the selection keeps its place in the new objects";
 }
 
 TEST_F(WidgetFixture, RightButtonCyclesThroughTheToolCommand) {
@@ -273,7 +322,8 @@ TEST(WorkViewObjectList, DeletingABlobDropsTheSelectionInEveryWorkViewOfTheDocum
     App();
     QBMDocument document;
     auto first = std::make_unique<QBQBMWorkView>(document);
-    auto second = std::make_unique<QBQBMWorkView>(document); // adds a second blob
+    document.Objects().Add(MakeDefaultBlob());
+    auto second = std::make_unique<QBQBMWorkView>(document);
     auto& blob0 = *static_cast<LBlob*>(document.Objects().At(0));
     auto& blob1 = *static_cast<LBlob*>(document.Objects().At(1));
     first->logic.scene.selectedField = blob0.FieldAt(1);
@@ -288,5 +338,45 @@ TEST(WorkViewObjectList, DeletingABlobDropsTheSelectionInEveryWorkViewOfTheDocum
     list->Dialog().listBox->setCurrentRow(0);
     list->Dialog().ToggleSelectedShown();
     EXPECT_EQ(second->logic.scene.selectedField, blob1.FieldAt(0)) << "hiding keeps it";
+    delete list->GetWindow();
+}
+
+TEST(WorkViewObjectList, DeleteShowAndHideMarkTheModelAndUndoInTurnRefreshingTheLists) {
+    App();
+    QBMDocument document;
+    auto view = std::make_unique<QBQBMWorkView>(document);
+    auto other = std::make_unique<QBQBMWorkView>(document);
+    document.Objects().Add(std::make_unique<LBlob>(6.0f));
+    document.ModelEdited(ModelContent{}); // an edit from before the list opened
+    document.SetDirty(false);
+    const ModelContent start = ModelContent::Take(document.Objects());
+    auto* list = new QBView(document);
+    list->Dialog().show();
+    QListWidget& lines = *list->Dialog().listBox;
+
+    lines.setCurrentRow(0);
+    list->Dialog().ToggleSelectedShown(); // hide
+    EXPECT_TRUE(document.IsDirty());
+    EXPECT_TRUE(list->Caption().endsWith(QLatin1String(" *")));
+    list->Dialog().ToggleSelectedShown(); // show again
+    lines.setCurrentRow(1);
+    list->Dialog().DeleteSelected();
+    ASSERT_EQ(document.Objects().Count(), 1);
+    ASSERT_EQ(lines.count(), 1);
+
+    other->logic.scene.selectedField = static_cast<LBlob*>(document.Objects().At(0))->FieldAt(2);
+    ASSERT_TRUE(platform::RouteCommand({view.get()}, platform::kCmEditUndo)); // the delete
+    EXPECT_EQ(other->logic.scene.selectedField, nullptr) << "no pointer into the old objects";
+    EXPECT_EQ(lines.count(), 2) << "the open list refreshed";
+    EXPECT_EQ(document.Objects().At(0)->IsShown(), 1);
+    ASSERT_TRUE(platform::RouteCommand({other.get()}, platform::kCmEditUndo)); // the show
+    EXPECT_EQ(document.Objects().At(0)->IsShown(), 0);
+    EXPECT_TRUE(lines.item(0)->text().contains(QLatin1String("[Hide]")));
+    ASSERT_TRUE(platform::RouteCommand({view.get()}, platform::kCmEditUndo)); // the hide
+    EXPECT_EQ(ModelContent::Take(document.Objects()), start);
+    ASSERT_TRUE(platform::RouteCommand({view.get()}, platform::kCmEditUndo)); // older
+    EXPECT_EQ(document.Objects().Count(), 0) << "that edit started from an empty model";
+    EXPECT_EQ(lines.count(), 0);
+    EXPECT_FALSE(platform::QueryCommand({view.get()}, platform::kCmEditUndo).enabled);
     delete list->GetWindow();
 }

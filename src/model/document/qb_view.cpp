@@ -16,6 +16,14 @@ QWidget* QBView::GetWindow() {
     return dialog;
 }
 
+QString QBView::Caption() const {
+    QString caption = platform::View::Caption();
+    if (GetDocument().IsDirty()) {
+        caption += QLatin1String(" *");
+    }
+    return caption;
+}
+
 void QBView::ObjectsChanged() {
     dialog->RefreshList();
 }

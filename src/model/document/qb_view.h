@@ -1,7 +1,8 @@
 #pragma once
 // The object list view of a model document: a view whose window is an object list
 // dialog. It handles no commands of its own; after a delete in any list of its
-// document it refreshes its own list, so that no list names objects by stale lines.
+// document, or an undo, it refreshes its own list, so that no list names objects by
+// stale lines.
 
 #include "dialogs/model_object_watcher.h"
 #include "platform/view.h"
@@ -18,6 +19,8 @@ public:
 
     const char* GetViewName() const override { return "QBView View"; }
     QWidget* GetWindow() override;
+    // The document's caption, with " *" while the model has unsaved changes.
+    QString Caption() const override;
     QBObjectViewDlg& Dialog() const { return *dialog; }
 
     void ObjectDestroying(const LObject&) override {}
