@@ -5,6 +5,7 @@
 #include "app/qb_mdi_child.h"
 #include "app/qb_mdi_client.h"
 
+#include "model/document/qbm_document.h"
 #include "model/message_hook.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
@@ -150,9 +151,15 @@ void QBApp::StartInstance() {
     ShowAboutBox();
     platform::DocManager& manager = GetDocManager();
     const QString path = QString::fromLatin1(kStartupDocument);
-    // The path only titles the document: nothing is read and no file needs to exist.
+    // The name only titles the document: it is made as a new model, so nothing is read,
+    // and named afterwards without a file of its own, so that saving it asks for one
+    // rather than overwriting whatever "TEMP.QMD" the working directory may hold.
     if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
-        manager.CreateDoc(*docTemplate, path, 0);
+        platform::Document* document =
+            manager.CreateDoc(*docTemplate, QString(), platform::kDtNewDocument);
+        if (auto* model = dynamic_cast<QBMDocument*>(document)) {
+            model->NameWithoutFile(path);
+        }
     }
     IdleAction();
 }
