@@ -142,9 +142,16 @@ void R3dSwapBuffers(R3dRC rc, int /*flags*/) {
     if (rc == nullptr || !r3d::EnsureBuffers(*rc)) {
         return;
     }
-    r3d::Resolve(*rc);
-    if (rc->presenter != nullptr) {
-        rc->presenter->Present(rc->front.data(), rc->width, rc->height,
-                               rc->width * static_cast<int>(sizeof(std::uint32_t)));
+    if (rc->presenter == nullptr) {
+        return;
     }
+    // With one sample per pixel the back buffer already is the picture; handing it over
+    // as it is saves copying a whole frame.
+    const std::uint32_t* picture = rc->colour.data();
+    if (rc->grid != 1) {
+        r3d::Resolve(*rc);
+        picture = rc->front.data();
+    }
+    rc->presenter->Present(picture, rc->width, rc->height,
+                           rc->width * static_cast<int>(sizeof(std::uint32_t)));
 }
