@@ -7,6 +7,7 @@
 #include "platform/resource_loader.h"
 #include "resources/resource_ids.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageSetupDialog>
@@ -54,6 +55,34 @@ void FillAbortTexts(Dialog& dialog, const Printer& printer, const QString& title
     where.replace(where.indexOf(QStringLiteral("%s")), 2, printer.OutputPort());
     dialog.SetControlText(102, where);
 }
+
+// Qt's own print dialog keeps its "Pages from" choice even when the page range option
+// is off; the dialog is shown without any page-range choice enabled.
+class NoPageRange : public QObject {
+public:
+    explicit NoPageRange(QPrintDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            for (const char* name : {"printRange", "pagesRadioButton", "from", "to", "pageRange",
+                                     "printSelection", "printCurrentPage"}) {
+                if (auto* control = dialog_.findChild<QWidget*>(QLatin1String(name))) {
+                    control->setEnabled(false);
+                }
+            }
+            if (auto* all = dialog_.findChild<QAbstractButton*>(QStringLiteral("printAll"))) {
+                all->setChecked(true);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPrintDialog& dialog_;
+};
 
 } // namespace
 
@@ -158,6 +187,9 @@ bool Printer::Print(QWidget* owner, Printout& printout, bool prompt) {
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+        if (minPage == 0 && maxPage == 0) {
+            new NoPageRange(dialog);
+        }
         const int answer = printDialogRunner ? printDialogRunner(dialog) : dialog.exec();
         if (answer != QDialog::Accepted) {
             return false;

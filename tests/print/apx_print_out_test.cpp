@@ -132,8 +132,19 @@ TEST_F(PrintFixture, PrintDialogOffersNoPageRange) {
     target.prompts = true;
     platform::Printer printer(target);
     bool rangeOffered = true;
+    int rangeChoices = 0;
     printer.printDialogRunner = [&](QPrintDialog& dialog) {
         rangeOffered = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.show();
+        QCoreApplication::processEvents();
+        // Whatever the dialog's own widgets, none that chooses pages can be used.
+        for (const char* name : {"printRange", "pagesRadioButton", "from", "to"}) {
+            if (QWidget* control = dialog.findChild<QWidget*>(QLatin1String(name))) {
+                ++rangeChoices;
+                rangeOffered = rangeOffered || control->isEnabled();
+            }
+        }
+        dialog.hide();
         return int(QDialog::Accepted);
     };
     APXPrintOut printout(printer, QStringLiteral("Test"), &view, true);
@@ -142,6 +153,7 @@ TEST_F(PrintFixture, PrintDialogOffersNoPageRange) {
     EXPECT_EQ(std::vector<int>({minPage, maxPage, from, to}), std::vector<int>({0, 0, 0, 0}));
     ASSERT_TRUE(printer.Print(nullptr, printout, true));
     EXPECT_FALSE(rangeOffered);
+    EXPECT_GT(rangeChoices, 0);
     EXPECT_EQ(PdfPageCount(Pdf()), 1);
 }
 
