@@ -28,6 +28,7 @@ public:
     bool RunFieldModifyDialog(LField&) override { return false; }
     bool RunVolumeDialog() override { return false; }
     bool RunSettingsDialog() override { return false; }
+    void ModelEdited(ModelContent) override {}
 
     WorkViewLogic& logic;
     int width;
