@@ -437,3 +437,38 @@ TEST(PrinterRefresh, PrintFromThePreviewKeepsThePrinterThePreviewShows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintPreview, WorkViewPreviewShowsItsFrameOnItsOnlyPage) {
+    PrintApp s;
+    auto* view = dynamic_cast<QBQBMWorkView*>(s.ActiveViewWindow());
+    ASSERT_NE(view, nullptr);
+    view->Render();
+    QImage shown;
+    bool nextEnabled = true;
+    QTimer::singleShot(0, [&] {
+        PreviewWindow* preview = OpenPreview();
+        if (preview == nullptr) {
+            ADD_FAILURE() << "no preview";
+            return;
+        }
+        shown = preview->FirstPage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCoreApplication::processEvents();
+        nextEnabled = BarButton(preview->Bar(), res::kCmdPreviewNext)->isEnabled();
+        BarButton(preview->Bar(), res::kCmdPreviewDone)->click();
+    });
+    s.Frame().ExecuteCommand(res::kCmdFilePrintPreview);
+    Flush();
+    EXPECT_FALSE(nextEnabled);
+    const QRect box = PictureBox(shown);
+    ASSERT_FALSE(box.isEmpty());
+    // Fitted to the printable area's width (190 x 277 mm), the frame keeps its shape there;
+    // the preview scales the area's width and height into the page window.
+    const QImage& frame = view->FrontImage();
+    EXPECT_NEAR(box.width(), shown.width(), 3);
+    EXPECT_NEAR(double(box.height()) / shown.height(),
+                190.0 * frame.height() / frame.width() / 277.0, 0.02);
+}
+
+} // namespace
