@@ -66,7 +66,12 @@ PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidge
 }
 
 PreviewWindow::~PreviewWindow() {
-    // The pages paint through the printout; they go first.
+    // The pages paint through the printout; they go first, and their rules with them.
+    for (platform::PreviewPage* page : {secondPage.get(), firstPage.get()}) {
+        if (page != nullptr) {
+            layoutClient->RemoveChildLayoutMetrics(page);
+        }
+    }
     secondPage.reset();
     firstPage.reset();
 }
