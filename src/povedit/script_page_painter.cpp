@@ -31,8 +31,9 @@ int LineHeight(const QFontMetrics& metrics) {
 int LinesPerPage(QPainter& painter, const QFont& font, int pageHeight) {
     painter.setFont(PageFont(font));
     const int lineHeight = LineHeight(painter.fontMetrics());
-    // Rounded to nearest.
-    return (pageHeight + lineHeight / 2) / lineHeight;
+    // Only whole lines: a page that rounded up would cut its last line in half at the bottom
+    // edge, and that line would not be printed anywhere else.
+    return pageHeight / lineHeight;
 }
 
 void DrawTabbedLine(QPainter& painter, int x, int top, const QString& line, int tabWidth,
@@ -64,7 +65,7 @@ void PaintScriptPages(QPainter& painter, const QRect& rect, const QTextDocument&
     if (rect.left() >= rect.right() || rect.top() >= rect.bottom()) {
         return;
     }
-    const int height = rect.bottom() - rect.top();
+    const int height = rect.height();
     painter.save();
     const int linesPerPage = LinesPerPage(painter, font, height);
     if (linesPerPage == 0) {

@@ -232,6 +232,25 @@ TEST_F(PovEditViewTest, PageCountIsLinesOverLinesPerPagePlusOne) {
     }
 }
 
+TEST_F(PovEditViewTest, APageHoldsOnlyWholeLinesSoNoneIsCutAtTheBottom) {
+    MakeView(QString());
+    const int lineHeight = LineHeight();
+    // Room for ten and a half lines: the eleventh would be cut in half at the bottom edge.
+    const QSize page(300, lineHeight * 10 + lineHeight / 2 + 1);
+    QStringList lines;
+    for (int i = 0; i < 30; ++i) {
+        lines << QStringLiteral("WWWW %1").arg(i);
+    }
+    view->setPlainText(lines.join(QLatin1Char('\n')));
+    platform::PrintPageRange range;
+    const QImage first = PaintPage(1, range, page);
+    EXPECT_TRUE(RowHasInk(first, 9 * lineHeight, 10 * lineHeight));
+    EXPECT_FALSE(RowHasInk(first, 10 * lineHeight, page.height()));
+    EXPECT_EQ(range.maxPage, 30 / 10 + 1);
+    // The line that did not fit opens the next page.
+    EXPECT_TRUE(RowHasInk(PaintPage(2, range, page), 0, lineHeight));
+}
+
 TEST_F(PovEditViewTest, PagesHoldTheirLinesAndAnExtraPageIsEmpty) {
     MakeView(QString());
     const int lineHeight = LineHeight();
