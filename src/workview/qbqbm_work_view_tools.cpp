@@ -1,6 +1,7 @@
 // The work view's mouse messages and commands: each goes to WorkViewTools, which asks
 // back through WorkViewToolHost for dialogs, frames and cursors.
 #include "workview/qbqbm_work_view.h"
+#include "workview/qbqbm_work_view_sharing.h"
 
 #include "dialogs/qb_field_modify_dlg.h"
 #include "dialogs/qb_model_params_dlg.h"
@@ -48,6 +49,7 @@ void QBQBMWorkView::RegisterToolCommands() {
     OnCommand(platform::kCmEditUndo, [this] { UndoModelEdit(); });
     OnCommandEnable(platform::kCmEditUndo,
                     [this](platform::CommandEnabler& e) { e.Enable(Model().CanUndo()); });
+    RegisterSharingCommands(*this);
 }
 
 void QBQBMWorkView::ModelEdited(ModelContent before) {

@@ -94,9 +94,10 @@ TEST(Startup, ItemAndButtonStatesComeFromTheCommandChain) {
         int command;
         bool enabled;
     };
-    // Nobody answers Import, Export, Raytrace and Model; Render needs a script view.
+    // The work view answers Import, Export and Raytrace, nobody Model; Render needs a
+    // script view.
     for (const Case c :
-         {Case{10, false}, Case{11, false}, Case{13, false}, Case{14, false}, Case{101, false},
+         {Case{10, true}, Case{11, true}, Case{13, true}, Case{14, false}, Case{101, true},
           Case{24331, true}, Case{24332, true}, Case{24339, true}, Case{24361, true},
           Case{2001, true}, Case{2009, true}, Case{24310, true}}) {
         QAction* item = platform::FindCommandItem(s.Frame().menuBar(), c.command);

@@ -121,12 +121,10 @@ TEST_F(WidgetFixture, ToolCommandsSetTheToolCursorAndCheckMarks) {
 }
 
 TEST_F(WidgetFixture, ModelCommandsAreEnabledAndTheUnhandledOnesAreNot) {
-    for (int command : {102, 103, 104, 15, 16}) {
+    for (int command : {102, 103, 104, 15, 16, 10, 11, 13, 101}) {
         EXPECT_TRUE(State(command).enabled) << command;
     }
-    for (int command : {10, 11, 13, 14, 101}) {
-        EXPECT_FALSE(State(command).enabled) << command;
-    }
+    EXPECT_FALSE(State(14).enabled);
     EXPECT_FALSE(State(102).checked.has_value());
 }
 
