@@ -92,7 +92,7 @@ class PrimitiveDrawer {
 public:
     PrimitiveDrawer(G3dContext& gc, R3dContext& rc)
         : gc(gc), rc(rc), material(gc.materials[gc.currentMaterial]),
-          port(MakeViewport(gc, rc.grid)), flat((rc.flags & R3dStateGouraud) == 0) {}
+          flat((rc.flags & R3dStateGouraud) == 0) {}
 
     void Segment(Vec3 a, Vec3 b, const float* colourA, const float* colourB) {
         ClipVertex ca = ToClip(gc.modelToClip, a, colourA);
@@ -103,7 +103,14 @@ public:
         if ((g3d::Outcode(ca) | g3d::Outcode(cb)) != 0 && !g3d::ClipSegment(ca, cb)) {
             return;
         }
-        r3d::DrawSegment(rc, ToScreen(ca, port), ToScreen(cb, port));
+        r3d::DrawSegment(rc, ToScreen(ca, Port()), ToScreen(cb, Port()));
+    }
+
+    // A filled triangle lit from its vertex normals.
+    void LitTriangle(const Vec3 p[3], const Vec3 normals[3]) {
+        if (!FilledInside(p, normals)) {
+            AnyTriangle(p, normals, nullptr, false);
+        }
     }
 
     // normals may be null (lit from the face normal); colours, when given, replace the
@@ -112,6 +119,13 @@ public:
         if (normals != nullptr && colours == nullptr && !outline && FilledInside(p, normals)) {
             return;
         }
+        AnyTriangle(p, normals, colours, outline);
+    }
+
+private:
+    // Triangle past the fast path: clipped, outlined, coloured or lit from its face.
+    void AnyTriangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3],
+                     bool outline) {
         ClipVertex polygon[g3d::kMaxClippedVertices];
         Vec3 worldNormals[3];
         float lit[3][3];
@@ -188,7 +202,7 @@ public:
                 if ((g3d::Outcode(a) | g3d::Outcode(b)) != 0 && !g3d::ClipSegment(a, b)) {
                     continue;
                 }
-                r3d::DrawSegment(rc, ToScreen(a, port), ToScreen(b, port));
+                r3d::DrawSegment(rc, ToScreen(a, Port()), ToScreen(b, Port()));
             }
             return;
         }
@@ -198,14 +212,22 @@ public:
         }
         r3d::ScreenVertex screen[g3d::kMaxClippedVertices];
         for (int i = 0; i < count; ++i) {
-            screen[i] = ToScreen(polygon[i], port);
+            screen[i] = ToScreen(polygon[i], Port());
         }
         for (int i = 1; i + 1 < count; ++i) {
             r3d::FillTriangle(rc, screen[0], screen[i], screen[i + 1], flat);
         }
     }
 
-private:
+    // Worked out on first use: a triangle drawn from cached screen positions needs none.
+    const Viewport& Port() const {
+        if (!portReady) {
+            port = MakeViewport(gc, rc.grid);
+            portReady = true;
+        }
+        return port;
+    }
+
     bool BackFace(const Vec3 p[3], const Vec3 worldNormals[3]) const {
         return BackFace(p, worldNormals[0], worldNormals[1], worldNormals[2]);
     }
@@ -307,7 +329,7 @@ private:
         clip[3] = c.w;
         v.outcode = static_cast<std::uint8_t>(IsFinite(c) ? g3d::Outcode(c) : 64u);
         if (v.outcode == 0) {
-            r3d::ScreenVertex s = ToScreen(c, port);
+            r3d::ScreenVertex s = ToScreen(c, Port());
             v.screen.x = s.x;
             v.screen.y = s.y;
             v.screen.z = s.z;
@@ -351,7 +373,8 @@ private:
     G3dContext& gc;
     R3dContext& rc;
     const G3dMaterial& material;
-    Viewport port;
+    mutable Viewport port{};
+    mutable bool portReady = false;
     bool flat;
 };
 
@@ -404,6 +427,19 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
             }
             drawer.Segment(ReadVec3(position.data, position.stride, i),
                            ReadVec3(position.data, position.stride, i + 1), ca, cb);
+        }
+        return;
+    }
+    if (normals != nullptr && colours == nullptr && kind == 7) {
+        // The model's solid surfaces: positions and normals only.
+        for (int i = 0; i + 2 < vertexCount; i += 3) {
+            Vec3 p[3] = {ReadVec3(position.data, position.stride, i),
+                         ReadVec3(position.data, position.stride, i + 1),
+                         ReadVec3(position.data, position.stride, i + 2)};
+            Vec3 n[3] = {ReadVec3(normal.data, normal.stride, i),
+                         ReadVec3(normal.data, normal.stride, i + 1),
+                         ReadVec3(normal.data, normal.stride, i + 2)};
+            drawer.LitTriangle(p, n);
         }
         return;
     }
