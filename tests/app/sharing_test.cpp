@@ -273,7 +273,10 @@ TEST(Sharing, RaytracedPictureOpensInAnImageViewAndMatchesTheWorkView) {
 
 TEST(Sharing, ErrorsPovrayReportsAreShownEvenWhenItExitsWithZero) {
     SharingApp s;
-    s.FakePovray("echo \"File 'model.pov' line 2: Parse Error: Expected 'object', } found\"\n"
+    // It even leaves a picture behind: only its text tells of the failure.
+    s.FakePovray("for a in \"$@\"; do case $a in +O*) printf %0200d 0 > \"${a#+O}\";; "
+                 "esac; done\n"
+                 "echo \"File 'model.pov' line 2: Parse Error: Expected 'object', } found\"\n"
                  "echo 'Render failed'\nexit 0\n");
     const SearchPath fake(s.binDir.path());
     s.AnswerRenderDialog(40, 30);
@@ -320,6 +323,22 @@ TEST(Sharing, CancelEndsTheRenderAndShowsNothing) {
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the process is gone";
     EXPECT_TRUE(s.messages.empty());
     EXPECT_EQ(s.Manager().Documents().size(), 1u);
+}
+
+TEST(Sharing, ClosingTheModelDuringARenderEndsIt) {
+    SharingApp s;
+    s.FakePovray("exec /bin/sleep 60\n");
+    const SearchPath fake(s.binDir.path());
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRaytrace);
+    ASSERT_NE(s.Job(), nullptr);
+    const qint64 pid = s.Job()->ProcessId();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(s.Manager().CloseDocument(s.Model()));
+    Flush();
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the process went with the view";
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_TRUE(s.Manager().Documents().empty());
 }
 
 TEST(Sharing, ImportedMeshesAreOneUndoableObjectEach) {
