@@ -283,7 +283,7 @@ private:
     }
 
     // The vertex transformed and lit, from the cache when this generation did it before.
-    static unsigned Slot(Vec3 p, Vec3 n) {
+    static unsigned Slot(const Vec3& p, const Vec3& n) {
         std::uint32_t h = std::bit_cast<std::uint32_t>(p.x) * 0x9E3779B1u ^
                           std::bit_cast<std::uint32_t>(p.y) * 0x85EBCA77u ^
                           std::bit_cast<std::uint32_t>(p.z) * 0xC2B2AE3Du ^
@@ -294,7 +294,7 @@ private:
         return h & (kG3dVertexCacheSize - 1);
     }
 
-    const G3dCachedVertex& CachedVertex(Vec3 p, Vec3 n, unsigned slot) {
+    const G3dCachedVertex& CachedVertex(const Vec3& p, const Vec3& n, unsigned slot) {
         // The key words stay in registers: copying them through memory and comparing
         // them as wider words stalls store forwarding.
         const std::uint32_t k0 = std::bit_cast<std::uint32_t>(p.x),
@@ -320,7 +320,8 @@ private:
     }
 
     // Transforms, projects and lights one vertex into its cache entry.
-    __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], Vec3 p, Vec3 n) const {
+    __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
+                                        const Vec3& n) const {
         static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
         ClipVertex c = ToClip(gc.modelToClip, p, kNoColour);
         clip[0] = c.x;

@@ -83,18 +83,15 @@ inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b) {
 
 #if defined(__SSE2__)
 // Four 16.16 fixed-point colours to opaque pixels; the saturating packs clamp to 0..255.
-inline __m128i Channel(__m128i value) {
-    __m128i x = _mm_srai_epi32(value, 16);
-    x = _mm_packs_epi32(x, x);
-    x = _mm_packus_epi16(x, x);
-    x = _mm_unpacklo_epi8(x, _mm_setzero_si128());
-    return _mm_unpacklo_epi16(x, _mm_setzero_si128());
-}
-
+// The bytes come out as r0..r3 g0..g3 b0..b3 and four opaque alphas, and are
+// interleaved into b g r a per pixel.
 inline __m128i PackQuad(__m128i r, __m128i g, __m128i b) {
-    __m128i c = _mm_or_si128(_mm_slli_epi32(Channel(r), 16), _mm_slli_epi32(Channel(g), 8));
-    return _mm_or_si128(_mm_or_si128(c, Channel(b)),
-                        _mm_set1_epi32(static_cast<std::int32_t>(kBlack)));
+    const __m128i alpha = _mm_set1_epi32(255);
+    __m128i words = _mm_packs_epi32(_mm_srai_epi32(r, 16), _mm_srai_epi32(g, 16));
+    __m128i bytes = _mm_packus_epi16(words, _mm_packs_epi32(_mm_srai_epi32(b, 16), alpha));
+    __m128i blueGreen = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), _mm_srli_si128(bytes, 4));
+    __m128i redAlpha = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 12));
+    return _mm_unpacklo_epi16(blueGreen, redAlpha);
 }
 #endif
 
@@ -350,8 +347,9 @@ inline void Ramps(__m128i v, __m128i d, __m128i& lane0, __m128i& lane1, __m128i&
 // planes of depth and colour (z, r, g, b lie side by side in a ScreenVertex). Every
 // number is the one the general path computes, by the same operations. False, with
 // nothing drawn, when the triangle is not of this kind.
-bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
-                const ScreenVertex& v2In, bool flat) {
+__attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const ScreenVertex& v0,
+                                                      const ScreenVertex& v1In,
+                                                      const ScreenVertex& v2In, bool flat) {
     const __m128 low = _mm_set1_ps(-kCoordinateLimit), high = _mm_set1_ps(kCoordinateLimit);
     auto toFixed = [&](__m128 v) { // ToFixed, lane by lane
         __m128 scaled = _mm_add_ps(
@@ -464,6 +462,9 @@ bool FillNarrow(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In
 }
 #endif
 
+void FillWide(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
+              const ScreenVertex& v2In, bool flat);
+
 } // namespace
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
@@ -473,16 +474,26 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     }
 }
 
-void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
-                        const ScreenVertex& v2In, bool flat) {
+void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
+                        const ScreenVertex& v2, bool flat) {
     if (rc.colour.empty()) {
         return;
     }
 #if defined(__SSE2__)
-    if (FillNarrow(rc, v0, v1In, v2In, flat)) {
+    if (FillNarrow(rc, v0, v1, v2, flat)) {
         return;
     }
 #endif
+    FillWide(rc, v0, v1, v2, flat);
+}
+
+namespace {
+
+// Kept out of line, so that the narrow triangles of a dense mesh do not pay for the
+// registers of the general loops.
+__attribute__((noinline)) void FillWide(R3dContext& rc, const ScreenVertex& v0,
+                                        const ScreenVertex& v1In, const ScreenVertex& v2In,
+                                        bool flat) {
     const ScreenVertex* p1 = &v1In;
     const ScreenVertex* p2 = &v2In;
     std::int64_t x0 = ToFixed(v0.x), y0 = ToFixed(v0.y);
@@ -621,8 +632,6 @@ void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVert
         }
     }
 }
-
-namespace {
 
 // Liang-Barsky against the rectangle [lo, hi] in both axes; false when nothing is left.
 bool ClipToRectangle(float& ax, float& ay, float& bx, float& by, float& t0, float& t1, float loX,
