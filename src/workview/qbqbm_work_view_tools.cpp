@@ -43,8 +43,16 @@ void QBQBMWorkView::RegisterToolCommands() {
     OnCommandEnable(res::kCmdObjectList, [](platform::CommandEnabler&) {});
     OnCommand(res::kCmdAddBlob, [this] { tools.AddBlob(); });
     OnCommand(res::kCmdAddField, [this] { tools.AddField(); });
-    OnCommand(res::kCmdVolumeOptions, [this] { tools.VolumeOptions(); });
-    OnCommand(res::kCmdModelerSettings, [this] { tools.ModelerSettings(); });
+    // These two invalidate nothing themselves; the window the closing dialog uncovers is
+    // repainted, and a repaint draws the whole frame, so the new settings show at once.
+    OnCommand(res::kCmdVolumeOptions, [this] {
+        tools.VolumeOptions();
+        update();
+    });
+    OnCommand(res::kCmdModelerSettings, [this] {
+        tools.ModelerSettings();
+        update();
+    });
     // The script editor answers the same number in its own view: each view undoes its own.
     OnCommand(platform::kCmEditUndo, [this] { UndoModelEdit(); });
     OnCommandEnable(platform::kCmEditUndo,

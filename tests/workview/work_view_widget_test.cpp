@@ -268,6 +268,18 @@ TEST_F(WidgetFixture, AddFieldAndVolumeOptionsRunTheirDialogs) {
     EXPECT_EQ(view->logic.scene.autoFieldTracking, 0);
 }
 
+TEST_F(WidgetFixture, TheSettingsShowAsSoonAsTheirDialogCloses) {
+    for (const int command : {15, 16}) {
+        SCOPED_TRACE(command);
+        WhenDialogOpens([](platform::Dialog& dialog) { Press(dialog, 1); });
+        const int before = view->RenderCount();
+        Route(command);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_GT(view->RenderCount(), before) << "the view the dialog covered is drawn again";
+    }
+}
+
 TEST_F(WidgetFixture, ObjectListCommandDoesNothingWithoutAMainWindow) {
     ASSERT_EQ(platform::Application::Current(), nullptr);
     EXPECT_EQ(view->OpenObjectList(), nullptr);
