@@ -40,6 +40,19 @@ void MdiChild::Create() {
         adjustSize();
     }
     show();
+    KeepInsideClient();
+}
+
+void MdiChild::KeepInsideClient() {
+    // Qt places a new child where it overlaps the others least, which may push it past the
+    // right or bottom edge; slide it back so its caption and close box can be reached.
+    const QSize area = client_->viewport()->size();
+    QRect frame = geometry();
+    frame.moveLeft(std::max(0, std::min(frame.left(), area.width() - frame.width())));
+    frame.moveTop(std::max(0, std::min(frame.top(), area.height() - frame.height())));
+    if (frame.topLeft() != pos()) {
+        move(frame.topLeft());
+    }
 }
 
 void MdiChild::UpdateCaption() {

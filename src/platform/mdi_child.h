@@ -39,6 +39,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void KeepInsideClient();
+
     MdiClient* client_;
     QString caption_;
     bool shrinkToClient_;

@@ -208,3 +208,13 @@ TEST(StatusBar, ModeIndicatorsShowTheirTextOnlyWhileOn) {
     EXPECT_NE(bar.findChild<QLabel*>("SCRL"), nullptr);
     EXPECT_NE(bar.findChild<QLabel*>("NUM"), nullptr);
 }
+
+TEST(MdiFrame, NewChildrenStayInsideTheClientArea) {
+    FrameFixture f;
+    const QRect area(QPoint(0, 0), f.client->viewport()->size());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        platform::MdiChild* child = f.AddChild("1 - QBMWorkView", 32583, 4);
+        EXPECT_TRUE(area.contains(child->geometry())) << "its caption and close box in reach";
+    }
+}
