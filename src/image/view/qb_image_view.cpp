@@ -5,6 +5,8 @@
 #include "platform/document.h"
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
+#include "platform/message_box.h"
+#include "platform/resource_loader.h"
 
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -12,6 +14,8 @@
 #include <QPainter>
 
 namespace {
+
+constexpr int kStrUnableWrite = 32553; // "%s": the file
 
 // The Save As dialog: BMP names only, asking before an existing file is replaced.
 platform::FileDialogRequest SaveAsRequest(QWidget* parent) {
@@ -102,9 +106,22 @@ void QBImageView::CmFileSaveAs() {
     if (!answer.accepted) {
         return;
     }
+    // A save that writes nothing says so and keeps the old name: a frame retitled after a
+    // file that does not hold the picture would report the failure as a success.
+    bool saved = false;
     if (imageHolder) {
+        const QString previous = imageHolder->fileName;
         imageHolder->fileName = answer.path;
-        imageHolder->SaveAsBitmap();
+        saved = imageHolder->SaveAsBitmap();
+        if (!saved) {
+            imageHolder->fileName = previous;
+        }
+    }
+    if (!saved) {
+        platform::MessageBox(
+            this, platform::LoadString(kStrUnableWrite).replace(QLatin1String("%s"), answer.path),
+            QStringLiteral("ImageView"), platform::kMbOk | platform::kMbIconExclamation);
+        return;
     }
     // The new name titles the frame; the document keeps its own path.
     GetDocument().SetTitle(answer.path);

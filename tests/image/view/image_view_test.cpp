@@ -158,8 +158,26 @@ TEST(QBImageView, AFailedReadShowsAnEmptyViewWithoutAMessage) {
     }
     EXPECT_EQ(canvas.pixel(0, 0), QColor(Qt::green).rgb());
     hooks.answer = {true, dir.filePath("out.bmp"), 0};
+    const QString title = ViewHost::Frame(view).windowTitle();
     view.CmFileSaveAs();
     EXPECT_FALSE(QFile::exists(dir.filePath("out.bmp"))) << "an empty picture is not written";
+    ASSERT_EQ(hooks.messages.size(), 1u) << "and the user is told so";
+    EXPECT_TRUE(hooks.messages[0].text.contains(dir.filePath("out.bmp")));
+    EXPECT_EQ(ViewHost::Frame(view).windowTitle(), title);
+}
+
+TEST(QBImageView, ASaveThatCannotBeWrittenSaysSoAndKeepsTheName) {
+    DialogHooks hooks;
+    ViewHost host;
+    QBImageView& view = host.Open(ViewFixture("picture.gif"));
+    const QString title = ViewHost::Frame(view).windowTitle();
+    const QString unwritable = QStringLiteral("/nonexistent-folder/copy.bmp");
+    hooks.answer = {true, unwritable, 0};
+    view.CmFileSaveAs();
+    ASSERT_EQ(hooks.messages.size(), 1u);
+    EXPECT_TRUE(hooks.messages[0].text.contains(unwritable));
+    EXPECT_EQ(ViewHost::Frame(view).windowTitle(), title);
+    EXPECT_NE(view.imageHolder->fileName, unwritable);
 }
 
 TEST(QBImageView, SaveAsWritesABmpUnderTheNameAsTypedAndRetitlesTheFrame) {
