@@ -98,7 +98,16 @@ void QBImageView::FitFrame() {
     const QSize border = frame->size() - size();
     const QSize wanted = PictureSize() + border;
     frame->setMaximumSize(wanted.expandedTo(frame->minimumSizeHint()));
-    frame->resize(wanted);
+    // A picture larger than the client area gets a frame as large as the area, at its
+    // top left, so that the caption and the close box stay within reach.
+    QSize fitted = wanted;
+    if (QWidget* area = frame->parentWidget()) {
+        fitted = wanted.boundedTo(area->size());
+        if (fitted != wanted) {
+            frame->move(0, 0);
+        }
+    }
+    frame->resize(fitted);
 }
 
 void QBImageView::CmFileSaveAs() {

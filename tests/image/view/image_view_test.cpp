@@ -137,6 +137,21 @@ TEST(QBImageView, EachFormatGetsAFrameWhoseClientAreaIsThePicture) {
     EXPECT_TRUE(hooks.messages.empty());
 }
 
+TEST(QBImageView, APictureLargerThanTheClientAreaKeepsItsFrameWithinReach) {
+    DialogHooks hooks;
+    QTemporaryDir dir;
+    QImage big(900, 700, QImage::Format_RGB888);
+    big.fill(Qt::darkCyan);
+    const QString path = dir.filePath("big.bmp");
+    ASSERT_TRUE(big.save(path, "BMP"));
+    ViewHost host;
+    QBImageView& view = host.Open(path);
+    platform::MdiChild& frame = ViewHost::Frame(view);
+    const QRect area(QPoint(0, 0), host.client.viewport()->size());
+    EXPECT_TRUE(area.contains(frame.geometry())) << "caption and close box inside the client";
+    EXPECT_EQ(view.PictureSize(), QSize(900, 700));
+}
+
 TEST(QBImageView, AFailedReadShowsAnEmptyViewWithoutAMessage) {
     DialogHooks hooks;
     QTemporaryDir dir;
