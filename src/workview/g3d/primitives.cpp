@@ -433,6 +433,21 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     }
     if (normals != nullptr && colours == nullptr && kind == 7) {
         // The model's solid surfaces: positions and normals only.
+        if (position.stride == kPackedVertexStride && normal.stride == kPackedVertexStride) {
+            // Packed arrays: a triangle's corners are copied in one piece.
+            static_assert(sizeof(Vec3) == kPackedVertexStride);
+            const auto* positionBytes = reinterpret_cast<const unsigned char*>(position.data);
+            const auto* normalBytes = reinterpret_cast<const unsigned char*>(normal.data);
+            for (int i = 0; i + 2 < vertexCount; i += 3) {
+                Vec3 p[3], n[3];
+                std::memcpy(p, positionBytes + static_cast<std::ptrdiff_t>(i) * sizeof(Vec3),
+                            sizeof p);
+                std::memcpy(n, normalBytes + static_cast<std::ptrdiff_t>(i) * sizeof(Vec3),
+                            sizeof n);
+                drawer.LitTriangle(p, n);
+            }
+            return;
+        }
         for (int i = 0; i + 2 < vertexCount; i += 3) {
             Vec3 p[3] = {ReadVec3(position.data, position.stride, i),
                          ReadVec3(position.data, position.stride, i + 1),

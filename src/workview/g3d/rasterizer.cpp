@@ -138,11 +138,14 @@ struct QuadRows {
 };
 
 // A box at most four samples wide whose rows are each one quad inside the buffer row:
-// no column loop and no remainder.
-inline void FillQuadRows(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0,
-                         std::int64_t j1, QuadRows q, bool flat, std::uint32_t flatColour) {
-    const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
-    const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
+// no column loop and no remainder. The flags are template arguments, so that the loop
+// tests none of them.
+template <bool flat, bool fixedFlags, bool fixedTest, bool fixedWrite>
+__attribute__((always_inline)) inline void
+FillQuadRowsWith(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
+                 QuadRows q, std::uint32_t flatColour, bool testing, bool writing) {
+    const bool depthTest = fixedFlags ? fixedTest : testing;
+    const bool depthWrite = fixedFlags ? fixedWrite : writing;
     const __m128i beyondBox = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3),
                                               _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0)));
     const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
@@ -175,6 +178,20 @@ inline void FillQuadRows(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::
         q.r = _mm_add_epi32(q.r, q.downR);
         q.g = _mm_add_epi32(q.g, q.downG);
         q.b = _mm_add_epi32(q.b, q.downB);
+    }
+}
+inline void FillQuadRows(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                         std::int64_t j1, const QuadRows& q, bool flat, std::uint32_t flatColour) {
+    const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
+    const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
+    if (flat) {
+        FillQuadRowsWith<true, false, false, false>(rc, i0, i1, j0, j1, q, flatColour, depthTest,
+                                                    depthWrite);
+    } else if (depthTest && depthWrite) {
+        FillQuadRowsWith<false, true, true, true>(rc, i0, i1, j0, j1, q, flatColour, true, true);
+    } else {
+        FillQuadRowsWith<false, false, false, false>(rc, i0, i1, j0, j1, q, flatColour, depthTest,
+                                                     depthWrite);
     }
 }
 #endif
