@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +18,9 @@ struct Outcome {
 };
 
 Outcome Tool(const std::string& arguments) {
-    const std::string log = ::testing::TempDir() + "/pebble_sharing_verbs.log";
+    // ctest runs the tests of this file in parallel processes: one log per process.
+    const std::string log =
+        ::testing::TempDir() + "/pebble_sharing_verbs_" + std::to_string(getpid()) + ".log";
     const std::string command =
         std::string("'") + PEBBLE_TOOL_PATH + "' " + arguments + " > '" + log + "' 2>&1";
     Outcome o;
@@ -27,6 +30,7 @@ Outcome Tool(const std::string& arguments) {
     std::stringstream text;
     text << in.rdbuf();
     o.out = text.str();
+    std::remove(log.c_str());
     return o;
 }
 
@@ -56,8 +60,10 @@ TEST(SharingVerbs, ImportPrintsTheTriangleCountOrWhatIsWrong) {
 }
 
 TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
-    const std::string model = ::testing::TempDir() + "/pebble_sharing_cube.qmd";
-    const std::string scene = ::testing::TempDir() + "/pebble_sharing_cube.pov";
+    const std::string stem =
+        ::testing::TempDir() + "/pebble_sharing_cube_" + std::to_string(getpid());
+    const std::string model = stem + ".qmd";
+    const std::string scene = stem + ".pov";
     ASSERT_EQ(Tool("import '" + kData + "cube.off' --save '" + model + "'").status, 0);
     EXPECT_EQ(
         Read(model).rfind("PebbleYardModel 1\nmesh\nname Mesh\nshown 1\nsource cube.off\n", 0), 0u);
@@ -70,6 +76,8 @@ TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
     EXPECT_NE(text.find("// Blob\nmesh {"), std::string::npos);
     EXPECT_NE(text.find("right <0.256, 0, 0>"), std::string::npos);
     EXPECT_EQ(Tool("export-pov").status, 2);
+    std::remove(model.c_str());
+    std::remove(scene.c_str());
 }
 
 } // namespace
