@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Folder() {
-    fs::path folder = fs::path(::testing::TempDir()) / "pebble_model_file_io";
+    // One folder per test: ctest runs the tests of this file side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path folder = fs::path(::testing::TempDir()) / ("pebble_model_file_io_" + test);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
