@@ -1,6 +1,8 @@
 #pragma once
 // One QApplication for the widget tests of this program (offscreen platform under ctest).
 
+#include "support/qt_app.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -12,14 +14,5 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 inline QApplication& QtApp() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return testsupport::TestQtApp("platform_tests");
 }

@@ -5,6 +5,8 @@
 #include "platform/print_page_painter.h"
 #include "platform/print_picture_source.h"
 
+#include "support/qt_app.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -23,16 +25,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 inline QApplication& QtApp() {
-    static int argc = 1;
-    static char name[] = "print_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return testsupport::TestQtApp("print_tests");
 }
 
 inline QString RunTool(const QString& program, const QStringList& arguments) {

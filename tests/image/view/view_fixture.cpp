@@ -1,20 +1,12 @@
 #include "view_fixture.h"
 
 #include "image/image_format.h"
+#include "support/qt_app.h"
 
 #include <QFile>
 
 QApplication& QtApp() {
-    static int argc = 1;
-    static char name[] = "image_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return testsupport::TestQtApp("image_view_tests");
 }
 
 QString ViewFixture(const QString& name) {
