@@ -1,4 +1,5 @@
 #include "image/bmp_image.h"
+#include "image/reader_entry.h"
 
 #include "image/bmp_decode.h"
 #include "image/checked_size.h"
@@ -13,25 +14,18 @@ constexpr std::size_t kChunkBytes = 30720;
 }
 
 int BMPImage::Read(const std::string& fileName) {
-    ResetData();
-    std::ifstream file(fileName, std::ios::binary);
-    int result = ReadStream(file);
-    return result;
+    return img::ReadPictureFile(*this, fileName,
+                                [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int BMPImage::ReadStream(std::istream& stream) {
-    ResetData();
-    img::ByteReader in(stream);
-    if (in.Failed()) {
-        return 0;
-    }
-    return Decode(in);
+    return img::ReadPictureStream(*this, stream,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int BMPImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
-    ResetData();
-    img::ByteReader in(bytes, size);
-    return Decode(in);
+    return img::ReadPictureMemory(*this, bytes, size,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int BMPImage::Decode(img::ByteReader& in) {

@@ -1,4 +1,5 @@
 #include "image/gif_image.h"
+#include "image/reader_entry.h"
 
 #include "image/checked_size.h"
 #include "image/dib_format.h"
@@ -62,19 +63,13 @@ void PackRow(const std::uint8_t* indices, std::uint32_t width, std::uint16_t dep
 } // namespace
 
 int GIFImage::Read(const std::string& fileName) {
-    ResetData();
-    std::ifstream file(fileName, std::ios::binary);
-    img::ByteReader in(file);
-    if (in.Failed()) {
-        return 0;
-    }
-    return Decode(in);
+    return img::ReadPictureFile(*this, fileName,
+                                [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int GIFImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
-    ResetData();
-    img::ByteReader in(bytes, size);
-    return Decode(in);
+    return img::ReadPictureMemory(*this, bytes, size,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int GIFImage::Decode(img::ByteReader& in) {

@@ -1,4 +1,5 @@
 #include "image/pcx_image.h"
+#include "image/reader_entry.h"
 
 #include "image/checked_size.h"
 #include "image/dib_format.h"
@@ -172,19 +173,13 @@ void MergeLine(const std::uint8_t* line, const PcxLayout& l, std::uint8_t* out) 
 } // namespace
 
 int PCXImage::Read(const std::string& fileName) {
-    ResetData();
-    std::ifstream file(fileName, std::ios::binary);
-    img::ByteReader in(file);
-    if (in.Failed()) {
-        return 0;
-    }
-    return Decode(in);
+    return img::ReadPictureFile(*this, fileName,
+                                [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int PCXImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
-    ResetData();
-    img::ByteReader in(bytes, size);
-    return Decode(in);
+    return img::ReadPictureMemory(*this, bytes, size,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int PCXImage::Decode(img::ByteReader& in) {

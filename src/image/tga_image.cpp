@@ -1,4 +1,5 @@
 #include "image/tga_image.h"
+#include "image/reader_entry.h"
 
 #include "image/dib_format.h"
 
@@ -137,19 +138,13 @@ void ConvertRow(const std::uint8_t* src, const TgaLayout& l, std::uint8_t* out) 
 } // namespace
 
 int TGAImage::Read(const std::string& fileName) {
-    ResetData();
-    std::ifstream file(fileName, std::ios::binary);
-    img::ByteReader in(file);
-    if (in.Failed()) {
-        return 0;
-    }
-    return Decode(in);
+    return img::ReadPictureFile(*this, fileName,
+                                [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int TGAImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
-    ResetData();
-    img::ByteReader in(bytes, size);
-    return Decode(in);
+    return img::ReadPictureMemory(*this, bytes, size,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int TGAImage::Decode(img::ByteReader& in) {

@@ -1,4 +1,5 @@
 #include "image/tif_image.h"
+#include "image/reader_entry.h"
 
 #include "image/checked_size.h"
 #include "image/dib_format.h"
@@ -213,19 +214,13 @@ void PackRows(const TiffLayout& l, const std::uint8_t* samples, const img::DibBl
 } // namespace
 
 int TIFImage::Read(const std::string& fileName) {
-    ResetData();
-    std::ifstream file(fileName, std::ios::binary);
-    img::ByteReader in(file);
-    if (in.Failed()) {
-        return 0;
-    }
-    return Decode(in);
+    return img::ReadPictureFile(*this, fileName,
+                                [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int TIFImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
-    ResetData();
-    img::ByteReader in(bytes, size);
-    return Decode(in);
+    return img::ReadPictureMemory(*this, bytes, size,
+                                  [this](img::ByteReader& in) { return Decode(in); });
 }
 
 int TIFImage::Decode(img::ByteReader& in) {
