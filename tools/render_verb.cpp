@@ -1,6 +1,7 @@
 // pebble-tool render: builds one blob from the model options of polygonize, draws it
 // through the work view's rendering sequence into an image in memory and writes a PNG.
 
+#include "model_options.h"
 #include "verb_registry.h"
 
 #include "model/blob.h"
@@ -37,13 +38,7 @@ struct Options {
     bool rotate = false;
     float rotation[4] = {0, 0, 1, 0};
     int marker = -1;
-    bool defaultBlob = false;
-    std::vector<std::vector<float>> fields;
-    float threshold = 6.0f;
-    float cell = 0.37f;
-    int bounds = 20;
-    float start[3] = {0, 0, 0};
-    bool tetra = false;
+    tool::ModelOptions model;
 };
 
 int Usage(const std::string& problem) {
@@ -52,83 +47,34 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-bool ParseFloat(const std::string& text, float& value) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    float parsed = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-// Exactly count comma-separated floats.
-bool ParseFloats(const std::string& text, std::size_t count, std::vector<float>& values) {
-    values.clear();
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t comma = text.find(',', from);
-        float value;
-        if (!ParseFloat(text.substr(from, comma - from), value)) {
-            return false;
-        }
-        values.push_back(value);
-        if (comma == std::string::npos) {
-            break;
-        }
-        from = comma + 1;
-    }
-    return values.size() == count;
-}
-
-bool ParseInt(const std::string& text, long low, long high, int& value) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || parsed < low || parsed > high) {
-        return false;
-    }
-    value = static_cast<int>(parsed);
-    return true;
-}
-
 bool ParseFlag(const std::string& arg, Options& o) {
     struct Flag {
         const char* name;
         bool Options::*member;
     };
-    static const Flag flags[] = {
-        {"--wireframe", &Options::wireframe}, {"--no-zbuffer", &Options::noZBuffer},
-        {"--flat", &Options::flat},           {"--antialias", &Options::antiAlias},
-        {"--no-cull", &Options::noCull},      {"--default-blob", &Options::defaultBlob},
-        {"--tetra", &Options::tetra}};
+    static const Flag flags[] = {{"--wireframe", &Options::wireframe},
+                                 {"--no-zbuffer", &Options::noZBuffer},
+                                 {"--flat", &Options::flat},
+                                 {"--antialias", &Options::antiAlias},
+                                 {"--no-cull", &Options::noCull}};
     for (const Flag& flag : flags) {
         if (arg == flag.name) {
             o.*flag.member = true;
             return true;
         }
     }
-    return false;
+    return tool::ParseModelFlag(arg, o.model);
 }
 
 // Returns 0 when the options are good, else the exit code after the usage message.
 int Parse(const std::vector<std::string>& args, Options& o) {
-    static const char* const valued[] = {"--out",    "--width", "--height",    "--rotate",
-                                         "--marker", "--field", "--threshold", "--cell",
-                                         "--bounds", "--start"};
+    static const char* const valued[] = {"--out", "--width", "--height", "--rotate", "--marker"};
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (ParseFlag(arg, o)) {
             continue;
         }
-        bool known = false;
+        bool known = tool::IsModelValueOption(arg);
         for (const char* name : valued) {
             known = known || arg == name;
         }
@@ -145,31 +91,19 @@ int Parse(const std::vector<std::string>& args, Options& o) {
             good = !value.empty();
             o.out = value;
         } else if (arg == "--width") {
-            good = ParseInt(value, 1, kMaxSide, o.width);
+            good = tool::ParseInt(value, 1, kMaxSide, o.width);
         } else if (arg == "--height") {
-            good = ParseInt(value, 1, kMaxSide, o.height);
+            good = tool::ParseInt(value, 1, kMaxSide, o.height);
         } else if (arg == "--rotate") {
-            good = ParseFloats(value, 4, numbers);
+            good = tool::ParseFloats(value, 4, numbers);
             for (std::size_t a = 0; good && a < 4; ++a) {
                 o.rotation[a] = numbers[a];
             }
             o.rotate = true;
         } else if (arg == "--marker") {
-            good = ParseInt(value, 0, 1000000, o.marker);
-        } else if (arg == "--field") {
-            good = ParseFloats(value, 7, numbers);
-            o.fields.push_back(numbers);
-        } else if (arg == "--threshold") {
-            good = ParseFloat(value, o.threshold);
-        } else if (arg == "--cell") {
-            good = ParseFloat(value, o.cell);
-        } else if (arg == "--bounds") {
-            good = ParseInt(value, 0, 1000000, o.bounds);
+            good = tool::ParseInt(value, 0, 1000000, o.marker);
         } else {
-            good = ParseFloats(value, 3, numbers);
-            for (std::size_t a = 0; good && a < 3; ++a) {
-                o.start[a] = numbers[a];
-            }
+            good = tool::ParseModelValue(arg, value, o.model);
         }
         if (!good) {
             return Usage("bad value '" + value + "' for " + arg);
@@ -179,18 +113,6 @@ int Parse(const std::vector<std::string>& args, Options& o) {
         return Usage("--out FILE.png is required");
     }
     return 0;
-}
-
-std::unique_ptr<LBlob> BuildBlob(const Options& o) {
-    bool useDefault = o.defaultBlob || o.fields.empty();
-    std::unique_ptr<LBlob> blob =
-        useDefault ? MakeDefaultBlob() : std::make_unique<LBlob>(o.threshold);
-    blob->threshold = o.threshold;
-    for (const std::vector<float>& f : o.fields) {
-        blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
-    }
-    blob->SetParameters(o.tetra ? 1 : 0, o.cell, o.bounds, o.start[0], o.start[1], o.start[2]);
-    return blob;
 }
 
 class ImagePresenter : public R3dPresenter {
@@ -213,7 +135,7 @@ int RunRender(const std::vector<std::string>& args) {
         return code;
     }
     LObjectList objects;
-    LBlob* blob = static_cast<LBlob*>(objects.Add(BuildBlob(o)));
+    LBlob* blob = static_cast<LBlob*>(objects.Add(o.model.BuildBlob(true)));
     objects.RetessellateAll();
     if (o.marker >= blob->FieldCount()) {
         return Usage("--marker " + std::to_string(o.marker) + ": the blob has " +

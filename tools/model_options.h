@@ -1,0 +1,43 @@
+#pragma once
+// The model options polygonize and render share: one blob from --field options (or the
+// default blob) with the volume options --threshold, --cell, --bounds, --start and --tetra,
+// and the number parsers their values go through.
+
+#include "model/blob.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+struct ModelOptions {
+    bool defaultBlob = false;
+    std::vector<std::vector<float>> fields;
+    float threshold = 6.0f;
+    float cell = 0.37f;
+    int bounds = 20;
+    float start[3] = {0.0f, 0.0f, 0.0f};
+    bool tetra = false;
+
+    // The blob these options describe; the default blob when --default-blob was given, or
+    // when there are no fields and defaultWithoutFields is set.
+    std::unique_ptr<LBlob> BuildBlob(bool defaultWithoutFields) const;
+};
+
+// A finite float and nothing after it.
+bool ParseFloat(const std::string& text, float& value);
+// Exactly count comma-separated floats.
+bool ParseFloats(const std::string& text, std::size_t count, std::vector<float>& values);
+// A whole number from low to high and nothing after it.
+bool ParseInt(const std::string& text, long low, long high, int& value);
+
+// Takes --default-blob or --tetra; false when arg is neither.
+bool ParseModelFlag(const std::string& arg, ModelOptions& options);
+// Whether arg is a model option that takes a value.
+bool IsModelValueOption(const std::string& arg);
+// Stores the value of a model option that takes one; false when the value is bad.
+bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options);
+
+} // namespace tool
