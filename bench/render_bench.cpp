@@ -1,7 +1,8 @@
 // Rendering speed: the work view's default model frame, and 100,000 triangles at
 // 800 x 600 (solid with Gouraud shading and the depth test, and as wireframe), each with
 // and without anti-aliasing. Each reports triangles per second and milliseconds per
-// frame; a frame is the clears, the primitives and the swap.
+// frame; a frame is the clears, the primitives and the swap. The large meshes also report
+// the time of the primitives alone, scaled to exactly 100,000 triangles.
 
 #include "model/blob.h"
 #include "model/object_list.h"
@@ -143,17 +144,24 @@ void HundredThousandTriangles(benchmark::State& state) {
     G3dSetWindowSize(gc, 800, 600);
     G3dSetCameraPort(gc, 800, 0, 600, 0);
     double seconds = 0.0;
+    double drawing = 0.0; // the primitives alone, without the clears and the swap
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         R3dClearBuffers(rc, 1);
         R3dClearBuffers(rc, 4);
+        auto firstPrimitive = std::chrono::steady_clock::now();
         for (std::size_t t = 0; t < mesh.size(); t += 18) {
             G3dPrimitiveF(gc, kind, 3, &mesh[t], 12, &mesh[t + 9], 12, nullptr, 0, nullptr, 0);
         }
+        auto lastPrimitive = std::chrono::steady_clock::now();
         R3dSwapBuffers(rc, 0);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        drawing += std::chrono::duration<double>(lastPrimitive - firstPrimitive).count();
     }
-    ReportFrames(state, static_cast<double>(mesh.size() / 18), seconds);
+    const double triangles = static_cast<double>(mesh.size() / 18);
+    ReportFrames(state, triangles, seconds);
+    state.counters["ms/100k tri"] = benchmark::Counter(
+        1000.0 * drawing / static_cast<double>(state.iterations()) * 100000.0 / triangles);
     G3dDeleteGC(gc);
     R3dDeleteRC(rc);
 }
