@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,13 +82,13 @@ bool LoadModel(const std::string& path, LObjectList& list) {
     return read.ok;
 }
 
-// "1,2,3" into exactly count floats.
+// "1,2,3" into exactly count finite floats.
 bool ParseList(const std::string& text, int count, float* out) {
     const char* at = text.c_str();
     for (int n = 0; n < count; ++n) {
         char* end = nullptr;
         out[n] = std::strtof(at, &end);
-        if (end == at || (n + 1 < count ? *end != ',' : *end != '\0')) {
+        if (end == at || !std::isfinite(out[n]) || (n + 1 < count ? *end != ',' : *end != '\0')) {
             return false;
         }
         at = end + 1;

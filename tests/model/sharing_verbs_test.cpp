@@ -76,6 +76,10 @@ TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
     EXPECT_NE(text.find("// Blob\nmesh {"), std::string::npos);
     EXPECT_NE(text.find("right <0.256, 0, 0>"), std::string::npos);
     EXPECT_EQ(Tool("export-pov").status, 2);
+    for (const char* bad : {"nan,0,0,1,1,1,1", "0,0,0,inf,1,1,1", "0,0,0,1,1,1,1e99"}) {
+        EXPECT_EQ(Tool(std::string("export-pov --out '") + scene + "' --field " + bad).status, 2)
+            << bad;
+    }
     std::remove(model.c_str());
     std::remove(scene.c_str());
 }
