@@ -382,8 +382,16 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
     _mm_store_si128(reinterpret_cast<__m128i*>(fy), fixedY);
     const ScreenVertex* p1 = &v1In;
     const ScreenVertex* p2 = &v2In;
-    std::int64_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
-    std::int64_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    // Fixed-point corners lie within +-2^26, so the box and its sides fit in 32 bits; the
+    // box does not depend on the winding, and a compact box keeps the area in 32 bits too.
+    // A degenerate box that is not compact goes to the general path, which draws nothing.
+    std::int32_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
+    const std::int32_t minX = std::min(x0, std::min(x1, x2)), maxX = std::max(x0, std::max(x1, x2));
+    const std::int32_t minY = std::min(y0, std::min(y1, y2)), maxY = std::max(y0, std::max(y1, y2));
+    if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
+        return false;
+    }
+    std::int32_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
     if (area == 0) {
         return true;
     }
@@ -394,11 +402,6 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
         area = -area;
         fixedX = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 2, 0));
         fixedY = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 2, 0));
-    }
-    std::int64_t minX = std::min(x0, std::min(x1, x2)), maxX = std::max(x0, std::max(x1, x2));
-    std::int64_t minY = std::min(y0, std::min(y1, y2)), maxY = std::max(y0, std::max(y1, y2));
-    if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
-        return false;
     }
     std::int64_t i0 = std::max<std::int64_t>(0, FloorSample(minX - kSub / 2 + kSub - 1));
     std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorSample(maxX - kSub / 2));
@@ -433,10 +436,20 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
     const __m128i stepsY = _mm_slli_epi32(dx, kSubBits);
 
     constexpr float kUnit = 1.0f / kSub;
-    const __m128 ex1 = _mm_set1_ps(static_cast<float>(x1 - x0) * kUnit);
-    const __m128 ey1 = _mm_set1_ps(static_cast<float>(y1 - y0) * kUnit);
-    const __m128 ex2 = _mm_set1_ps(static_cast<float>(x2 - x0) * kUnit);
-    const __m128 ey2 = _mm_set1_ps(static_cast<float>(y2 - y0) * kUnit);
+    // x1 - x0, y1 - y0, x2 - x0, y2 - y0 from the edges 0 -> 1 (lane 2) and 2 -> 0 (lane 1),
+    // negated in integers (so a zero side stays +0), converted and scaled at once.
+    const __m128i sign = _mm_setr_epi32(0, 0, -1, -1);
+    const __m128i sides = _mm_sub_epi32(
+        _mm_xor_si128(
+            _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(_mm_unpackhi_epi32(dx, dy)),
+                                            _mm_castsi128_pd(_mm_unpacklo_epi32(dx, dy)), 0b10)),
+            sign),
+        sign);
+    const __m128 scaledSides = _mm_mul_ps(_mm_cvtepi32_ps(sides), _mm_set1_ps(kUnit));
+    const __m128 ex1 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 ey1 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 ex2 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 ey2 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(3, 3, 3, 3));
     const __m128 inverseArea =
         _mm_set1_ps(static_cast<float>(kSub * kSub) / static_cast<float>(area));
     // Lanes z, r, g, b: MakeGradient.
