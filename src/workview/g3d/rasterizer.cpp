@@ -386,8 +386,8 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
     // box does not depend on the winding, and a compact box keeps the area in 32 bits too.
     // A degenerate box that is not compact goes to the general path, which draws nothing.
     std::int32_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
-    const std::int32_t minX = std::min(x0, std::min(x1, x2)), maxX = std::max(x0, std::max(x1, x2));
-    const std::int32_t minY = std::min(y0, std::min(y1, y2)), maxY = std::max(y0, std::max(y1, y2));
+    const std::int32_t minX = std::min(std::min(x0, x1), x2), maxX = std::max(std::max(x0, x1), x2);
+    const std::int32_t minY = std::min(std::min(y0, y1), y2), maxY = std::max(std::max(y0, y1), y2);
     if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
         return false;
     }
