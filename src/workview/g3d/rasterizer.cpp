@@ -403,10 +403,11 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
         fixedX = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 2, 0));
         fixedY = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 2, 0));
     }
-    std::int64_t i0 = std::max<std::int64_t>(0, FloorSample(minX - kSub / 2 + kSub - 1));
-    std::int64_t i1 = std::min<std::int64_t>(rc.sampleWidth - 1, FloorSample(maxX - kSub / 2));
-    std::int64_t j0 = std::max<std::int64_t>(0, FloorSample(minY - kSub / 2 + kSub - 1));
-    std::int64_t j1 = std::min<std::int64_t>(rc.sampleHeight - 1, FloorSample(maxY - kSub / 2));
+    // FloorSample in 32 bits (the shift of a negative value rounds down).
+    const std::int64_t i0 = std::max(0, (minX - kSub / 2 + kSub - 1) >> kSubBits);
+    const std::int64_t i1 = std::min(rc.sampleWidth - 1, (maxX - kSub / 2) >> kSubBits);
+    const std::int64_t j0 = std::max(0, (minY - kSub / 2 + kSub - 1) >> kSubBits);
+    const std::int64_t j1 = std::min(rc.sampleHeight - 1, (maxY - kSub / 2) >> kSubBits);
     if (i0 > i1 || j0 > j1) {
         return true;
     }
