@@ -4,6 +4,7 @@
 // the read and the first draw of the BMP apart.
 
 #include "app/qb_app.h"
+#include "app_bench_support.h"
 #include "image/bmp_image.h"
 #include "image/view/image_display.h"
 #include "image/view/qb_image_view.h"
@@ -78,17 +79,6 @@ QString MakeTga() {
     return path;
 }
 
-std::unique_ptr<QBApp> StartedApp() {
-    auto app = std::make_unique<QBApp>();
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-    app->StartInstance();
-    return app;
-}
-
 void OpenLargePicture(benchmark::State& state, const QString& path) {
     std::unique_ptr<QBApp> app = StartedApp();
     platform::DocManager& manager = app->GetDocManager();
@@ -161,12 +151,5 @@ BENCHMARK(BM_FirstDrawLargeBmp)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    platform::GuardedApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunAppBenchmarks(argc, argv);
 }

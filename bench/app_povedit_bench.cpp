@@ -5,6 +5,7 @@
 // the end with a paint.
 
 #include "app/qb_app.h"
+#include "app_bench_support.h"
 #include "platform/doc_manager.h"
 #include "platform/guarded_application.h"
 #include "platform/message_box.h"
@@ -50,14 +51,9 @@ const QString& ScriptPath() {
     return path;
 }
 
-std::unique_ptr<QBApp> StartedApp() {
-    auto app = std::make_unique<QBApp>();
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-    app->StartInstance();
+// The program started, with every message box answered at once.
+std::unique_ptr<QBApp> StartedQuietApp() {
+    std::unique_ptr<QBApp> app = StartedApp();
     platform::SetMessageBoxHook([](const QString&, const QString&, unsigned) { return 1; });
     return app;
 }
@@ -69,7 +65,7 @@ QBPOVEditView* ViewOf(platform::Document* document) {
 }
 
 void BM_OpenLongScript(benchmark::State& state) {
-    std::unique_ptr<QBApp> app = StartedApp();
+    std::unique_ptr<QBApp> app = StartedQuietApp();
     platform::DocManager& manager = app->GetDocManager();
     platform::DocTemplate* docTemplate = manager.MatchTemplate(ScriptPath());
     if (docTemplate == nullptr) {
@@ -94,7 +90,7 @@ BENCHMARK(BM_OpenLongScript)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // An open long script for the search and scroll benchmarks.
 struct OpenScript {
-    OpenScript() : app(StartedApp()) {
+    OpenScript() : app(StartedQuietApp()) {
         platform::DocManager& manager = app->GetDocManager();
         if (platform::DocTemplate* docTemplate = manager.MatchTemplate(ScriptPath())) {
             view = ViewOf(manager.CreateDoc(*docTemplate, ScriptPath(), 0));
@@ -163,12 +159,5 @@ BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    platform::GuardedApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunAppBenchmarks(argc, argv);
 }

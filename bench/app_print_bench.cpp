@@ -1,6 +1,7 @@
 // Printing costs: one preview page of a script painted at screen size (what each page
 // change in the preview pays), and a three-page script printed to a PDF file.
 
+#include "app_bench_support.h"
 #include "platform/guarded_application.h"
 #include "platform/preview_page.h"
 #include "platform/print_page_painter.h"
@@ -74,12 +75,5 @@ BENCHMARK(BM_PrintThreePagesToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    platform::GuardedApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunAppBenchmarks(argc, argv);
 }

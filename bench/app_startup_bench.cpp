@@ -3,6 +3,7 @@
 // it shows), and one repaint (render and blit) of the default model.
 
 #include "app/qb_app.h"
+#include "app_bench_support.h"
 #include "platform/guarded_application.h"
 #include "platform/mdi_frame.h"
 #include "workview/qbqbm_work_view.h"
@@ -80,9 +81,7 @@ BENCHMARK(BM_RenderDefaultModel)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    ChooseOffscreenPlatform();
     const auto before = std::chrono::steady_clock::now();
     platform::GuardedApplication qt(argc, argv);
     const double qtMs =
