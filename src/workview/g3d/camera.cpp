@@ -112,6 +112,15 @@ void UpdateDerived(G3dContext& gc) {
     gc.worldToClip = Multiply(projection, view);
     gc.modelToClip = Multiply(gc.worldToClip, gc.transform);
     gc.normalToWorld = NormalMatrix(gc.transform);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            gc.modelToClipColumns[column][row] = gc.modelToClip.m[row * 4 + column];
+            if (column < 3) {
+                gc.normalToWorldColumns[column][row] =
+                    row < 3 ? gc.normalToWorld.m[row * 4 + column] : 0.0f;
+            }
+        }
+    }
 }
 
 } // namespace g3d

@@ -13,8 +13,9 @@ constexpr int kG3dMaterialCount = 8;
 constexpr int kG3dLightCount = 8;
 
 struct G3dMaterial {
-    float ambient[3] = {0.2f, 0.2f, 0.2f};
-    float diffuse[3] = {0.8f, 0.8f, 0.8f};
+    // r, g, b and a fourth lane kept at 0, so that all four load as one vector.
+    alignas(16) float ambient[4] = {0.2f, 0.2f, 0.2f, 0.0f};
+    alignas(16) float diffuse[4] = {0.8f, 0.8f, 0.8f, 0.0f};
     bool cullBackFaces = true;
 };
 
@@ -36,10 +37,10 @@ struct alignas(64) G3dCachedVertex {
     std::uint32_t key[6];
     std::uint16_t generation = 0; // generation 0 never matches
     // Outcode of the clip position (bit 64: a non-finite coordinate, in clip space or
-    // after the projection); when 0, screen holds the finite projected position, so that
-    // unclipped triangles skip the division.
+    // after the projection); when 0, screen holds the finite projected position snapped
+    // to the rasterizer's grid, so that unclipped triangles skip the division.
     std::uint8_t outcode;
-    r3d::ScreenVertex screen; // position (when outcode is 0) and lit colour
+    r3d::FixedVertex screen; // position (when outcode is 0) and lit colour
     g3d::Vec3 worldNormal;
 };
 static_assert(sizeof(G3dCachedVertex) == 64);
@@ -71,6 +72,9 @@ struct G3dContext {
     g3d::Mat4 worldToClip = g3d::Identity();
     g3d::Mat4 modelToClip = g3d::Identity();
     g3d::Mat4 normalToWorld = g3d::Identity();
+    // The same two matrices by columns, for transforming a vertex four lanes at a time.
+    alignas(16) float modelToClipColumns[4][4] = {};
+    alignas(16) float normalToWorldColumns[3][4] = {};
     G3dLightSource activeLights[kG3dLightCount];
     int activeLightCount = 0;
     bool anyPointLight = false;

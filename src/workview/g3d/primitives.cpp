@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using g3d::ClipVertex;
@@ -266,19 +270,19 @@ private:
             return true;
         }
         if (flat) {
-            r3d::ScreenVertex screen[3] = {a.screen, b.screen, c.screen};
+            r3d::FixedVertex screen[3] = {a.screen, b.screen, c.screen};
             float r = (screen[0].r + screen[1].r + screen[2].r) * (1.0f / 3.0f);
             float g = (screen[0].g + screen[1].g + screen[2].g) * (1.0f / 3.0f);
             float bl = (screen[0].b + screen[1].b + screen[2].b) * (1.0f / 3.0f);
-            for (r3d::ScreenVertex& v : screen) {
+            for (r3d::FixedVertex& v : screen) {
                 v.r = r;
                 v.g = g;
                 v.b = bl;
             }
-            r3d::FillFiniteTriangle(rc, screen[0], screen[1], screen[2], true);
+            r3d::FillSnappedTriangle(rc, screen[0], screen[1], screen[2], true);
             return true;
         }
-        r3d::FillFiniteTriangle(rc, a.screen, b.screen, c.screen, false);
+        r3d::FillSnappedTriangle(rc, a.screen, b.screen, c.screen, false);
         return true;
     }
 
@@ -320,6 +324,70 @@ private:
     }
 
     // Transforms, projects and lights one vertex into its cache entry.
+#if defined(__SSE2__)
+    // Four lanes at a time, by the same operations in the same order as ToClip, Outcode,
+    // ToScreen, Snap and TransformVector, so that the numbers are theirs to the bit.
+    __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
+                                        const Vec3& n) const {
+        const float(*m)[4] = gc.modelToClipColumns;
+        const __m128 c = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(m[0]), _mm_set1_ps(p.x)),
+                                  _mm_mul_ps(_mm_load_ps(m[1]), _mm_set1_ps(p.y))),
+                       _mm_mul_ps(_mm_load_ps(m[2]), _mm_set1_ps(p.z))),
+            _mm_load_ps(m[3]));
+        _mm_storeu_ps(clip, c);
+        v.outcode = FourLaneOutcode(c);
+        if (v.outcode == 0) {
+            const Viewport& port = Port();
+            const __m128 inverseW = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(c, c, 0xFF));
+            // z passes through: times 1, plus -0 (which keeps every value, -0 too).
+            const __m128 s =
+                _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, inverseW),
+                                      _mm_setr_ps(port.scaleX, port.scaleY, 1.0f, 1.0f)),
+                           _mm_setr_ps(port.offsetX, port.offsetY, -0.0f, -0.0f));
+            // A vertex at w = 0 projects to no number at all.
+            const __m128 zeroes = _mm_mul_ps(s, _mm_setzero_ps());
+            if ((_mm_movemask_ps(_mm_cmpunord_ps(zeroes, zeroes)) & 7) != 0) {
+                v.outcode = 64u;
+            } else {
+                const __m128i fixed = r3d::SnapLanes(s);
+                v.screen.x = _mm_cvtsi128_si32(fixed);
+                v.screen.y = _mm_cvtsi128_si32(_mm_shuffle_epi32(fixed, _MM_SHUFFLE(1, 1, 1, 1)));
+                v.screen.z = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 2, 2, 2)));
+            }
+        }
+        const float(*nm)[4] = gc.normalToWorldColumns;
+        alignas(16) float normal[4];
+        _mm_store_ps(normal,
+                     _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nm[0]), _mm_set1_ps(n.x)),
+                                           _mm_mul_ps(_mm_load_ps(nm[1]), _mm_set1_ps(n.y))),
+                                _mm_mul_ps(_mm_load_ps(nm[2]), _mm_set1_ps(n.z))));
+        v.worldNormal = {normal[0], normal[1], normal[2]};
+        Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
+        float lit[3];
+        Light(point, v.worldNormal, lit);
+        v.screen.r = lit[0];
+        v.screen.g = lit[1];
+        v.screen.b = lit[2];
+    }
+
+    // Outcode (or 64 for a number that is not finite) of a clip position x, y, z, w.
+    static std::uint8_t FourLaneOutcode(__m128 c) {
+        const __m128 zeroes = _mm_mul_ps(c, _mm_setzero_ps());
+        if (_mm_movemask_ps(_mm_cmpunord_ps(zeroes, zeroes)) != 0) {
+            return 64u;
+        }
+        const __m128 w = _mm_shuffle_ps(c, c, 0xFF);
+        const __m128 zero = _mm_setzero_ps();
+        // Inside masks: w + x, w + y; w - x, w - y, w - z; z.
+        const int plus = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(w, c), zero));
+        const int minus = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, c), zero));
+        const int depth = _mm_movemask_ps(_mm_cmpge_ps(c, zero));
+        const int inside = (plus & 1) | (minus & 1) << 1 | (plus & 2) << 1 | (minus & 2) << 2 |
+                           (depth & 4) << 2 | (minus & 4) << 3;
+        return static_cast<std::uint8_t>(~inside & 63);
+    }
+#else
     __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
                                         const Vec3& n) const {
         static constexpr float kNoColour[3] = {0.0f, 0.0f, 0.0f};
@@ -331,11 +399,10 @@ private:
         v.outcode = static_cast<std::uint8_t>(IsFinite(c) ? g3d::Outcode(c) : 64u);
         if (v.outcode == 0) {
             r3d::ScreenVertex s = ToScreen(c, Port());
-            v.screen.x = s.x;
-            v.screen.y = s.y;
-            v.screen.z = s.z;
             // A vertex at w = 0 projects to no number at all.
-            if (!(s.x * 0.0f + s.y * 0.0f + s.z * 0.0f == 0.0f)) {
+            if (s.x * 0.0f + s.y * 0.0f + s.z * 0.0f == 0.0f) {
+                v.screen = r3d::Snap(s);
+            } else {
                 v.outcode = 64u;
             }
         }
@@ -347,6 +414,7 @@ private:
         v.screen.g = lit[1];
         v.screen.b = lit[2];
     }
+#endif
 
     void Light(Vec3 point, Vec3 normal, float out[3]) const {
         float diffuse = 0.0f;

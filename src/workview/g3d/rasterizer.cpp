@@ -13,10 +13,6 @@ namespace r3d {
 
 namespace {
 
-constexpr int kSubBits = 4; // sub-sample precision of vertex positions
-constexpr int kSub = 1 << kSubBits;
-// Far beyond any buffer, small enough that edge products stay well inside 64 bits.
-constexpr float kCoordinateLimit = 1 << 22;
 
 // Rounds to the nearest sub-sample unit; callers pass finite values.
 std::int64_t ToFixed(float v) {
@@ -361,31 +357,27 @@ inline void Ramps(__m128i v, __m128i d, __m128i& lane0, __m128i& lane1, __m128i&
 
 // The triangles of a dense mesh, whose box is at most four samples wide and small enough
 // for 32-bit edge values, set up four values at a time: the fixed-point corners, and the
-// planes of depth and colour (z, r, g, b lie side by side in a ScreenVertex). Every
+// planes of depth and colour (z, r, g, b lie side by side in a FixedVertex). Every
 // number is the one the general path computes, by the same operations. False, with
 // nothing drawn, when the triangle is not of this kind.
-__attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const ScreenVertex& v0,
-                                                      const ScreenVertex& v1In,
-                                                      const ScreenVertex& v2In, bool flat) {
-    const __m128 low = _mm_set1_ps(-kCoordinateLimit), high = _mm_set1_ps(kCoordinateLimit);
-    auto toFixed = [&](__m128 v) { // ToFixed, lane by lane
-        __m128 scaled = _mm_add_ps(
-            _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, low), high), _mm_set1_ps(static_cast<float>(kSub))),
-            _mm_set1_ps(0.5f));
-        __m128i t = _mm_cvttps_epi32(scaled);
-        return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), scaled)));
-    };
-    __m128i fixedX = toFixed(_mm_setr_ps(v0.x, v1In.x, v2In.x, v2In.x));
-    __m128i fixedY = toFixed(_mm_setr_ps(v0.y, v1In.y, v2In.y, v2In.y));
-    alignas(16) std::int32_t fx[4], fy[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(fx), fixedX);
-    _mm_store_si128(reinterpret_cast<__m128i*>(fy), fixedY);
-    const ScreenVertex* p1 = &v1In;
-    const ScreenVertex* p2 = &v2In;
+__attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const FixedVertex& v0,
+                                                      const FixedVertex& v1In,
+                                                      const FixedVertex& v2In, bool flat) {
+    // x0 x1 x2 x2 and y0 y1 y2 y2 from the corners' leading (x, y) pairs.
+    const __m128i xy01 = _mm_unpacklo_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v0)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v1In)));
+    const __m128i xy22 =
+        _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v2In)),
+                          _MM_SHUFFLE(1, 1, 0, 0));
+    __m128i fixedX = _mm_unpacklo_epi64(xy01, xy22);
+    __m128i fixedY = _mm_unpackhi_epi64(xy01, xy22);
+    const FixedVertex* p1 = &v1In;
+    const FixedVertex* p2 = &v2In;
     // Fixed-point corners lie within +-2^26, so the box and its sides fit in 32 bits; the
     // box does not depend on the winding, and a compact box keeps the area in 32 bits too.
     // A degenerate box that is not compact goes to the general path, which draws nothing.
-    std::int32_t x0 = fx[0], y0 = fy[0], x1 = fx[1], y1 = fy[1], x2 = fx[2], y2 = fy[2];
+    std::int32_t x0 = v0.x, y0 = v0.y, x1 = v1In.x, y1 = v1In.y, x2 = v2In.x, y2 = v2In.y;
     const std::int32_t minX = std::min(std::min(x0, x1), x2), maxX = std::max(std::max(x0, x1), x2);
     const std::int32_t minY = std::min(std::min(y0, y1), y2), maxY = std::max(std::max(y0, y1), y2);
     if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
@@ -414,7 +406,7 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
     if (i1 - i0 >= 4 || i0 + 3 >= rc.sampleWidth) {
         return false;
     }
-    // Edges 1 -> 2, 2 -> 0 and 0 -> 1 in lanes 0 to 2, as in FillFiniteTriangle; compact
+    // Edges 1 -> 2, 2 -> 0 and 0 -> 1 in lanes 0 to 2, as in FillWide; compact
     // boxes keep every product in 32 bits.
     const std::int64_t px = i0 * kSub + kSub / 2, py = j0 * kSub + kSub / 2;
     const __m128i ax = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 0, 2, 1));
@@ -493,20 +485,25 @@ __attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const Scre
 }
 #endif
 
-void FillWide(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1In,
-              const ScreenVertex& v2In, bool flat);
+void FillWide(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1In,
+              const FixedVertex& v2In, bool flat);
 
 } // namespace
+
+FixedVertex Snap(const ScreenVertex& v) {
+    return {static_cast<std::int32_t>(ToFixed(v.x)), static_cast<std::int32_t>(ToFixed(v.y)),
+            v.z, v.r, v.g, v.b};
+}
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
                   const ScreenVertex& v2, bool flat) {
     if (IsFinite(v0) && IsFinite(v1) && IsFinite(v2)) {
-        FillFiniteTriangle(rc, v0, v1, v2, flat);
+        FillSnappedTriangle(rc, Snap(v0), Snap(v1), Snap(v2), flat);
     }
 }
 
-void FillFiniteTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,
-                        const ScreenVertex& v2, bool flat) {
+void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1,
+                         const FixedVertex& v2, bool flat) {
     if (rc.colour.empty()) {
         return;
     }
@@ -522,14 +519,14 @@ namespace {
 
 // Kept out of line, so that the narrow triangles of a dense mesh do not pay for the
 // registers of the general loops.
-__attribute__((noinline)) void FillWide(R3dContext& rc, const ScreenVertex& v0,
-                                        const ScreenVertex& v1In, const ScreenVertex& v2In,
+__attribute__((noinline)) void FillWide(R3dContext& rc, const FixedVertex& v0,
+                                        const FixedVertex& v1In, const FixedVertex& v2In,
                                         bool flat) {
-    const ScreenVertex* p1 = &v1In;
-    const ScreenVertex* p2 = &v2In;
-    std::int64_t x0 = ToFixed(v0.x), y0 = ToFixed(v0.y);
-    std::int64_t x1 = ToFixed(p1->x), y1 = ToFixed(p1->y);
-    std::int64_t x2 = ToFixed(p2->x), y2 = ToFixed(p2->y);
+    const FixedVertex* p1 = &v1In;
+    const FixedVertex* p2 = &v2In;
+    std::int64_t x0 = v0.x, y0 = v0.y;
+    std::int64_t x1 = p1->x, y1 = p1->y;
+    std::int64_t x2 = p2->x, y2 = p2->y;
     std::int64_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
     if (area == 0) {
         return;
@@ -540,8 +537,8 @@ __attribute__((noinline)) void FillWide(R3dContext& rc, const ScreenVertex& v0,
         std::swap(y1, y2);
         area = -area;
     }
-    const ScreenVertex& v1 = *p1;
-    const ScreenVertex& v2 = *p2;
+    const FixedVertex& v1 = *p1;
+    const FixedVertex& v2 = *p2;
 
     std::int64_t minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
     std::int64_t minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
