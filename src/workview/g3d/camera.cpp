@@ -58,6 +58,33 @@ void PrepareLights(G3dContext& gc) {
     }
 }
 
+// The camera position carried back through the affine part of the model transform,
+// x = A^-1 (camera - t), with A^-1 = adjugate / determinant; false when A is singular.
+bool CameraInModel(const G3dContext& gc, Vec3& out) {
+    auto at = [&](int r, int c) { return static_cast<double>(gc.transform.m[r * 4 + c]); };
+    double cofactor[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cofactor[r][c] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
+        }
+    }
+    double determinant = at(0, 0) * cofactor[0][0] + at(0, 1) * cofactor[0][1] +
+                         at(0, 2) * cofactor[0][2];
+    if (!(std::fabs(determinant) > 0.0) || !std::isfinite(determinant)) {
+        return false;
+    }
+    const double d[3] = {gc.cameraPosition.x - at(0, 3), gc.cameraPosition.y - at(1, 3),
+                         gc.cameraPosition.z - at(2, 3)};
+    float result[3];
+    for (int i = 0; i < 3; ++i) {
+        double sum = cofactor[0][i] * d[0] + cofactor[1][i] * d[1] + cofactor[2][i] * d[2];
+        result[i] = static_cast<float>(sum / determinant);
+    }
+    out = {result[0], result[1], result[2]};
+    return IsFinite(out);
+}
+
 } // namespace
 
 void UpdateDerived(G3dContext& gc) {
@@ -112,6 +139,7 @@ void UpdateDerived(G3dContext& gc) {
     gc.worldToClip = Multiply(projection, view);
     gc.modelToClip = Multiply(gc.worldToClip, gc.transform);
     gc.normalToWorld = NormalMatrix(gc.transform);
+    gc.cullInModel = CameraInModel(gc, gc.cameraInModel);
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             gc.modelToClipColumns[column][row] = gc.modelToClip.m[row * 4 + column];

@@ -75,6 +75,10 @@ struct G3dContext {
     // The same two matrices by columns, for transforming a vertex four lanes at a time.
     alignas(16) float modelToClipColumns[4][4] = {};
     alignas(16) float normalToWorldColumns[3][4] = {};
+    // The camera position in model coordinates, through the inverse of the transform's
+    // affine part, for finding back faces; cullInModel is false when there is none.
+    bool cullInModel = false;
+    g3d::Vec3 cameraInModel{0.0f, 0.0f, 0.0f};
     G3dLightSource activeLights[kG3dLightCount];
     int activeLightCount = 0;
     bool anyPointLight = false;

@@ -163,18 +163,22 @@ private:
         if ((codes[0] & codes[1] & codes[2]) != 0) {
             return;
         }
+        Vec3 modelFace{};
+        if (normals == nullptr) {
+            modelFace = g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f;
+        }
         if (!lighted) {
             if (normals != nullptr) {
                 for (int i = 0; i < 3; ++i) {
                     worldNormals[i] = g3d::TransformVector(gc.normalToWorld, normals[i]);
                 }
             } else {
-                Vec3 face = g3d::TransformVector(gc.normalToWorld,
-                                                 g3d::Cross(p[1] - p[0], p[2] - p[0]) * -1.0f);
+                Vec3 face = g3d::TransformVector(gc.normalToWorld, modelFace);
                 worldNormals[0] = worldNormals[1] = worldNormals[2] = face;
             }
         }
-        if (BackFace(p, worldNormals)) {
+        Vec3 modelSum = normals != nullptr ? normals[0] + normals[1] + normals[2] : modelFace;
+        if (BackFace(p, modelSum, worldNormals)) {
             return;
         }
         if (!lighted) {
@@ -232,18 +236,29 @@ private:
         return port;
     }
 
-    bool BackFace(const Vec3 p[3], const Vec3 worldNormals[3]) const {
-        return BackFace(p, worldNormals[0], worldNormals[1], worldNormals[2]);
-    }
-
-    bool BackFace(const Vec3 p[3], Vec3 n0, Vec3 n1, Vec3 n2) const {
+    // A back face: its summed vertex normals point away from the camera. The normal
+    // matrix is a positive multiple of the inverse transpose, so with an invertible
+    // transform the test can run in model coordinates, sparing the transform of each
+    // triangle's centre; modelSum is the sum of the untransformed normals.
+    bool BackFace(const Vec3 p[3], Vec3 modelSum, const Vec3 worldNormals[3]) const {
+        if (gc.cullInModel) {
+            return BackFaceInModel(p, modelSum);
+        }
         if (!material.cullBackFaces) {
             return false;
         }
-        Vec3 sum = n0 + n1 + n2;
+        Vec3 sum = worldNormals[0] + worldNormals[1] + worldNormals[2];
         Vec3 centre = g3d::TransformPoint(gc.transform, (p[0] + p[1] + p[2]) * (1.0f / 3.0f));
         // Written so that NaN culls.
         return !(g3d::Dot(sum, gc.cameraPosition - centre) > 0.0f);
+    }
+
+    bool BackFaceInModel(const Vec3 p[3], Vec3 modelSum) const {
+        if (!material.cullBackFaces) {
+            return false;
+        }
+        Vec3 centre = (p[0] + p[1] + p[2]) * (1.0f / 3.0f);
+        return !(g3d::Dot(modelSum, gc.cameraInModel - centre) > 0.0f);
     }
 
     // The common case of a lit, filled triangle lying wholly inside the view volume,
@@ -263,10 +278,10 @@ private:
         const G3dCachedVertex& a = CachedVertex(p[0], normals[0], slots[0]);
         const G3dCachedVertex& b = CachedVertex(p[1], normals[1], slots[1]);
         const G3dCachedVertex& c = CachedVertex(p[2], normals[2], slots[2]);
-        if ((a.outcode | b.outcode | c.outcode) != 0) {
+        if ((a.outcode | b.outcode | c.outcode) != 0 || !gc.cullInModel) {
             return false;
         }
-        if (BackFace(p, a.worldNormal, b.worldNormal, c.worldNormal)) {
+        if (BackFaceInModel(p, normals[0] + normals[1] + normals[2])) {
             return true;
         }
         if (flat) {

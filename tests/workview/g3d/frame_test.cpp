@@ -99,6 +99,49 @@ TEST(Frame, BackFaceCullingDropsTrianglesFacingAway) {
     }
 }
 
+TEST(Frame, BackFacesAreJudgedAfterTheModelTransform) {
+    // A triangle in the plane z = 0 and the camera at (0, 0, -10); matrices row by row.
+    const float toward[3] = {0, 0, -1}, away[3] = {0, 0, 1}, sideways[3] = {-1, 0, 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float turned[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    const float mirroredX[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float mirroredZ[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    const float shiftedRight[16] = {1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float flattened[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        const float* transform;
+        const float* normal;
+        bool drawn;
+    } cases[] = {
+        {"identity, toward", identity, toward, true},
+        {"identity, away", identity, away, false},
+        {"turned about y, toward", turned, toward, false},
+        {"turned about y, away", turned, away, true},
+        {"mirrored in x, toward", mirroredX, toward, true},
+        {"mirrored in z, toward", mirroredZ, toward, false},
+        // Normals pointing left face the camera only once the triangle sits to its right.
+        {"identity, sideways", identity, sideways, false},
+        {"shifted right, sideways", shiftedRight, sideways, true},
+        // A singular transform has no inverse to carry the camera back with.
+        {"flattened, toward", flattened, toward, true},
+        {"flattened, away", flattened, away, false},
+    };
+    const float v[9] = {-0.4f, -0.4f, 0, 0.4f, -0.4f, 0, 0, 0.4f, 0};
+    for (const Case& c : cases) {
+        float n[9];
+        for (int k = 0; k < 9; ++k) {
+            n[k] = c.normal[k % 3];
+        }
+        Scene scene(64, 64);
+        G3dSetTransform(scene.gc, c.transform);
+        scene.Begin();
+        G3dPrimitiveF(scene.gc, 7, 3, v, 12, n, 12, nullptr, 0, nullptr, 0);
+        scene.End();
+        EXPECT_EQ(scene.presenter.LitCount() > 0, c.drawn) << c.name;
+    }
+}
+
 TEST(Frame, WithoutNormalsCounterClockwiseOnScreenIsTheFront) {
     const float counterClockwise[9] = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
     const float clockwise[9] = {-1, -1, 0, 0, 1, 0, 1, -1, 0};
