@@ -2,6 +2,7 @@
 // hands the result to the rasterizer.
 
 #include "clipping.h"
+#include "cpu_clones.h"
 #include "graphics_context.h"
 #include "rasterizer.h"
 
@@ -264,7 +265,7 @@ private:
     // The common case of a lit, filled triangle lying wholly inside the view volume,
     // straight from the cached screen positions. False when the triangle needs the
     // general path (a vertex outside a plane or not finite); nothing is drawn then.
-    bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
+    R3D_AVX2_CLONE bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
         // The three cache lines are requested together before the first is needed.
         unsigned slots[3];
         for (int i = 0; i < 3; ++i) {
@@ -342,8 +343,8 @@ private:
 #if defined(__SSE2__)
     // Four lanes at a time, by the same operations in the same order as ToClip, Outcode,
     // ToScreen, Snap and TransformVector, so that the numbers are theirs to the bit.
-    __attribute__((noinline)) void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
-                                        const Vec3& n) const {
+    R3D_AVX2_CLONE_OUT_OF_LINE void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
+                                         const Vec3& n) const {
         const float(*m)[4] = gc.modelToClipColumns;
         const __m128 c = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(m[0]), _mm_set1_ps(p.x)),

@@ -1,13 +1,12 @@
 #include "rasterizer.h"
 
+#include "quad_rows.h"
+#include "triangle_batch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace r3d {
 
@@ -19,16 +18,6 @@ std::int64_t ToFixed(float v) {
     float scaled = std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * kSub + 0.5f;
     auto t = static_cast<std::int64_t>(scaled);
     return static_cast<float>(t) > scaled ? t - 1 : t;
-}
-
-inline int ToByte(float v) {
-    int i = static_cast<int>(v + 0.5f);
-    return i < 0 ? 0 : (i > 255 ? 255 : i);
-}
-
-inline std::uint32_t Pack(float r, float g, float b) {
-    return kBlack | static_cast<std::uint32_t>(ToByte(r)) << 16 |
-           static_cast<std::uint32_t>(ToByte(g)) << 8 | static_cast<std::uint32_t>(ToByte(b));
 }
 
 // Whole samples below a fixed-point value; the arithmetic shift rounds towards minus
@@ -77,20 +66,6 @@ inline std::uint32_t PackFixed(std::int32_t r, std::int32_t g, std::int32_t b) {
            static_cast<std::uint32_t>(std::clamp(b >> 16, 0, 255));
 }
 
-#if defined(__SSE2__)
-// Four 16.16 fixed-point colours to opaque pixels; the saturating packs clamp to 0..255.
-// The bytes come out as r0..r3 g0..g3 b0..b3 and four opaque alphas, and are
-// interleaved into b g r a per pixel.
-inline __m128i PackQuad(__m128i r, __m128i g, __m128i b) {
-    const __m128i alpha = _mm_set1_epi32(255);
-    __m128i words = _mm_packs_epi32(_mm_srai_epi32(r, 16), _mm_srai_epi32(g, 16));
-    __m128i bytes = _mm_packus_epi16(words, _mm_packs_epi32(_mm_srai_epi32(b, 16), alpha));
-    __m128i blueGreen = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), _mm_srli_si128(bytes, 4));
-    __m128i redAlpha = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 12));
-    return _mm_unpacklo_epi16(blueGreen, redAlpha);
-}
-#endif
-
 // One sample, for boxes whose edge values need 64 bits and for the last samples of a row
 // at the buffer's right edge.
 struct ScalarRow {
@@ -121,76 +96,6 @@ inline void FillScalar(std::uint32_t* colour, float* depth, std::int64_t from, s
         s.b += blueStep;
     }
 }
-
-#if defined(__SSE2__)
-// Edge values, depth and 16.16 colours of the first row's quad, and their steps per row.
-struct QuadRows {
-    __m128i q0, q1, q2;
-    __m128 z;
-    __m128i r, g, b;
-    __m128i downQ0, downQ1, downQ2;
-    __m128 downZ;
-    __m128i downR, downG, downB;
-};
-
-// A box at most four samples wide whose rows are each one quad inside the buffer row:
-// no column loop and no remainder. The flags are template arguments, so that the loop
-// tests none of them.
-template <bool flat, bool fixedFlags, bool fixedTest, bool fixedWrite>
-__attribute__((always_inline)) inline void
-FillQuadRowsWith(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
-                 QuadRows q, std::uint32_t flatColour, bool testing, bool writing) {
-    const bool depthTest = fixedFlags ? fixedTest : testing;
-    const bool depthWrite = fixedFlags ? fixedWrite : writing;
-    const __m128i beyondBox = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3),
-                                              _mm_set1_epi32(static_cast<std::int32_t>(i1 - i0)));
-    const __m128i flatQuad = _mm_set1_epi32(static_cast<std::int32_t>(flatColour));
-    const __m128i all = _mm_set1_epi32(-1);
-    const std::size_t rowStride = static_cast<std::size_t>(rc.sampleWidth);
-    const std::size_t start =
-        static_cast<std::size_t>(j0) * rowStride + static_cast<std::size_t>(i0);
-    std::uint32_t* colour = rc.colour.data() + start;
-    float* depth = rc.depth.data() + start;
-    for (std::int64_t j = j0; j <= j1; ++j) {
-        __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q.q0, q.q1), q.q2), 31);
-        __m128i reject = _mm_or_si128(outside, beyondBox);
-        __m128 stored = _mm_loadu_ps(depth);
-        __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(q.z, stored)) : all;
-        __m128i pass = _mm_andnot_si128(reject, nearer);
-        __m128i c = flat ? flatQuad : PackQuad(q.r, q.g, q.b);
-        auto* target = reinterpret_cast<__m128i*>(colour);
-        __m128i old = _mm_loadu_si128(target);
-        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
-        if (depthWrite) {
-            __m128 mask = _mm_castsi128_ps(pass);
-            _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, q.z), _mm_andnot_ps(mask, stored)));
-        }
-        colour += rowStride;
-        depth += rowStride;
-        q.q0 = _mm_add_epi32(q.q0, q.downQ0);
-        q.q1 = _mm_add_epi32(q.q1, q.downQ1);
-        q.q2 = _mm_add_epi32(q.q2, q.downQ2);
-        q.z = _mm_add_ps(q.z, q.downZ);
-        q.r = _mm_add_epi32(q.r, q.downR);
-        q.g = _mm_add_epi32(q.g, q.downG);
-        q.b = _mm_add_epi32(q.b, q.downB);
-    }
-}
-inline void FillQuadRows(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0,
-                         std::int64_t j1, const QuadRows& q, bool flat, std::uint32_t flatColour) {
-    const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
-    const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
-    if (flat) {
-        FillQuadRowsWith<true, false, false, false>(rc, i0, i1, j0, j1, q, flatColour, depthTest,
-                                                    depthWrite);
-    } else if (depthTest && depthWrite) {
-        FillQuadRowsWith<false, true, true, true>(rc, i0, i1, j0, j1, q, flatColour, true, true);
-    } else {
-        FillQuadRowsWith<false, false, false, false>(rc, i0, i1, j0, j1, q, flatColour, depthTest,
-                                                     depthWrite);
-    }
-}
-#endif
 
 void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1,
                std::int64_t row0, std::int64_t stepX0, std::int64_t stepY0, std::int64_t row1,
@@ -326,168 +231,6 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
     }
 }
 
-#if defined(__SSE2__)
-// Four lanes at once: the lanes of a 4 x 4 block of 32-bit values swapped with its rows.
-inline void Transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
-    __m128i t0 = _mm_unpacklo_epi32(a, b), t1 = _mm_unpacklo_epi32(c, d);
-    __m128i t2 = _mm_unpackhi_epi32(a, b), t3 = _mm_unpackhi_epi32(c, d);
-    a = _mm_unpacklo_epi64(t0, t1);
-    b = _mm_unpackhi_epi64(t0, t1);
-    c = _mm_unpacklo_epi64(t2, t3);
-    d = _mm_unpackhi_epi64(t2, t3);
-}
-
-// The low 32 bits of each lane's product (signed or not alike).
-inline __m128i MultiplyLow(__m128i a, __m128i b) {
-    __m128i even = _mm_mul_epu32(a, b);
-    __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
-// [v, v + d, v + 2d, v + 3d] for each lane of v and d, returned lane by lane of v.
-inline void Ramps(__m128i v, __m128i d, __m128i& lane0, __m128i& lane1, __m128i& lane2,
-                  __m128i& lane3) {
-    lane0 = v;
-    lane1 = _mm_add_epi32(lane0, d);
-    lane2 = _mm_add_epi32(lane1, d);
-    lane3 = _mm_add_epi32(lane2, d);
-    Transpose(lane0, lane1, lane2, lane3);
-}
-
-// The triangles of a dense mesh, whose box is at most four samples wide and small enough
-// for 32-bit edge values, set up four values at a time: the fixed-point corners, and the
-// planes of depth and colour (z, r, g, b lie side by side in a FixedVertex). Every
-// number is the one the general path computes, by the same operations. False, with
-// nothing drawn, when the triangle is not of this kind.
-__attribute__((always_inline)) inline bool FillNarrow(R3dContext& rc, const FixedVertex& v0,
-                                                      const FixedVertex& v1In,
-                                                      const FixedVertex& v2In, bool flat) {
-    // x0 x1 x2 x2 and y0 y1 y2 y2 from the corners' leading (x, y) pairs.
-    const __m128i xy01 = _mm_unpacklo_epi32(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v0)),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v1In)));
-    const __m128i xy22 =
-        _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v2In)),
-                          _MM_SHUFFLE(1, 1, 0, 0));
-    __m128i fixedX = _mm_unpacklo_epi64(xy01, xy22);
-    __m128i fixedY = _mm_unpackhi_epi64(xy01, xy22);
-    const FixedVertex* p1 = &v1In;
-    const FixedVertex* p2 = &v2In;
-    // Fixed-point corners lie within +-2^26, so the box and its sides fit in 32 bits; the
-    // box does not depend on the winding, and a compact box keeps the area in 32 bits too.
-    // A degenerate box that is not compact goes to the general path, which draws nothing.
-    std::int32_t x0 = v0.x, y0 = v0.y, x1 = v1In.x, y1 = v1In.y, x2 = v2In.x, y2 = v2In.y;
-    const std::int32_t minX = std::min(std::min(x0, x1), x2), maxX = std::max(std::max(x0, x1), x2);
-    const std::int32_t minY = std::min(std::min(y0, y1), y2), maxY = std::max(std::max(y0, y1), y2);
-    if (maxX - minX >= kCompactSide || maxY - minY >= kCompactSide) {
-        return false;
-    }
-    std::int32_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
-    if (area == 0) {
-        return true;
-    }
-    if (area < 0) {
-        std::swap(p1, p2);
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        area = -area;
-        fixedX = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 2, 0));
-        fixedY = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 2, 0));
-    }
-    // FloorSample in 32 bits (the shift of a negative value rounds down).
-    const std::int64_t i0 = std::max(0, (minX - kSub / 2 + kSub - 1) >> kSubBits);
-    const std::int64_t i1 = std::min(rc.sampleWidth - 1, (maxX - kSub / 2) >> kSubBits);
-    const std::int64_t j0 = std::max(0, (minY - kSub / 2 + kSub - 1) >> kSubBits);
-    const std::int64_t j1 = std::min(rc.sampleHeight - 1, (maxY - kSub / 2) >> kSubBits);
-    if (i0 > i1 || j0 > j1) {
-        return true;
-    }
-    if (i1 - i0 >= 4 || i0 + 3 >= rc.sampleWidth) {
-        return false;
-    }
-    // Edges 1 -> 2, 2 -> 0 and 0 -> 1 in lanes 0 to 2, as in FillWide; compact
-    // boxes keep every product in 32 bits.
-    const std::int64_t px = i0 * kSub + kSub / 2, py = j0 * kSub + kSub / 2;
-    const __m128i ax = _mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 0, 2, 1));
-    const __m128i ay = _mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 0, 2, 1));
-    const __m128i dx = _mm_sub_epi32(_mm_shuffle_epi32(fixedX, _MM_SHUFFLE(3, 1, 0, 2)), ax);
-    const __m128i dy = _mm_sub_epi32(_mm_shuffle_epi32(fixedY, _MM_SHUFFLE(3, 1, 0, 2)), ay);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i topLeft =
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)),
-                     _mm_cmplt_epi32(dy, zero));
-    // e - (topLeft ? 0 : 1), with topLeft -1 or 0.
-    const __m128i rows = _mm_sub_epi32(
-        _mm_sub_epi32(
-            _mm_sub_epi32(
-                MultiplyLow(dx, _mm_sub_epi32(_mm_set1_epi32(static_cast<std::int32_t>(py)), ay)),
-                MultiplyLow(dy, _mm_sub_epi32(_mm_set1_epi32(static_cast<std::int32_t>(px)), ax))),
-            _mm_set1_epi32(1)),
-        topLeft);
-    const __m128i stepsX = _mm_slli_epi32(_mm_sub_epi32(zero, dy), kSubBits);
-    const __m128i stepsY = _mm_slli_epi32(dx, kSubBits);
-
-    constexpr float kUnit = 1.0f / kSub;
-    // x1 - x0, y1 - y0, x2 - x0, y2 - y0 from the edges 0 -> 1 (lane 2) and 2 -> 0 (lane 1),
-    // negated in integers (so a zero side stays +0), converted and scaled at once.
-    const __m128i sign = _mm_setr_epi32(0, 0, -1, -1);
-    const __m128i sides = _mm_sub_epi32(
-        _mm_xor_si128(
-            _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(_mm_unpackhi_epi32(dx, dy)),
-                                            _mm_castsi128_pd(_mm_unpacklo_epi32(dx, dy)), 0b10)),
-            sign),
-        sign);
-    const __m128 scaledSides = _mm_mul_ps(_mm_cvtepi32_ps(sides), _mm_set1_ps(kUnit));
-    const __m128 ex1 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 ey1 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 ex2 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 ey2 = _mm_shuffle_ps(scaledSides, scaledSides, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 inverseArea =
-        _mm_set1_ps(static_cast<float>(kSub * kSub) / static_cast<float>(area));
-    // Lanes z, r, g, b: MakeGradient.
-    const __m128 a0 = _mm_loadu_ps(&v0.z);
-    const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(&p1->z), a0);
-    const __m128 d2 = _mm_sub_ps(_mm_loadu_ps(&p2->z), a0);
-    const __m128 gx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, ey2), _mm_mul_ps(d2, ey1)), inverseArea);
-    const __m128 gy = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, ex1), _mm_mul_ps(d1, ex2)), inverseArea);
-    const float startX = static_cast<float>(px - x0) * kUnit;
-    const float startY = static_cast<float>(py - y0) * kUnit;
-    const __m128 first = _mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(gx, _mm_set1_ps(startX))),
-                                    _mm_mul_ps(gy, _mm_set1_ps(startY)));
-    // FixedColour and FixedStep (lane 0, depth, is not used).
-    const __m128i colours = _mm_cvttps_epi32(_mm_add_ps(
-        _mm_mul_ps(_mm_min_ps(_mm_max_ps(first, _mm_set1_ps(-4096.0f)), _mm_set1_ps(4351.0f)),
-                   _mm_set1_ps(65536.0f)),
-        _mm_set1_ps(32768.0f)));
-    auto fixedStep = [](__m128 d) {
-        return _mm_cvttps_epi32(
-            _mm_mul_ps(_mm_min_ps(_mm_max_ps(d, _mm_set1_ps(-255.0f)), _mm_set1_ps(255.0f)),
-                       _mm_set1_ps(65536.0f)));
-    };
-    const __m128i colourSteps = fixedStep(gx), colourRows = fixedStep(gy);
-
-    QuadRows q;
-    __m128i unused;
-    Ramps(rows, stepsX, q.q0, q.q1, q.q2, unused);
-    Ramps(colours, colourSteps, unused, q.r, q.g, q.b);
-    const float z0 = _mm_cvtss_f32(first), dz = _mm_cvtss_f32(gx);
-    q.z = _mm_add_ps(_mm_set1_ps(z0), _mm_mul_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(dz)));
-    q.downQ0 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(0, 0, 0, 0));
-    q.downQ1 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(1, 1, 1, 1));
-    q.downQ2 = _mm_shuffle_epi32(stepsY, _MM_SHUFFLE(2, 2, 2, 2));
-    q.downZ = _mm_set1_ps(_mm_cvtss_f32(gy));
-    q.downR = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(1, 1, 1, 1));
-    q.downG = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(2, 2, 2, 2));
-    q.downB = _mm_shuffle_epi32(colourRows, _MM_SHUFFLE(3, 3, 3, 3));
-    FillQuadRows(rc, i0, i1, j0, j1, q, flat, flat ? Pack(v0.r, v0.g, v0.b) : 0);
-    return true;
-}
-#endif
-
-void FillWide(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1In,
-              const FixedVertex& v2In, bool flat);
-
 } // namespace
 
 FixedVertex Snap(const ScreenVertex& v) {
@@ -507,21 +250,29 @@ void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVerte
     if (rc.colour.empty()) {
         return;
     }
-#if defined(__SSE2__)
-    if (FillNarrow(rc, v0, v1, v2, flat)) {
-        return;
+    R3dQueuedTriangle& queued = rc.queue[rc.queued];
+    queued.corners[0] = v0;
+    queued.corners[1] = v1;
+    queued.corners[2] = v2;
+    queued.flat = flat;
+    if (++rc.queued == kR3dTriangleBatch) {
+        FlushTriangles(rc);
     }
-#endif
-    FillWide(rc, v0, v1, v2, flat);
 }
 
-namespace {
+void FlushTriangles(R3dContext& rc) {
+    const int count = rc.queued;
+    rc.queued = 0;
+    if (count > 0 && !rc.colour.empty()) {
+        DrawTriangleBatch(rc, rc.queue, count);
+    }
+}
 
 // Kept out of line, so that the narrow triangles of a dense mesh do not pay for the
 // registers of the general loops.
-__attribute__((noinline)) void FillWide(R3dContext& rc, const FixedVertex& v0,
-                                        const FixedVertex& v1In, const FixedVertex& v2In,
-                                        bool flat) {
+__attribute__((noinline)) void FillWideTriangle(R3dContext& rc, const FixedVertex& v0,
+                                                const FixedVertex& v1In, const FixedVertex& v2In,
+                                                bool flat) {
     const FixedVertex* p1 = &v1In;
     const FixedVertex* p2 = &v2In;
     std::int64_t x0 = v0.x, y0 = v0.y;
@@ -661,6 +412,8 @@ __attribute__((noinline)) void FillWide(R3dContext& rc, const FixedVertex& v0,
     }
 }
 
+namespace {
+
 // Liang-Barsky against the rectangle [lo, hi] in both axes; false when nothing is left.
 bool ClipToRectangle(float& ax, float& ay, float& bx, float& by, float& t0, float& t1, float loX,
                      float loY, float hiX, float hiY) {
@@ -689,6 +442,7 @@ bool ClipToRectangle(float& ax, float& ay, float& bx, float& by, float& t0, floa
 } // namespace
 
 void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b) {
+    FlushTriangles(rc);
     if (rc.colour.empty() || !IsFinite(a) || !IsFinite(b)) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "render_context.h"
 
+#include "rasterizer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -23,6 +25,7 @@ int WantedGrid(const R3dContext& rc) {
 }
 
 bool ReallocateBuffers(R3dContext& rc) {
+    FlushTriangles(rc);
     rc.layoutChanged = false;
     int grid = WantedGrid(rc);
     long long pixels = static_cast<long long>(rc.width) * rc.height;
@@ -105,6 +108,7 @@ void R3dSetState(R3dRC rc, int kind, int value) {
     if (rc == nullptr) {
         return;
     }
+    r3d::FlushTriangles(*rc);
     rc->layoutChanged = true;
     switch (kind) {
     case 1:
@@ -130,6 +134,7 @@ void R3dClearBuffers(R3dRC rc, int which) {
     if (rc == nullptr || !r3d::EnsureBuffers(*rc)) {
         return;
     }
+    r3d::FlushTriangles(*rc);
     if (which & 1) {
         std::fill(rc->colour.begin(), rc->colour.end(), r3d::kBlack);
     }
@@ -142,6 +147,7 @@ void R3dSwapBuffers(R3dRC rc, int /*flags*/) {
     if (rc == nullptr || !r3d::EnsureBuffers(*rc)) {
         return;
     }
+    r3d::FlushTriangles(*rc);
     if (rc->presenter == nullptr) {
         return;
     }

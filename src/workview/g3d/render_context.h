@@ -2,10 +2,18 @@
 // The rendering context: the supersampled colour and depth back buffers, the front
 // buffer handed to the presenter, and the render state flags.
 
+#include "fixed_vertex.h"
 #include "g3d.h"
 
 #include <cstdint>
 #include <vector>
+
+// A filled triangle waiting for the rasterizer, which sets triangles up a batch at a time.
+struct R3dQueuedTriangle {
+    r3d::FixedVertex corners[3];
+    bool flat;
+};
+constexpr int kR3dTriangleBatch = 4;
 
 struct R3dContext {
     R3dPresenter* presenter = nullptr;
@@ -22,6 +30,8 @@ struct R3dContext {
     std::vector<std::uint32_t> front;
     // Set when the size or a flag changed, so that the buffers are checked again.
     bool layoutChanged = true;
+    R3dQueuedTriangle queue[kR3dTriangleBatch];
+    int queued = 0;
 };
 
 namespace r3d {
