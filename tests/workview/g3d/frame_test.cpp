@@ -221,6 +221,36 @@ TEST(Frame, DepthTestKeepsTheNearerTriangle) {
     }
 }
 
+TEST(Frame, StateChangesAndLinesFollowTheTrianglesDrawnBeforeThem) {
+    const float red[4] = {255, 0, 0, 255};
+    const float green[4] = {0, 255, 0, 255};
+    {
+        // Drawn under the depth test, which goes off only afterwards.
+        Scene scene(64, 64, Settings{true, true, false, true});
+        scene.Begin();
+        DrawFacingTriangle(scene.gc, -2.0f, 1.0f, red);
+        DrawFacingTriangle(scene.gc, 2.0f, 1.0f, green);
+        R3dSetState(scene.rc, 2, 8);
+        scene.End();
+        EXPECT_EQ(scene.presenter.At(32, 32), 0xFFFF0000u);
+    }
+    {
+        // Without the depth test a line drawn after a triangle lies on top of it.
+        Scene scene(64, 64, Settings{true, false, false, true});
+        scene.Begin();
+        DrawFacingTriangle(scene.gc, -2.0f, 1.0f, red);
+        const float line[6] = {-1.0f, 0.0f, 2.0f, 1.0f, 0.0f, 2.0f};
+        const float colours[8] = {0, 255, 0, 255, 0, 255, 0, 255};
+        G3dPrimitiveF(scene.gc, 5, 2, line, 12, nullptr, 0, nullptr, 0, colours, 16);
+        scene.End();
+        int greenInRow = 0;
+        for (int y = 30; y <= 34; ++y) {
+            greenInRow += scene.presenter.At(32, y) == 0xFF00FF00u;
+        }
+        EXPECT_GE(greenInRow, 1);
+    }
+}
+
 TEST(Frame, AntiAliasingSoftensEdges) {
     const float white[4] = {255, 255, 255, 255};
     for (bool antiAlias : {false, true}) {
