@@ -262,10 +262,18 @@ private:
         return !(g3d::Dot(modelSum, gc.cameraInModel - centre) > 0.0f);
     }
 
-    // The common case of a lit, filled triangle lying wholly inside the view volume,
-    // straight from the cached screen positions. False when the triangle needs the
-    // general path (a vertex outside a plane or not finite); nothing is drawn then.
+    // The common case of a lit, filled triangle: dropped at once when it faces away,
+    // drawn straight from the cached screen positions when it lies wholly inside the view
+    // volume. False when the triangle needs the general path (a vertex outside a plane or
+    // not finite, or a model transform with no inverse); nothing is drawn then.
     R3D_AVX2_CLONE bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
+        if (!gc.cullInModel) {
+            return false;
+        }
+        // Back faces need none of their vertices (the general path drops them as well).
+        if (BackFaceInModel(p, normals[0] + normals[1] + normals[2])) {
+            return true;
+        }
         // The three cache lines are requested together before the first is needed.
         unsigned slots[3];
         for (int i = 0; i < 3; ++i) {
@@ -279,11 +287,8 @@ private:
         const G3dCachedVertex& a = CachedVertex(p[0], normals[0], slots[0]);
         const G3dCachedVertex& b = CachedVertex(p[1], normals[1], slots[1]);
         const G3dCachedVertex& c = CachedVertex(p[2], normals[2], slots[2]);
-        if ((a.outcode | b.outcode | c.outcode) != 0 || !gc.cullInModel) {
+        if ((a.outcode | b.outcode | c.outcode) != 0) {
             return false;
-        }
-        if (BackFaceInModel(p, normals[0] + normals[1] + normals[2])) {
-            return true;
         }
         if (flat) {
             r3d::FixedVertex screen[3] = {a.screen, b.screen, c.screen};
