@@ -49,6 +49,37 @@ struct Stream {
     int stride;
 };
 
+// A vertex's position and normal bits as three 64-bit words in memory order: the vertex
+// cache's key, and the numbers themselves.
+struct VertexKey {
+    std::uint64_t words[3];
+};
+
+// The key of the vertex whose position and normal (three floats each) start at the
+// given bytes.
+inline VertexKey KeyAt(const unsigned char* position, const unsigned char* normal) {
+    VertexKey k;
+    std::uint32_t z, nx;
+    std::memcpy(&k.words[0], position, 8);
+    std::memcpy(&z, position + 8, 4);
+    std::memcpy(&nx, normal, 4);
+    k.words[1] = z | static_cast<std::uint64_t>(nx) << 32;
+    std::memcpy(&k.words[2], normal + 4, 8);
+    return k;
+}
+
+inline VertexKey KeyOf(const Vec3& p, const Vec3& n) {
+    return KeyAt(reinterpret_cast<const unsigned char*>(&p),
+                 reinterpret_cast<const unsigned char*>(&n));
+}
+
+inline float Low(std::uint64_t w) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(w));
+}
+inline float High(std::uint64_t w) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(w >> 32));
+}
+
 // Maps normalized device coordinates onto back-buffer samples (y downward).
 struct Viewport {
     float scaleX, offsetX, scaleY, offsetY;
@@ -111,17 +142,24 @@ public:
         r3d::DrawSegment(rc, ToScreen(ca, Port()), ToScreen(cb, Port()));
     }
 
-    // A filled triangle lit from its vertex normals.
-    void LitTriangle(const Vec3 p[3], const Vec3 normals[3]) {
-        if (!FilledInside(p, normals)) {
-            AnyTriangle(p, normals, nullptr, false);
+    // A filled triangle lit from its vertex normals: three packed positions and three
+    // packed normals (nine floats each) at the given bytes.
+    void LitTriangle(const unsigned char* positions, const unsigned char* normals) {
+        if (!FilledInside(positions, normals)) {
+            Vec3 p[3], n[3];
+            std::memcpy(p, positions, sizeof p);
+            std::memcpy(n, normals, sizeof n);
+            AnyTriangle(p, n, nullptr, false);
         }
     }
 
     // normals may be null (lit from the face normal); colours, when given, replace the
     // lighting.
     void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
-        if (normals != nullptr && colours == nullptr && !outline && FilledInside(p, normals)) {
+        static_assert(sizeof(Vec3) == kPackedVertexStride);
+        if (normals != nullptr && colours == nullptr && !outline &&
+            FilledInside(reinterpret_cast<const unsigned char*>(p),
+                         reinterpret_cast<const unsigned char*>(normals))) {
             return;
         }
         AnyTriangle(p, normals, colours, outline);
@@ -137,8 +175,9 @@ private:
         bool lighted = false;
         if (normals != nullptr && colours == nullptr) {
             for (int i = 0; i < 3; ++i) {
-                unsigned slot = Slot(p[i], normals[i]);
-                const G3dCachedVertex& v = CachedVertex(p[i], normals[i], slot);
+                const VertexKey key = KeyOf(p[i], normals[i]);
+                unsigned slot = Slot(key);
+                const G3dCachedVertex& v = CachedVertex(key, slot);
                 const float* clip = gc.vertexClip[slot];
                 polygon[i] = {clip[0], clip[1], clip[2], clip[3], 0.0f, 0.0f, 0.0f};
                 worldNormals[i] = v.worldNormal;
@@ -266,27 +305,35 @@ private:
     // drawn straight from the cached screen positions when it lies wholly inside the view
     // volume. False when the triangle needs the general path (a vertex outside a plane or
     // not finite, or a model transform with no inverse); nothing is drawn then.
-    R3D_AVX2_CLONE bool FilledInside(const Vec3 p[3], const Vec3 normals[3]) {
+    // positions and normals: three packed vertices each, read in place (not copied first,
+    // so that the wide reads of the keys come straight from the caller's arrays).
+    R3D_AVX2_CLONE bool FilledInside(const unsigned char* positions,
+                                     const unsigned char* normals) {
         if (!gc.cullInModel) {
             return false;
         }
         // Back faces need none of their vertices (the general path drops them as well).
-        if (BackFaceInModel(p, normals[0] + normals[1] + normals[2])) {
+        Vec3 p[3], n[3];
+        std::memcpy(p, positions, sizeof p);
+        std::memcpy(n, normals, sizeof n);
+        if (BackFaceInModel(p, n[0] + n[1] + n[2])) {
             return true;
         }
         // The three cache lines are requested together before the first is needed.
+        VertexKey keys[3];
         unsigned slots[3];
         for (int i = 0; i < 3; ++i) {
-            slots[i] = Slot(p[i], normals[i]);
+            keys[i] = KeyAt(positions + i * kPackedVertexStride, normals + i * kPackedVertexStride);
+            slots[i] = Slot(keys[i]);
             __builtin_prefetch(&gc.vertexCache[slots[i]]);
         }
         // The entries are used in place, so no lookup may reuse another's slot.
         if (slots[0] == slots[1] || slots[1] == slots[2] || slots[0] == slots[2]) {
             return false;
         }
-        const G3dCachedVertex& a = CachedVertex(p[0], normals[0], slots[0]);
-        const G3dCachedVertex& b = CachedVertex(p[1], normals[1], slots[1]);
-        const G3dCachedVertex& c = CachedVertex(p[2], normals[2], slots[2]);
+        const G3dCachedVertex& a = CachedVertex(keys[0], slots[0]);
+        const G3dCachedVertex& b = CachedVertex(keys[1], slots[1]);
+        const G3dCachedVertex& c = CachedVertex(keys[2], slots[2]);
         if ((a.outcode | b.outcode | c.outcode) != 0) {
             return false;
         }
@@ -308,39 +355,25 @@ private:
     }
 
     // The vertex transformed and lit, from the cache when this generation did it before.
-    static unsigned Slot(const Vec3& p, const Vec3& n) {
-        std::uint32_t h = std::bit_cast<std::uint32_t>(p.x) * 0x9E3779B1u ^
-                          std::bit_cast<std::uint32_t>(p.y) * 0x85EBCA77u ^
-                          std::bit_cast<std::uint32_t>(p.z) * 0xC2B2AE3Du ^
-                          std::bit_cast<std::uint32_t>(n.x) * 0x27D4EB2Fu ^
-                          std::bit_cast<std::uint32_t>(n.y) * 0x165667B1u ^
-                          std::bit_cast<std::uint32_t>(n.z) * 0xD3A2646Du;
-        h ^= h >> 15;
-        return h & (kG3dVertexCacheSize - 1);
+    // The top bits of the multiplied words are the best mixed.
+    static unsigned Slot(const VertexKey& k) {
+        std::uint64_t h = k.words[0] * 0x9E3779B97F4A7C15u ^ k.words[1] * 0xC2B2AE3D27D4EB4Fu ^
+                          k.words[2] * 0x165667B19E3779F9u;
+        return static_cast<unsigned>(h >> (64 - kG3dVertexCacheBits));
     }
 
-    const G3dCachedVertex& CachedVertex(const Vec3& p, const Vec3& n, unsigned slot) {
-        // The key words stay in registers: copying them through memory and comparing
-        // them as wider words stalls store forwarding.
-        const std::uint32_t k0 = std::bit_cast<std::uint32_t>(p.x),
-                            k1 = std::bit_cast<std::uint32_t>(p.y),
-                            k2 = std::bit_cast<std::uint32_t>(p.z),
-                            k3 = std::bit_cast<std::uint32_t>(n.x),
-                            k4 = std::bit_cast<std::uint32_t>(n.y),
-                            k5 = std::bit_cast<std::uint32_t>(n.z);
+    const G3dCachedVertex& CachedVertex(const VertexKey& k, unsigned slot) {
         G3dCachedVertex& v = gc.vertexCache[slot];
-        if (((v.generation ^ gc.generation) | (v.key[0] ^ k0) | (v.key[1] ^ k1) | (v.key[2] ^ k2) |
-             (v.key[3] ^ k3) | (v.key[4] ^ k4) | (v.key[5] ^ k5)) == 0) {
+        if (((v.key[0] ^ k.words[0]) | (v.key[1] ^ k.words[1]) | (v.key[2] ^ k.words[2]) |
+             (v.generation ^ gc.generation)) == 0) {
             return v;
         }
-        v.key[0] = k0;
-        v.key[1] = k1;
-        v.key[2] = k2;
-        v.key[3] = k3;
-        v.key[4] = k4;
-        v.key[5] = k5;
+        v.key[0] = k.words[0];
+        v.key[1] = k.words[1];
+        v.key[2] = k.words[2];
         v.generation = gc.generation;
-        Fill(v, gc.vertexClip[slot], p, n);
+        Fill(v, gc.vertexClip[slot], Vec3{Low(k.words[0]), High(k.words[0]), Low(k.words[1])},
+             Vec3{High(k.words[1]), Low(k.words[2]), High(k.words[2])});
         return v;
     }
 
@@ -523,17 +556,12 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     if (normals != nullptr && colours == nullptr && kind == 7) {
         // The model's solid surfaces: positions and normals only.
         if (position.stride == kPackedVertexStride && normal.stride == kPackedVertexStride) {
-            // Packed arrays: a triangle's corners are copied in one piece.
-            static_assert(sizeof(Vec3) == kPackedVertexStride);
+            // Packed arrays: each triangle is read where it lies.
             const auto* positionBytes = reinterpret_cast<const unsigned char*>(position.data);
             const auto* normalBytes = reinterpret_cast<const unsigned char*>(normal.data);
             for (int i = 0; i + 2 < vertexCount; i += 3) {
-                Vec3 p[3], n[3];
-                std::memcpy(p, positionBytes + static_cast<std::ptrdiff_t>(i) * sizeof(Vec3),
-                            sizeof p);
-                std::memcpy(n, normalBytes + static_cast<std::ptrdiff_t>(i) * sizeof(Vec3),
-                            sizeof n);
-                drawer.LitTriangle(p, n);
+                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(i) * kPackedVertexStride;
+                drawer.LitTriangle(positionBytes + offset, normalBytes + offset);
             }
             return;
         }
@@ -544,7 +572,7 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
             Vec3 n[3] = {ReadVec3(normal.data, normal.stride, i),
                          ReadVec3(normal.data, normal.stride, i + 1),
                          ReadVec3(normal.data, normal.stride, i + 2)};
-            drawer.LitTriangle(p, n);
+            drawer.Triangle(p, n, nullptr, false);
         }
         return;
     }
