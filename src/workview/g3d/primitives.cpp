@@ -301,6 +301,42 @@ private:
         return !(g3d::Dot(modelSum, gc.cameraInModel - centre) > 0.0f);
     }
 
+    // BackFaceInModel of three packed vertices read in place.
+    bool PackedBackFace(const unsigned char* positions, const unsigned char* normals) const {
+#if defined(__SSE2__)
+        if (!material.cullBackFaces) {
+            return false;
+        }
+        // x, y, z of a vertex in the low lanes, by the same operations lane by lane. The
+        // third vertex is read from four bytes before it, so that no read runs past the
+        // triangle.
+        auto vertex = [](const unsigned char* triangle, int k) {
+            if (k < 2) {
+                return _mm_loadu_ps(reinterpret_cast<const float*>(triangle + 12 * k));
+            }
+            __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(triangle + 20));
+            return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 2, 1));
+        };
+        const __m128 centre = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(vertex(positions, 0), vertex(positions, 1)), vertex(positions, 2)),
+            _mm_set1_ps(1.0f / 3.0f));
+        const __m128 sum =
+            _mm_add_ps(_mm_add_ps(vertex(normals, 0), vertex(normals, 1)), vertex(normals, 2));
+        const Vec3& camera = gc.cameraInModel;
+        const __m128 products =
+            _mm_mul_ps(sum, _mm_sub_ps(_mm_setr_ps(camera.x, camera.y, camera.z, 0.0f), centre));
+        const float facing = _mm_cvtss_f32(_mm_add_ss(
+            _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1))),
+            _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 2, 2, 2))));
+        return !(facing > 0.0f);
+#else
+        Vec3 p[3], n[3];
+        std::memcpy(p, positions, sizeof p);
+        std::memcpy(n, normals, sizeof n);
+        return BackFaceInModel(p, n[0] + n[1] + n[2]);
+#endif
+    }
+
     // The common case of a lit, filled triangle: dropped at once when it faces away,
     // drawn straight from the cached screen positions when it lies wholly inside the view
     // volume. False when the triangle needs the general path (a vertex outside a plane or
@@ -313,10 +349,7 @@ private:
             return false;
         }
         // Back faces need none of their vertices (the general path drops them as well).
-        Vec3 p[3], n[3];
-        std::memcpy(p, positions, sizeof p);
-        std::memcpy(n, normals, sizeof n);
-        if (BackFaceInModel(p, n[0] + n[1] + n[2])) {
+        if (PackedBackFace(positions, normals)) {
             return true;
         }
         // The three cache lines are requested together before the first is needed.
