@@ -69,8 +69,8 @@ bool CameraInModel(const G3dContext& gc, Vec3& out) {
             cofactor[r][c] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
         }
     }
-    double determinant = at(0, 0) * cofactor[0][0] + at(0, 1) * cofactor[0][1] +
-                         at(0, 2) * cofactor[0][2];
+    double determinant =
+        at(0, 0) * cofactor[0][0] + at(0, 1) * cofactor[0][1] + at(0, 2) * cofactor[0][2];
     if (!(std::fabs(determinant) > 0.0) || !std::isfinite(determinant)) {
         return false;
     }

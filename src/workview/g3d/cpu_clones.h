@@ -10,7 +10,7 @@
 
 // Defining R3D_WITHOUT_CLONES builds the baseline alone, to check it on any processor.
 
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__)) && \
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__)) &&        \
     !defined(R3D_WITHOUT_CLONES)
 #define R3D_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #define R3D_AVX2_CLONE_OUT_OF_LINE R3D_AVX2_CLONE

@@ -24,11 +24,11 @@ struct FixedVertex {
 #if defined(__SSE2__)
 // Snap of four finite coordinates at once.
 inline __m128i SnapLanes(__m128 v) {
-    const __m128 scaled = _mm_add_ps(
-        _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-kCoordinateLimit)),
-                              _mm_set1_ps(kCoordinateLimit)),
-                   _mm_set1_ps(static_cast<float>(kSub))),
-        _mm_set1_ps(0.5f));
+    const __m128 scaled =
+        _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-kCoordinateLimit)),
+                                         _mm_set1_ps(kCoordinateLimit)),
+                              _mm_set1_ps(static_cast<float>(kSub))),
+                   _mm_set1_ps(0.5f));
     const __m128i truncated = _mm_cvttps_epi32(scaled);
     // Truncation rounds towards zero; one less where that went up.
     return _mm_add_epi32(truncated,

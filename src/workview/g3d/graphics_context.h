@@ -34,7 +34,7 @@ struct G3dLightSource {
 // settings of one generation, so that the corners a mesh shares between triangles are
 // done once. What a hit reads fills one 64-byte cache line.
 struct alignas(64) G3dCachedVertex {
-    std::uint64_t key[3]; // the position's and then the normal's bits
+    std::uint64_t key[3];         // the position's and then the normal's bits
     std::uint16_t generation = 0; // generation 0 never matches
     // Outcode of the clip position (bit 64: a non-finite coordinate, in clip space or
     // after the projection); when 0, screen holds the finite projected position snapped

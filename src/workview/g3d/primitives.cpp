@@ -317,9 +317,10 @@ private:
             __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(triangle + 20));
             return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 2, 1));
         };
-        const __m128 centre = _mm_mul_ps(
-            _mm_add_ps(_mm_add_ps(vertex(positions, 0), vertex(positions, 1)), vertex(positions, 2)),
-            _mm_set1_ps(1.0f / 3.0f));
+        const __m128 centre =
+            _mm_mul_ps(_mm_add_ps(_mm_add_ps(vertex(positions, 0), vertex(positions, 1)),
+                                  vertex(positions, 2)),
+                       _mm_set1_ps(1.0f / 3.0f));
         const __m128 sum =
             _mm_add_ps(_mm_add_ps(vertex(normals, 0), vertex(normals, 1)), vertex(normals, 2));
         const Vec3& camera = gc.cameraInModel;
@@ -343,8 +344,7 @@ private:
     // not finite, or a model transform with no inverse); nothing is drawn then.
     // positions and normals: three packed vertices each, read in place (not copied first,
     // so that the wide reads of the keys come straight from the caller's arrays).
-    R3D_AVX2_CLONE bool FilledInside(const unsigned char* positions,
-                                     const unsigned char* normals) {
+    R3D_AVX2_CLONE bool FilledInside(const unsigned char* positions, const unsigned char* normals) {
         if (!gc.cullInModel) {
             return false;
         }
@@ -417,11 +417,11 @@ private:
     R3D_AVX2_CLONE_OUT_OF_LINE void Fill(G3dCachedVertex& v, float clip[4], const Vec3& p,
                                          const Vec3& n) const {
         const float(*m)[4] = gc.modelToClipColumns;
-        const __m128 c = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(m[0]), _mm_set1_ps(p.x)),
-                                  _mm_mul_ps(_mm_load_ps(m[1]), _mm_set1_ps(p.y))),
-                       _mm_mul_ps(_mm_load_ps(m[2]), _mm_set1_ps(p.z))),
-            _mm_load_ps(m[3]));
+        const __m128 c =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(m[0]), _mm_set1_ps(p.x)),
+                                             _mm_mul_ps(_mm_load_ps(m[1]), _mm_set1_ps(p.y))),
+                                  _mm_mul_ps(_mm_load_ps(m[2]), _mm_set1_ps(p.z))),
+                       _mm_load_ps(m[3]));
         _mm_storeu_ps(clip, c);
         v.outcode = FourLaneOutcode(c);
         if (v.outcode == 0) {

@@ -12,7 +12,6 @@ namespace r3d {
 
 namespace {
 
-
 // Rounds to the nearest sub-sample unit; callers pass finite values.
 std::int64_t ToFixed(float v) {
     float scaled = std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * kSub + 0.5f;
@@ -234,8 +233,12 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
 } // namespace
 
 FixedVertex Snap(const ScreenVertex& v) {
-    return {static_cast<std::int32_t>(ToFixed(v.x)), static_cast<std::int32_t>(ToFixed(v.y)),
-            v.z, v.r, v.g, v.b};
+    return {static_cast<std::int32_t>(ToFixed(v.x)),
+            static_cast<std::int32_t>(ToFixed(v.y)),
+            v.z,
+            v.r,
+            v.g,
+            v.b};
 }
 
 void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1,

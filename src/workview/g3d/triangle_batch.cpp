@@ -50,11 +50,11 @@ Edge MakeEdge(__m128i ax, __m128i ay, __m128i bx, __m128i by, __m128i px, __m128
         _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)),
                      _mm_cmplt_epi32(dy, zero));
     // e - (topLeft ? 0 : 1), with topLeft -1 or 0.
-    const __m128i row = _mm_sub_epi32(
-        _mm_sub_epi32(_mm_sub_epi32(MultiplyLow(dx, _mm_sub_epi32(py, ay)),
-                                    MultiplyLow(dy, _mm_sub_epi32(px, ax))),
-                      _mm_set1_epi32(1)),
-        topLeft);
+    const __m128i row =
+        _mm_sub_epi32(_mm_sub_epi32(_mm_sub_epi32(MultiplyLow(dx, _mm_sub_epi32(py, ay)),
+                                                  MultiplyLow(dy, _mm_sub_epi32(px, ax))),
+                                    _mm_set1_epi32(1)),
+                      topLeft);
     return {row, _mm_slli_epi32(_mm_sub_epi32(zero, dy), kSubBits), _mm_slli_epi32(dx, kSubBits)};
 }
 
@@ -157,30 +157,28 @@ R3D_AVX2_CLONE void DrawTriangleBatch(R3dContext& rc, const R3dQueuedTriangle* t
     // The samples whose centres lie within the box, clamped to the buffer (the shift of
     // a negative value rounds down).
     const __m128i zero = _mm_setzero_si128();
-    const __m128i i0 = Max(zero, _mm_srai_epi32(_mm_add_epi32(minX, _mm_set1_epi32(kSub / 2 - 1)),
-                                                kSubBits));
+    const __m128i i0 =
+        Max(zero, _mm_srai_epi32(_mm_add_epi32(minX, _mm_set1_epi32(kSub / 2 - 1)), kSubBits));
     const __m128i i1 = Min(_mm_set1_epi32(rc.sampleWidth - 1),
                            _mm_srai_epi32(_mm_sub_epi32(maxX, _mm_set1_epi32(kSub / 2)), kSubBits));
-    const __m128i j0 = Max(zero, _mm_srai_epi32(_mm_add_epi32(minY, _mm_set1_epi32(kSub / 2 - 1)),
-                                                kSubBits));
-    const __m128i j1 =
-        Min(_mm_set1_epi32(rc.sampleHeight - 1),
-            _mm_srai_epi32(_mm_sub_epi32(maxY, _mm_set1_epi32(kSub / 2)), kSubBits));
+    const __m128i j0 =
+        Max(zero, _mm_srai_epi32(_mm_add_epi32(minY, _mm_set1_epi32(kSub / 2 - 1)), kSubBits));
+    const __m128i j1 = Min(_mm_set1_epi32(rc.sampleHeight - 1),
+                           _mm_srai_epi32(_mm_sub_epi32(maxY, _mm_set1_epi32(kSub / 2)), kSubBits));
     const __m128i empty =
         _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(i0, i1), _mm_cmpgt_epi32(j0, j1)),
                      _mm_cmpeq_epi32(area, zero));
     // Narrow: at most four samples wide, the quad inside the buffer row.
-    const __m128i tooWide =
-        _mm_or_si128(_mm_cmpgt_epi32(_mm_sub_epi32(i1, i0), _mm_set1_epi32(3)),
-                     _mm_cmpgt_epi32(_mm_add_epi32(i0, _mm_set1_epi32(3)),
-                                     _mm_set1_epi32(rc.sampleWidth - 1)));
+    const __m128i tooWide = _mm_or_si128(
+        _mm_cmpgt_epi32(_mm_sub_epi32(i1, i0), _mm_set1_epi32(3)),
+        _mm_cmpgt_epi32(_mm_add_epi32(i0, _mm_set1_epi32(3)), _mm_set1_epi32(rc.sampleWidth - 1)));
     const int used = (1 << count) - 1;
     const int wide = (~_mm_movemask_ps(_mm_castsi128_ps(compact)) |
                       _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(empty, tooWide)))) &
                      used;
-    const int narrow = _mm_movemask_ps(_mm_castsi128_ps(
-                           _mm_andnot_si128(_mm_or_si128(empty, tooWide), compact))) &
-                       used;
+    const int narrow =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_or_si128(empty, tooWide), compact))) &
+        used;
 
     alignas(16) std::int32_t firstColumn[4], lastColumn[4], firstRow[4], lastRow[4];
     QuadRows rows[4];
@@ -201,14 +199,14 @@ R3D_AVX2_CLONE void DrawTriangleBatch(R3dContext& rc, const R3dQueuedTriangle* t
         // Relative to corner 0, so that float keeps the precision of the fixed-point values.
         const __m128 unit = _mm_set1_ps(1.0f / kSub);
         auto scaled = [&](__m128i v) { return _mm_mul_ps(_mm_cvtepi32_ps(v), unit); };
-        const Sides sides{scaled(_mm_sub_epi32(x1, x0)),
-                          scaled(_mm_sub_epi32(y1, y0)),
-                          scaled(_mm_sub_epi32(x2, x0)),
-                          scaled(_mm_sub_epi32(y2, y0)),
-                          _mm_div_ps(_mm_set1_ps(static_cast<float>(kSub * kSub)),
-                                     _mm_cvtepi32_ps(area)),
-                          scaled(_mm_sub_epi32(px, x0)),
-                          scaled(_mm_sub_epi32(py, y0))};
+        const Sides sides{
+            scaled(_mm_sub_epi32(x1, x0)),
+            scaled(_mm_sub_epi32(y1, y0)),
+            scaled(_mm_sub_epi32(x2, x0)),
+            scaled(_mm_sub_epi32(y2, y0)),
+            _mm_div_ps(_mm_set1_ps(static_cast<float>(kSub * kSub)), _mm_cvtepi32_ps(area)),
+            scaled(_mm_sub_epi32(px, x0)),
+            scaled(_mm_sub_epi32(py, y0))};
         const __m128 swapped = _mm_castsi128_ps(clockwise);
         auto plane = [&](float FixedVertex::*value) {
             const __m128 a1 = lanes(1, value), a2 = lanes(2, value);
@@ -222,14 +220,14 @@ R3D_AVX2_CLONE void DrawTriangleBatch(R3dContext& rc, const R3dQueuedTriangle* t
         PutQuads(rows, &QuadRows::g, &QuadRows::downG, FixedColour(green.first),
                  FixedStep(green.dx), FixedStep(green.dy));
         const Plane blue = plane(&FixedVertex::b);
-        PutQuads(rows, &QuadRows::b, &QuadRows::downB, FixedColour(blue.first),
-                 FixedStep(blue.dx), FixedStep(blue.dy));
+        PutQuads(rows, &QuadRows::b, &QuadRows::downB, FixedColour(blue.first), FixedStep(blue.dx),
+                 FixedStep(blue.dy));
         // Depth steps across the quad as z0 + k dz, as the general path does.
         const Plane depth = plane(&FixedVertex::z);
         __m128 depths[4];
         for (int k = 0; k < 4; ++k) {
-            depths[k] = _mm_add_ps(depth.first,
-                                   _mm_mul_ps(_mm_set1_ps(static_cast<float>(k)), depth.dx));
+            depths[k] =
+                _mm_add_ps(depth.first, _mm_mul_ps(_mm_set1_ps(static_cast<float>(k)), depth.dx));
         }
         _MM_TRANSPOSE4_PS(depths[0], depths[1], depths[2], depths[3]);
         for (int k = 0; k < 4; ++k) {
