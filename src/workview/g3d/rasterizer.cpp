@@ -46,10 +46,6 @@ inline bool IsFinite(const ScreenVertex& v) {
 // visited and written through selects, which costs less than the mispredicted branches
 // of finding each row's span.
 constexpr std::int64_t kSmallWidth = 8;
-// A triangle whose bounding box is narrower and lower than this (in fixed-point units)
-// keeps every edge value of its box, and of the quads past its right side, far inside
-// 32 bits: |e| < 2 (w + 4 kSub) (h + kSub).
-constexpr std::int64_t kCompactSide = std::int64_t{1} << 12;
 
 inline std::int32_t FixedColour(float v) {
     return static_cast<std::int32_t>(std::clamp(v, -4096.0f, 4351.0f) * 65536.0f + 32768.0f);

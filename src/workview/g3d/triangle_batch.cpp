@@ -18,11 +18,6 @@ namespace r3d {
 
 namespace {
 
-// A triangle whose bounding box is narrower and lower than this (in fixed-point units)
-// keeps every edge value of its box, and of the quads past its right side, far inside
-// 32 bits: |e| < 2 (w + 4 kSub) (h + kSub).
-constexpr std::int32_t kCompactSide = 1 << 12;
-
 // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
 inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));

@@ -8,6 +8,11 @@
 
 namespace r3d {
 
+// A triangle whose bounding box is narrower and lower than this (in fixed-point units)
+// keeps every edge value of its box, and of the quads past its right side, far inside
+// 32 bits: |e| < 2 (w + 4 kSub) (h + kSub).
+constexpr std::int32_t kCompactSide = 1 << 12;
+
 // Draws count (1 to kR3dTriangleBatch) queued triangles, in order.
 void DrawTriangleBatch(R3dContext& rc, const R3dQueuedTriangle* triangles, int count);
 
