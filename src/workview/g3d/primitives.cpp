@@ -410,6 +410,16 @@ private:
         return v;
     }
 
+    // The colour of a cached vertex at model position p, from its world normal.
+    void LightCachedVertex(G3dCachedVertex& v, const Vec3& p) const {
+        Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
+        float lit[3];
+        Light(point, v.worldNormal, lit);
+        v.screen.r = lit[0];
+        v.screen.g = lit[1];
+        v.screen.b = lit[2];
+    }
+
     // Transforms, projects and lights one vertex into its cache entry.
 #if defined(__SSE2__)
     // Four lanes at a time, by the same operations in the same order as ToClip, Outcode,
@@ -450,12 +460,7 @@ private:
                                            _mm_mul_ps(_mm_load_ps(nm[1]), _mm_set1_ps(n.y))),
                                 _mm_mul_ps(_mm_load_ps(nm[2]), _mm_set1_ps(n.z))));
         v.worldNormal = {normal[0], normal[1], normal[2]};
-        Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
-        float lit[3];
-        Light(point, v.worldNormal, lit);
-        v.screen.r = lit[0];
-        v.screen.g = lit[1];
-        v.screen.b = lit[2];
+        LightCachedVertex(v, p);
     }
 
     // Outcode (or 64 for a number that is not finite) of a clip position x, y, z, w.
@@ -494,12 +499,7 @@ private:
             }
         }
         v.worldNormal = g3d::TransformVector(gc.normalToWorld, n);
-        Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
-        float lit[3];
-        Light(point, v.worldNormal, lit);
-        v.screen.r = lit[0];
-        v.screen.g = lit[1];
-        v.screen.b = lit[2];
+        LightCachedVertex(v, p);
     }
 #endif
 

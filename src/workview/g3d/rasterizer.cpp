@@ -97,7 +97,7 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
                std::int64_t stepX1, std::int64_t stepY1, std::int64_t row2, std::int64_t stepX2,
                std::int64_t stepY2, float startX, float startY, const Gradient& gz, bool flat,
                std::uint32_t flatColour, const Gradient& gr, const Gradient& gg, const Gradient& gb,
-               bool compact) {
+               [[maybe_unused]] bool compact) {
     const bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     const bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
     const std::int32_t redStep = FixedStep(gr.dx), greenStep = FixedStep(gg.dx),
