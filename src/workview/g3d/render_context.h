@@ -1,6 +1,7 @@
 #pragma once
 // The rendering context: the supersampled colour and depth back buffers, the front
-// buffer handed to the presenter, and the render state flags.
+// buffer handed to the presenter, the render state flags, and the filled triangles
+// waiting to be drawn.
 
 #include "fixed_vertex.h"
 #include "g3d.h"
