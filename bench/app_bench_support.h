@@ -3,7 +3,7 @@
 // closed at once, and a main that runs them on Qt's offscreen platform unless another
 // was chosen.
 
-#include "app/qb_app.h"
+#include "gui/app/qb_app.h"
 #include "platform/guarded_application.h"
 
 #include <QApplication>

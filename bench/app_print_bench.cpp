@@ -6,8 +6,8 @@
 #include "platform/preview_page.h"
 #include "platform/print_page_painter.h"
 #include "platform/printer.h"
-#include "povedit/script_page_painter.h"
-#include "print/apx_print_out.h"
+#include "gui/povedit/script_page_painter.h"
+#include "gui/print/apx_print_out.h"
 
 #include <QImage>
 #include <QPainter>

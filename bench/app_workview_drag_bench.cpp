@@ -1,9 +1,9 @@
 // One drag step of the Select tool on the default model: the field follows the pointer,
 // the model is retessellated and a frame rendered, as every mouse move of a drag does.
 
-#include "model/object_list.h"
-#include "workview/work_view_logic.h"
-#include "workview/work_view_tools.h"
+#include "core/model/object_list.h"
+#include "gui/workview/work_view_logic.h"
+#include "gui/workview/work_view_tools.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Decoding speed of the picture readers on 2000 x 1500 pictures held in memory, in
 // megapixels per second, with the peak bytes each reader holds beyond the finished picture.
 
-#include "image/bmp_image.h"
-#include "image/gif_image.h"
-#include "image/image_memory.h"
-#include "image/pcx_image.h"
-#include "image/tga_image.h"
-#include "image/tif_image.h"
+#include "core/image/bmp_image.h"
+#include "core/image/gif_image.h"
+#include "core/image/image_memory.h"
+#include "core/image/pcx_image.h"
+#include "core/image/tga_image.h"
+#include "core/image/tif_image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // (its field evaluations x the time of one evaluation). A ratio of 1 would mean the run
 // spends nothing beyond the evaluations the algorithm requires.
 
-#include "model/blob.h"
+#include "core/model/blob.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Model files, undo snapshots, OFF import and POV-Ray export at sizes a user meets: the
 // default blob, and a mesh of about 100 000 triangles (a 224 x 224 grid of quads).
 
-#include "model/blob.h"
-#include "model/model_file.h"
-#include "model/model_undo.h"
-#include "model/object_list.h"
-#include "model/off_import.h"
-#include "model/pov_export.h"
+#include "core/model/blob.h"
+#include "core/model/model_file.h"
+#include "core/model/model_undo.h"
+#include "core/model/object_list.h"
+#include "core/model/off_import.h"
+#include "core/model/pov_export.h"
 
 #include <benchmark/benchmark.h>
 

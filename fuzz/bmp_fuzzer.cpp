@@ -2,7 +2,7 @@
 
 #include "reader_fuzz.h"
 
-#include "image/bmp_image.h"
+#include "core/image/bmp_image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "reader_fuzz.h"
 
-#include "image/gif_image.h"
+#include "core/image/gif_image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "reader_fuzz.h"
 
-#include "image/pcx_image.h"
+#include "core/image/pcx_image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The check every reader's fuzzer makes: any input must end in a clean result, a picture
 // that reads must convert to RGB within its block, and a failed read leaves no picture.
 
-#include "image/image_memory.h"
-#include "image/rgb_convert.h"
+#include "core/image/image_memory.h"
+#include "core/image/rgb_convert.h"
 
 #include <cstddef>
 #include <cstdint>

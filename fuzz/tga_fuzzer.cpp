@@ -2,7 +2,7 @@
 
 #include "reader_fuzz.h"
 
-#include "image/tga_image.h"
+#include "core/image/tga_image.h"
 
 #include <cstddef>
 #include <cstdint>

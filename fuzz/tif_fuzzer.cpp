@@ -2,7 +2,7 @@
 
 #include "reader_fuzz.h"
 
-#include "image/tif_image.h"
+#include "core/image/tif_image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Pebble Yard: creates the application object, runs it and returns its result.
 
-#include "app/qb_app.h"
-#include "app/run_program.h"
+#include "gui/app/qb_app.h"
+#include "gui/app/run_program.h"
 
 #include "platform/guarded_application.h"
 

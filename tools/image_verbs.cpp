@@ -3,9 +3,9 @@
 
 #include "verb_registry.h"
 
-#include "image/bmp_image.h"
-#include "image/dib_format.h"
-#include "image/image_format.h"
+#include "core/image/bmp_image.h"
+#include "core/image/dib_format.h"
+#include "core/image/image_format.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a triangle set as text or as meshes that other programs open.
 
-#include "model/fast_object_set.h"
+#include "core/model/fast_object_set.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // default blob) with the volume options --threshold, --cell, --bounds, --start and --tetra,
 // and the number parsers their values go through.
 
-#include "model/blob.h"
+#include "core/model/blob.h"
 
 #include <cstddef>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "model_options.h"
 #include "verb_registry.h"
 
-#include "model/blob.h"
+#include "core/model/blob.h"
 
 #include <cerrno>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "model_options.h"
 #include "verb_registry.h"
 
-#include "model/blob.h"
-#include "model/object_list.h"
-#include "workview/g3d/g3d.h"
-#include "workview/scene/work_view_scene.h"
+#include "core/model/blob.h"
+#include "core/model/object_list.h"
+#include "core/g3d/g3d.h"
+#include "core/scene/work_view_scene.h"
 
 #include <QImage>
 

@@ -6,13 +6,13 @@
 
 #include "verb_registry.h"
 
-#include "model/blob.h"
-#include "model/dxf_import.h"
-#include "model/model_file.h"
-#include "model/object_list.h"
-#include "model/off_import.h"
-#include "model/pov_export.h"
-#include "workview/g3d/g3d.h"
+#include "core/model/blob.h"
+#include "core/model/dxf_import.h"
+#include "core/model/model_file.h"
+#include "core/model/object_list.h"
+#include "core/model/off_import.h"
+#include "core/model/pov_export.h"
+#include "core/g3d/g3d.h"
 
 #include <array>
 #include <cctype>

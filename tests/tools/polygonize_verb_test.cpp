@@ -1,6 +1,6 @@
 // Runs the built pebble-tool and checks what "polygonize" writes.
 
-#include "model/blob.h"
+#include "core/model/blob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,86 @@
+#include "core/model/blob.h"
+
+#include "core/model/fast_object_set.h"
+
+#include <algorithm>
+#include <cstdio>
+
+LBlob::LBlob(float threshold) : LObject(DeferInitialize{}), threshold(threshold) {
+    Initialize();
+}
+
+LBlob::~LBlob() {
+    // Fields go from the last to the first, before the object part releases its triangles.
+    while (fields.Count() > 0) {
+        fields.RemoveLast();
+    }
+}
+
+void LBlob::Initialize() {
+    triangles = std::make_unique<FastObjectSet>(5000);
+    name = "Blob";
+}
+
+void LBlob::Tessellate() {
+    Polygonize(*triangles);
+}
+
+void LBlob::Describe(std::string& out) {
+    char line[256];
+    std::snprintf(line, sizeof line, "Blob\t%d(F)\t%s\tT<%4.2f,%4.2f,%4.2f> A<%4.2f,%4.2f,%4.2f>",
+                  fields.Count(), shown != 0 ? "[Show]" : "[Hide]", translation[0], translation[1],
+                  translation[2], angles[0], angles[1], angles[2]);
+    out = line;
+}
+
+double LBlob::Value(double x, double y, double z) {
+    double sum = 0.0;
+    for (int n = fields.Count() - 1; n >= 0; --n) {
+        const LField& f = *fields[n];
+        const double dx = (x + f.location[0]) * f.distortion[0];
+        const double dy = (y + f.location[1]) * f.distortion[1];
+        const double dz = (z + f.location[2]) * f.distortion[2];
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        sum = f.strength * (sum + 1.0 / std::max(r2, 0.000001));
+    }
+    return threshold - sum;
+}
+
+LField* LBlob::AddField(std::unique_ptr<LField> field) {
+    field->owner = this;
+    LField* added = field.get();
+    fields.Append(std::move(field));
+    UpdateStrengthSum();
+    return added;
+}
+
+LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, float dy,
+                        float dz) {
+    auto field = std::make_unique<LField>();
+    field->location[0] = lx;
+    field->location[1] = ly;
+    field->location[2] = lz;
+    field->strength = strength;
+    field->distortion[0] = dx;
+    field->distortion[1] = dy;
+    field->distortion[2] = dz;
+    return AddField(std::move(field));
+}
+
+void LBlob::UpdateStrengthSum() {
+    float sum = 0.0f;
+    for (int n = 0; n < fields.Count(); ++n) {
+        sum += fields[n]->strength;
+    }
+    strengthSum = sum;
+}
+
+std::unique_ptr<LBlob> MakeDefaultBlob() {
+    auto blob = std::make_unique<LBlob>(6.0f);
+    blob->AddField(0.64f, 0.09f, -0.39f, 1.0f, 1.0f, 1.0f, 1.0f);
+    blob->AddField(-0.71f, 1.03f, 0.02f, 1.2f, 1.0f, 1.0f, 1.0f);
+    blob->AddField(0.02f, 0.49f, -0.51f, 1.2f, 1.0f, 0.4f, 0.4f);
+    blob->AddField(1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    blob->AddField(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    return blob;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A blob: fields whose combined influence minus the threshold is the field function; its
+// surface is where that function is 0.
+
+#include "core/model/field.h"
+#include "core/model/grow_list.h"
+#include "core/model/object.h"
+#include "core/model/volume_space.h"
+
+#include <memory>
+
+class LBlob : public LObject, public VolumeSpace {
+public:
+    explicit LBlob(float threshold);
+    ~LBlob() override;
+
+    void Initialize() override; // triangle set with growth step 5000, name "Blob"
+    void Tessellate() override; // Polygonize into the triangle set
+    void Describe(std::string& out) override;
+    // Fields from the last added to the first: sum = strength x (sum + kernel), the
+    // kernel 1 / max(r^2, 1e-6) of the distortion-scaled offset; returns threshold - sum.
+    double Value(double x, double y, double z) override;
+
+    // The blob takes the field, sets its owner and updates StrengthSum. Returns it.
+    LField* AddField(std::unique_ptr<LField> field);
+    LField* AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz);
+    void UpdateStrengthSum();
+
+    int FieldCount() const { return fields.Count(); }
+    LField* FieldAt(int index) const { return fields[index].get(); }
+    float StrengthSum() const { return strengthSum; }
+
+    // Picking in model coordinates, where a field is centred at (-lx, -ly, +lz).
+    float PickRadius(const LField& f) const;
+    // The field whose pick sphere the line meets with the centre nearest to the line's
+    // point, or null; distance receives that distance.
+    LField* PickField(const float line[6], float* distance) const;
+    // The field whose centre is nearest to the line's point.
+    LField* NearestField(const float line[6], float* distance) const;
+
+    float threshold;
+
+private:
+    template <typename Accept>
+    LField* NearestAccepted(const float line[6], float* distance, Accept accept) const;
+
+    GrowList<std::unique_ptr<LField>> fields{5};
+    float strengthSum = 0.0f;
+};
+
+// The five fields and threshold every new work view starts its model with.
+std::unique_ptr<LBlob> MakeDefaultBlob();

@@ -1,0 +1,71 @@
+#include "core/model/pov_output.h"
+
+#include "core/model/float_text.h"
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// "Rendered N of M pixels ..." into N and M.
+bool ReadProgress(std::string_view line, long long& done, long long& total) {
+    const std::vector<std::string_view> words = SplitWords(line);
+    return words.size() >= 5 && words[0] == "Rendered" && words[2] == "of" &&
+           words[4] == "pixels" && ParseInt(words[1], done) && ParseInt(words[3], total);
+}
+
+bool ReportsError(std::string_view line) {
+    return Contains(line, "Parse Error") || Contains(line, "Fatal error") ||
+           Contains(line, "Render failed") || Contains(line, "Error:");
+}
+
+} // namespace
+
+void PovOutputReader::Add(std::string_view piece) {
+    for (char c : piece) {
+        if (c == '\n' || c == '\r') {
+            TakeLine(partial);
+            partial.clear();
+        } else {
+            partial += c;
+        }
+    }
+}
+
+void PovOutputReader::Finish() {
+    if (!partial.empty()) {
+        TakeLine(partial);
+        partial.clear();
+    }
+}
+
+void PovOutputReader::TakeLine(std::string_view line) {
+    if (line.empty()) {
+        continueError = false;
+        return;
+    }
+    long long done = 0, total = 0;
+    if (ReadProgress(line, done, total)) {
+        summary.renderedPixels = done;
+        summary.totalPixels = total;
+        continueError = false;
+        return;
+    }
+    if (Contains(line, "POV-Ray finished")) {
+        summary.finished = true;
+    }
+    const bool error = ReportsError(line);
+    // POV-Ray wraps a long message onto lines that start with a blank.
+    const bool continuation = continueError && line.front() == ' ';
+    if (error || continuation) {
+        summary.failed = summary.failed || error;
+        if (!summary.errors.empty()) {
+            summary.errors += continuation ? "" : "\n";
+        }
+        summary.errors += continuation ? std::string(line) : std::string(Trim(line));
+        continueError = true;
+        return;
+    }
+    continueError = false;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The work view's frame: its drawing contexts, camera and display settings, and the
+// rendering sequence over the 3D libraries. Free of Qt, so that the work view widget and
+// pebble-tool render draw through the same code.
+
+#include "core/g3d/g3d.h"
+
+struct LField;
+class LObjectList;
+
+// Screen position of the view's client area origin.
+struct ScreenOrigin {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenOrigin&) const = default;
+};
+
+class WorkViewScene {
+public:
+    // Tools, numbered as the work view numbers them.
+    enum { SelectTool = 0, RotateTool = 1, TranslateTool = 2, SizerTool = 3 };
+
+    // presenter receives the frames (the view's widget, or an image in memory); neither
+    // it nor objects is owned.
+    WorkViewScene(LObjectList& objects, R3dPresenter* presenter);
+    // Deletes the graphics context, then the rendering context.
+    ~WorkViewScene();
+    WorkViewScene(const WorkViewScene&) = delete;
+    WorkViewScene& operator=(const WorkViewScene&) = delete;
+
+    // Draws one whole frame of width x height pixels and hands it to the presenter.
+    // origin is the client area's screen position: when it differs from the one
+    // remembered (one value for the whole process), the contexts are rebuilt.
+    void Render(int width, int height, ScreenOrigin origin);
+    // Selects the field nearest to the eye along the line through the window centre
+    // and draws its marker. Does nothing before the first render made the contexts.
+    void TrackCentreField();
+    // The field's reach as a box about its centre, and six lines from the centre
+    // towards the far ends of the axes. A field without an owner draws nothing.
+    void DrawFieldMarker(const LField& field);
+
+    // The remembered origin that Render compares with; starts at (0, 0).
+    static ScreenOrigin RememberedOrigin();
+
+    LObjectList& objects;
+    R3dPresenter* presenter;
+    int toolMode = RotateTool;
+    R3dRC renderContext = nullptr;
+    G3dGC graphicsContext = nullptr;
+    int rebuildContexts = 1;
+    float cameraPosition[4] = {0.0f, 0.0f, -10.0f, 1.0f};
+    float cameraDirection[3] = {0.0f, 0.0f, 1.0f};
+    float cameraUp[3] = {0.0f, 1.0f, 0.0f};
+    LField* selectedField = nullptr; // not owning
+    float viewDistance = -10.0f;
+    int wireframe = 0;
+    int innerPolygonShading = 1;
+    int zBuffer = 1;
+    int antiAlias = 0;
+    int backfaceCull = 1;
+    int autoFieldTracking = 1;
+    // Size of the last rendered frame (W and H of the view).
+    int width = 0;
+    int height = 0;
+
+private:
+    void RebuildContexts();
+    void SetCamera();
+};
+
+// The half extent of a field's marker box along one axis, h / distortion. A distortion
+// of 0 (a field without end along that axis) gives the length of the axis lines,
+// 10000, instead of an infinite box; an undefined quotient (0 / 0) gives 0.
+float MarkerHalfExtent(float h, float distortion);

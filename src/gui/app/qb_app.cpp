@@ -1,0 +1,283 @@
+#include "gui/app/qb_app.h"
+
+#include "gui/app/doc_templates.h"
+#include "gui/app/qb_about_dlg.h"
+#include "gui/app/qb_mdi_child.h"
+#include "gui/app/qb_mdi_client.h"
+
+#include "gui/modeldoc/qbm_document.h"
+#include "core/model/message_hook.h"
+#include "platform/control_bar.h"
+#include "platform/doc_manager.h"
+#include "platform/help_viewer.h"
+#include "platform/mdi_frame.h"
+#include "platform/message_box.h"
+#include "platform/printer.h"
+#include "platform/resource_loader.h"
+#include "platform/status_bar.h"
+#include "platform/view.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+constexpr const char* kAppName = "Pebble Yard v1.0a";
+constexpr const char* kStartupDocument = "TEMP.QMD";
+constexpr int kGadgetFontPoints = 10;
+
+// Separators are six window-border widths (one pixel each) in size.
+int SeparatorSize() {
+    constexpr int kWindowBorder = 1;
+    return 6 * kWindowBorder;
+}
+
+// The menu descriptor a child frame gets for its view's kind (the first character of the
+// view name); null for views that bring no menu.
+std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View& view) {
+    const char* name = view.GetViewName();
+    const char kind = name != nullptr ? name[0] : '\0';
+    int menuId = 0;
+    platform::MenuGroupCounts counts{};
+    switch (kind) {
+    case '0':
+        menuId = res::kMenuScriptView;
+        counts[platform::kGroupEdit] = 2;
+        break;
+    case '1':
+        menuId = res::kMenuWorkView;
+        counts[platform::kGroupEdit] = 4;
+        break;
+    case '2':
+        menuId = res::kMenuMain;
+        break;
+    default:
+        return nullptr;
+    }
+    const res::MenuResource* menu = res::FindMenu(menuId);
+    return menu != nullptr ? std::make_unique<platform::MenuDescriptor>(*menu, counts) : nullptr;
+}
+
+} // namespace
+
+QBApp* TheApp() {
+    return dynamic_cast<QBApp*>(platform::Application::Current());
+}
+
+QBApp::QBApp() : platform::Application(QString::fromLatin1(kAppName)) {
+    RegisterDocTemplates(GetDocManager());
+    OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
+    OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
+    OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
+    SetModelMessageHook([this](const std::string& text, const std::string& caption) {
+        platform::MessageBox(GetMainWindow(), QString::fromStdString(text),
+                             QString::fromStdString(caption),
+                             platform::kMbOk | platform::kMbIconStop);
+    });
+}
+
+QBApp::~QBApp() {
+    SetModelMessageHook({});
+    EndContextHelp(true);
+    DestroyMainWindow();
+}
+
+void QBApp::BuildMainWindow() {
+    mdiClient = new QBMDIClient;
+    auto frame = std::make_unique<platform::MdiFrame>(Name(), res::kMenuMain, mdiClient);
+    frame->setObjectName(QStringLiteral("mainFrame"));
+    frame->setWindowIcon(platform::LoadIcon(res::kIconMainFrame));
+    frame->SetAccelerators(platform::AcceleratorTable::FromResource(res::kAcceleratorsMain));
+    frame->setAcceptDrops(true);
+    frame->filesDropped = [this](const QStringList& paths) { OpenDroppedFiles(paths); };
+
+    commandBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
+    commandBar->setObjectName(QStringLiteral("commandBar"));
+    commandBar->setProperty("windowId", res::kCommandBarId);
+    toolBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    BuildCommandBar();
+    BuildToolBar();
+    frame->InsertBar(commandBar, Qt::LeftToolBarArea);
+    frame->InsertBar(toolBar, Qt::RightToolBarArea);
+
+    using platform::StatusMode;
+    statusBar = new platform::StatusBar(
+        {StatusMode::CapsLock, StatusMode::NumLock, StatusMode::ScrollLock, StatusMode::Overtype},
+        kGadgetFontPoints, frame.get());
+    frame->InsertStatusBar(statusBar);
+    frame->resize(900, 680);
+    SetMainWindow(std::move(frame));
+}
+
+void QBApp::BuildCommandBar() {
+    const int gap = SeparatorSize();
+    for (int command :
+         {res::kCmdFileNew, res::kCmdFileOpen, res::kCmdFileSave, res::kCmdFileSaveAs}) {
+        commandBar->AddButton(command, command);
+    }
+    commandBar->AddSeparator(gap);
+    for (int command : {res::kCmdEditCut, res::kCmdEditCopy, res::kCmdEditPaste}) {
+        commandBar->AddButton(command, command);
+    }
+    commandBar->AddSeparator(gap);
+    commandBar->AddButton(res::kCmdEditUndo, res::kCmdEditUndo);
+    commandBar->AddSeparator(gap);
+    commandBar->AddButton(res::kCmdEditFind, res::kCmdEditFind);
+    commandBar->AddButton(res::kCmdEditFindNext, res::kCmdEditFindNext);
+    commandBar->AddSeparator(gap);
+    commandBar->AddButton(res::kCmdFilePrint, res::kCmdFilePrint);
+    commandBar->AddButton(res::kCmdFilePrintPreview, res::kCmdFilePrintPreview);
+    commandBar->AddSeparator(gap);
+    commandBar->AddButton(res::kCmdHelpContents, res::kCmdHelpContents);
+}
+
+void QBApp::BuildToolBar() {
+    const int gap = SeparatorSize();
+    toolBar->AddBitmap(res::kBitmapToolboxTitle);
+    toolBar->AddSeparator(gap);
+    toolBar->AddButton(res::kBitmapRender, res::kCmdRenderPovray);
+    toolBar->AddSeparator(gap);
+    toolBar->AddButton(res::kBitmapSelectTool, res::kCmdSelectTool);
+    toolBar->AddButton(res::kBitmapRotateTool, res::kCmdRotateTool);
+    toolBar->AddButton(res::kBitmapTranslateTool, res::kCmdTranslateTool);
+    toolBar->AddButton(res::kBitmapSizerTool, res::kCmdSizerTool);
+}
+
+void QBApp::StartInstance() {
+    platform::Application::StartInstance();
+    ShowAboutBox();
+    platform::DocManager& manager = GetDocManager();
+    const QString path = QString::fromLatin1(kStartupDocument);
+    // The name only titles the document: it is made as a new model, so nothing is read,
+    // and named afterwards without a file of its own, so that saving it asks for one
+    // rather than overwriting whatever "TEMP.QMD" the working directory may hold.
+    if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        platform::Document* document =
+            manager.CreateDoc(*docTemplate, QString(), platform::kDtNewDocument);
+        if (auto* model = dynamic_cast<QBMDocument*>(document)) {
+            model->NameWithoutFile(path);
+        }
+    }
+    IdleAction();
+}
+
+bool QBApp::ConfirmClose() {
+    const bool mayClose = platform::Application::ConfirmClose();
+    if (mayClose && helpOpened) {
+        Help().Quit();
+    }
+    return mayClose;
+}
+
+void QBApp::ShowAboutBox() {
+    QBAboutDlg about(GetMainWindow());
+    about.Execute();
+}
+
+void QBApp::ShowHelpContents() {
+    helpOpened = Help().ShowContents();
+}
+
+void QBApp::ShowHelpOnHelp() {
+    helpOpened = Help().ShowHelpOnHelp();
+}
+
+void QBApp::OpenDroppedFiles(const QStringList& paths) {
+    platform::DocManager& manager = GetDocManager();
+    for (const QString& path : paths) {
+        // A path that no template takes (or one already open) is passed over silently.
+        if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+            manager.CreateDoc(*docTemplate, path, 0);
+        }
+    }
+}
+
+void QBApp::OnViewCreated(platform::View& view) {
+    if (GetMainWindow() == nullptr || mdiClient == nullptr) {
+        return;
+    }
+    auto* child = new QBMDIChild(*mdiClient, QString(), view.GetWindow(), false);
+    child->SetMenuDescriptor(DescriptorForView(view));
+    child->setWindowIcon(platform::LoadIcon(res::kIconChildFrame));
+    child->Create();
+}
+
+void QBApp::OnViewClosed(platform::View&) {}
+
+void QBApp::StartContextHelp() {
+    contextHelpMode = true;
+    if (!contextHelpCursor) {
+        contextHelpCursor = platform::LoadCursor(res::kCursorContextHelp);
+    }
+    if (!cursorOverridden_) {
+        QApplication::setOverrideCursor(*contextHelpCursor);
+        cursorOverridden_ = true;
+    }
+}
+
+void QBApp::EndContextHelp(bool releaseCursor) {
+    contextHelpMode = false;
+    if (cursorOverridden_) {
+        QApplication::restoreOverrideCursor();
+        cursorOverridden_ = false;
+    }
+    if (releaseCursor) {
+        contextHelpCursor.reset();
+    }
+}
+
+bool QBApp::FilterKey(QObject* receiver, QKeyEvent& event) {
+    if (event.key() == Qt::Key_F1) {
+        f1Down_ = true;
+        if (qobject_cast<QMenu*>(receiver) != nullptr) {
+            // F1 over an open menu: the highlighted item is chosen in context-help mode,
+            // which shows its topic instead of running it.
+            StartContextHelp();
+            QCoreApplication::postEvent(
+                receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        } else if ((event.modifiers() & Qt::ShiftModifier) != 0) {
+            StartContextHelp();
+        } else {
+            Help().ShowContents();
+        }
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape && contextHelpMode) {
+        EndContextHelp(true);
+        return true;
+    }
+    return false;
+}
+
+bool QBApp::FilterMessage(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return FilterKey(receiver, *static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+            !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            f1Down_ = false;
+        }
+        return false;
+    case QEvent::ApplicationDeactivate:
+        // A release that went to another program's window must not leave F1 held.
+        f1Down_ = false;
+        return false;
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+        // The cursor stays the context-help cursor; menus still track the pointer.
+        return contextHelpMode && qobject_cast<QMenu*>(receiver) == nullptr;
+    default:
+        break;
+    }
+    if (event->type() == platform::CommandEvent::EventType() && (contextHelpMode || f1Down_)) {
+        const int command = static_cast<platform::CommandEvent*>(event)->Command();
+        EndContextHelp(false);
+        Help().ShowTopic(command);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Moves a transfer record's members between a dialog's controls and the record: into
+// the controls when the dialog sets itself up, out of them when OK closes it.
+
+#include "gui/dialogs/transfer_records.h"
+
+#include <cstdint>
+
+namespace platform {
+class Dialog;
+}
+
+enum class TransferDirection { IntoControls, OutOfControls };
+
+// An edit's text and a 255-character area (the edit holds at most 254 characters).
+void TransferEdit(platform::Dialog& dialog, int id, char (&area)[kTransferTextSize],
+                  TransferDirection direction);
+// A check box's state and a 32-bit value, 1 ticked and 0 clear.
+void TransferCheck(platform::Dialog& dialog, int id, std::uint32_t& state,
+                   TransferDirection direction);
+// Limits an edit to what its transfer area holds.
+void LimitEditText(platform::Dialog& dialog, int id);

@@ -1,0 +1,31 @@
+#include "gui/dialogs/qb_tessellate_params_dlg.h"
+
+#include "gui/dialogs/shaded_look.h"
+#include "platform/command_ids.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+enum : int { kSpecialCase = 101, kDetail = 102 };
+}
+
+QBTessellateParamsDlg::QBTessellateParamsDlg(QWidget* parent, int resourceId)
+    : platform::Dialog(parent, resourceId), specialCaseCheck(ControlAs<QCheckBox>(kSpecialCase)),
+      detailEdit(ControlAs<QLineEdit>(kDetail)) {
+    LimitEditText(*this, kDetail);
+    ApplyShadedLook(*this);
+    OnCommand(platform::kIdOk, [this] {
+        Transfer(TransferDirection::OutOfControls);
+        CloseWindow(platform::kIdOk);
+    });
+}
+
+void QBTessellateParamsDlg::SetupWindow() {
+    Transfer(TransferDirection::IntoControls);
+}
+
+void QBTessellateParamsDlg::Transfer(TransferDirection direction) {
+    TransferCheck(*this, kSpecialCase, tessellateParamsXfer.specialCaseDecomp, direction);
+    TransferEdit(*this, kDetail, tessellateParamsXfer.detailLevel, direction);
+}

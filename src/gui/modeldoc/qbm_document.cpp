@@ -1,0 +1,147 @@
+#include "gui/modeldoc/qbm_document.h"
+
+#include "gui/dialogs/model_object_watcher.h"
+#include "core/model/model_file_io.h"
+#include "platform/application.h"
+#include "platform/doc_manager.h"
+#include "platform/mdi_frame.h"
+#include "platform/message_box.h"
+#include "platform/resource_loader.h"
+#include "platform/view.h"
+#include "resources/resource_ids.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// "The file <path> could not be read." and, on a line of its own, what was wrong and
+// where ("line 7: expected 7 numbers for a field").
+QString FileMessage(int stringId, const QString& path, const ModelFileResult& result) {
+    QString text = platform::LoadString(stringId).replace(QLatin1String("%s"), path);
+    if (!result.message.empty()) {
+        text += QLatin1Char('\n') + QString::fromStdString(result.message);
+    }
+    return text;
+}
+
+template <typename Visit> void ForEachWatcher(platform::Document& document, Visit visit) {
+    // A watcher may close views while it is told; walk over a copy.
+    const std::vector<platform::View*> views = document.Views();
+    for (platform::View* view : views) {
+        if (auto* watcher = dynamic_cast<ModelObjectWatcher*>(view)) {
+            visit(*watcher);
+        }
+    }
+}
+
+} // namespace
+
+QBMDocument::QBMDocument(platform::Document* parent) : platform::FileDocument(parent) {}
+
+QBMDocument::~QBMDocument() = default;
+
+bool QBMDocument::Open(const QString& path) {
+    SetDocPath(path);
+    loadState = LoadState::NotYet;
+    return LoadModel();
+}
+
+bool QBMDocument::LoadModel() {
+    if (loadState != LoadState::NotYet) {
+        return loadState == LoadState::Read;
+    }
+    loadState = LoadState::Read;
+    const QString& path = GetDocPath();
+    if (path.isEmpty() || !ownFile) {
+        return true;
+    }
+    const ModelFileResult result = ReadModelFile(LocalPath(path), objects);
+    if (!result.ok) {
+        loadState = LoadState::Refused;
+        Report(FileMessage(res::kStrUnableRead, path, result));
+        return false;
+    }
+    history.Clear();
+    return true;
+}
+
+void QBMDocument::NameWithoutFile(const QString& name) {
+    FileDocument::SetDocPath(name);
+    ownFile = false;
+}
+
+void QBMDocument::SetDocPath(const QString& path) {
+    if (loadState != LoadState::NotYet && !renamed) {
+        renamed = true;
+        pathBeforeRename = GetDocPath();
+        ownFileBeforeRename = ownFile;
+    }
+    FileDocument::SetDocPath(path);
+    ownFile = true;
+}
+
+bool QBMDocument::Commit(bool force) {
+    if (!force && !IsDirty()) {
+        return true;
+    }
+    if (GetDocPath().isEmpty() || !ownFile) {
+        platform::DocManager* manager = GetDocManager();
+        const QString chosen = manager != nullptr && manager->chooseSavePath
+                                   ? manager->chooseSavePath(*this)
+                                   : QString();
+        if (chosen.isEmpty()) {
+            return false;
+        }
+        SetDocPath(chosen);
+    }
+    const ModelFileResult result = WriteModelFile(LocalPath(GetDocPath()), objects);
+    if (!result.ok) {
+        Report(FileMessage(res::kStrUnableWrite, GetDocPath(), result));
+        // The model is not in the new file: the document keeps the name it had.
+        if (renamed) {
+            FileDocument::SetDocPath(pathBeforeRename);
+            ownFile = ownFileBeforeRename;
+            renamed = false;
+        }
+        return false;
+    }
+    renamed = false;
+    SetDirty(false);
+    return true;
+}
+
+bool QBMDocument::ModelEdited(ModelContent before) {
+    if (!history.PushIfChanged(std::move(before), objects)) {
+        return false;
+    }
+    SetDirty(true);
+    return true;
+}
+
+bool QBMDocument::UndoEdit() {
+    if (!history.CanUndo()) {
+        return false;
+    }
+    for (int i = 0; i < objects.Count(); ++i) {
+        const LObject& doomed = *objects.At(i);
+        ForEachWatcher(
+            *this, [&doomed](ModelObjectWatcher& watcher) { watcher.ObjectDestroying(doomed); });
+    }
+    history.Undo(objects);
+    SetDirty(true);
+    ForEachWatcher(*this, [](ModelObjectWatcher& watcher) { watcher.ObjectsChanged(); });
+    return true;
+}
+
+void QBMDocument::Report(const QString& text) const {
+    platform::Application* app = platform::Application::Current();
+    QWidget* owner = app != nullptr ? app->GetMainWindow() : nullptr;
+    platform::MessageBox(owner, text, app != nullptr ? app->Name() : QString(),
+                         platform::kMbOk | platform::kMbIconExclamation);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The model document: owns one list of model objects, reads it from its model file when
+// a view first needs it and writes it there on Save and Save As. Every edit made through
+// a window reaches ModelEdited, which keeps the model's earlier content for undo and marks
+// the document modified, so that closing it asks whether to save.
+
+#include "gui/dialogs/model_edit_sink.h"
+#include "core/model/model_undo.h"
+#include "core/model/object_list.h"
+#include "platform/document.h"
+
+class QBMDocument : public platform::FileDocument, public ModelEditSink {
+public:
+    explicit QBMDocument(platform::Document* parent = nullptr);
+    // Destroys the objects, last to first.
+    ~QBMDocument() override;
+
+    LObjectList& Objects() { return objects; }
+
+    // Names the document and reads its model file (see LoadModel).
+    bool Open(const QString& path) override;
+    // Reads the model file the first time a view asks; later calls answer as the first
+    // did. A document without a path, or named by NameWithoutFile, reads nothing; a file
+    // that does not exist or is empty gives no objects (the work view then adds its
+    // default blob). A file that is not a model file, is damaged or cannot be read is
+    // refused with a message naming the file and the line; the model stays empty and the
+    // result is false, so that no view is made and a later save cannot overwrite it.
+    bool LoadModel();
+    bool ModelLoaded() const { return loadState == LoadState::Read; }
+
+    // Gives the document a name that is no file of its own (the start-up "TEMP.QMD"):
+    // nothing is read from it, and saving asks for a name first.
+    void NameWithoutFile(const QString& name);
+    // A new name after the model was read (Save As) holds until a save to it succeeds: a
+    // failed save gives the document back the name it had.
+    void SetDocPath(const QString& path) override;
+
+    // Writes the model to the document's file (beside it first, then renamed into place).
+    // A document without a file of its own asks for one through its manager's Save As
+    // choice. Without force an unmodified document is not written. A failed save says so,
+    // keeps the model and leaves the document modified.
+    bool Commit(bool force) override;
+
+    // ModelEditSink.
+    bool ModelEdited(ModelContent before) override;
+
+    bool CanUndo() const { return history.CanUndo(); }
+    std::size_t UndoDepth() const { return history.Depth(); }
+    // Puts back the model as it was before the last edit. Every view of the document that
+    // watches the model drops its pointers into it first and hears after that the objects
+    // are new ones; their triangle sets are empty, so the caller retessellates. The
+    // document is then modified. False when there is nothing to undo.
+    bool UndoEdit();
+
+private:
+    enum class LoadState { NotYet, Read, Refused };
+
+    void Report(const QString& text) const;
+
+    LObjectList objects;
+    ModelUndo history;
+    LoadState loadState = LoadState::NotYet;
+    bool ownFile = true;
+    // The name before a Save As, kept until the save ends.
+    bool renamed = false;
+    QString pathBeforeRename;
+    bool ownFileBeforeRename = true;
+};

@@ -1,0 +1,328 @@
+#include "gui/print/preview_window.h"
+
+#include "platform/control_bar.h"
+#include "platform/layout_window.h"
+#include "platform/mdi_client.h"
+#include "platform/mdi_frame.h"
+#include "platform/preview_page.h"
+#include "platform/printer.h"
+#include "platform/resource_loader.h"
+#include "gui/print/apx_print_out.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+using platform::LayoutConstraint;
+using platform::LayoutEdge;
+using platform::LayoutMetrics;
+using platform::LayoutRelation;
+
+// Gadget gaps are counted in window-border widths of one pixel.
+constexpr int kBorderWidth = 1;
+constexpr int kPageMargin = 15;
+constexpr int kPageGap = 30;
+
+} // namespace
+
+PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidget* previewedWindow,
+                             const QString& title, platform::LayoutWindow* layoutClient)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), previewedWindow(previewedWindow),
+      printer(&printer), printExtent(printer.PageExtent()), printerDpi(printer.Resolution()),
+      printout(std::make_unique<APXPrintOut>(printer, QStringLiteral("Print Preview"),
+                                             previewedWindow, true)),
+      layoutClient(layoutClient), parentFrame_(parent) {
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    BuildBar();
+    layoutClient->setParent(this);
+    layoutClient->setAutoFillBackground(true);
+    QPalette workspace = layoutClient->palette();
+    workspace.setColor(QPalette::Window, QApplication::palette().color(QPalette::Dark));
+    layoutClient->setPalette(workspace);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(previewBar);
+    column->addWidget(layoutClient, 1);
+    RegisterCommands();
+
+    // Over the frame's whole client area: below its menu bar, one pixel higher.
+    if (parent != nullptr) {
+        int top = 0;
+        if (auto* frame = qobject_cast<QMainWindow*>(parent); frame && frame->menuWidget()) {
+            top = frame->menuWidget()->geometry().bottom() + 1;
+        }
+        const QPoint origin = parent->mapToGlobal(QPoint(0, top - 1));
+        setGeometry(QRect(origin, QSize(parent->width(), parent->height() - top + 1)));
+    }
+}
+
+PreviewWindow::~PreviewWindow() {
+    // The pages paint through the printout; they go first, and their rules with them.
+    for (platform::PreviewPage* page : {secondPage.get(), firstPage.get()}) {
+        if (page != nullptr) {
+            layoutClient->RemoveChildLayoutMetrics(page);
+        }
+    }
+    secondPage.reset();
+    firstPage.reset();
+}
+
+void PreviewWindow::BuildBar() {
+    previewBar = new platform::ControlBar(Qt::Horizontal, 10, this);
+    auto addButton = [this](int id) {
+        platform::ButtonGadget* button = previewBar->AddButton(id, id);
+        const QPixmap bitmap = platform::LoadBitmap(id);
+        if (!bitmap.isNull()) {
+            button->setIconSize(bitmap.size());
+        }
+    };
+    addButton(res::kCmdPreviewPrevious);
+    addButton(res::kCmdPreviewNext);
+    previewBar->AddSeparator(6 * kBorderWidth);
+    addButton(res::kCmdPreviewOne);
+    addButton(res::kCmdPreviewTwo);
+    previewBar->AddSeparator(12 * kBorderWidth);
+    pageText_ = previewBar->AddText(QStringLiteral("Page 1"));
+    pageText_->setObjectName(QStringLiteral("text%1").arg(res::kPreviewPageText));
+    pageText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pageText_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pageText_->setFixedWidth(10 * pageText_->fontMetrics().averageCharWidth() + 6);
+    previewBar->AddSeparator(20 * kBorderWidth);
+    addButton(res::kCmdFilePrint);
+    previewBar->AddSeparator(20 * kBorderWidth);
+    addButton(res::kCmdPreviewDone);
+    exclusiveDown_ = res::kCmdPreviewOne;
+    previewBar->commandHook = [this](int command) {
+        if (!platform::QueryCommand({this}, command).enabled) {
+            return;
+        }
+        if (command == res::kCmdPreviewOne || command == res::kCmdPreviewTwo) {
+            exclusiveDown_ = command;
+        }
+        DispatchCommand(command);
+        UpdateGadgets();
+    };
+}
+
+void PreviewWindow::RegisterCommands() {
+    OnCommand(res::kCmdPreviewPrevious, [this] { PreviousPage(); });
+    OnCommand(res::kCmdPreviewNext, [this] { NextPage(); });
+    OnCommand(res::kCmdPreviewOne, [this] { OnePage(); });
+    OnCommand(res::kCmdPreviewTwo, [this] { TwoPages(); });
+    OnCommand(res::kCmdPreviewDone, [this] { ClosePreview(); });
+    OnCommand(res::kCmdFilePrint, [this] { PrintFromPreview(); });
+    OnCommandEnable(res::kCmdPreviewPrevious, [this](platform::CommandEnabler& e) {
+        e.Enable(printer->Pages().fromPage != 1);
+    });
+    OnCommandEnable(res::kCmdPreviewNext, [this](platform::CommandEnabler& e) {
+        e.Enable(printer->Pages().toPage != printer->Pages().maxPage);
+    });
+    OnCommandEnable(res::kCmdPreviewTwo, [this](platform::CommandEnabler& e) {
+        e.Enable(printExtent.width() <= printExtent.height());
+    });
+    OnCommandEnable(res::kCmdFilePrint, [](platform::CommandEnabler& e) { e.Enable(true); });
+}
+
+void PreviewWindow::UpdateGadgets() {
+    for (platform::ButtonGadget* button : previewBar->Buttons()) {
+        const platform::CommandState state = platform::QueryCommand({this}, button->Command());
+        button->setEnabled(state.enabled);
+        if (button->Command() == res::kCmdPreviewOne || button->Command() == res::kCmdPreviewTwo) {
+            button->SetPressed(button->Command() == exclusiveDown_);
+        }
+    }
+}
+
+std::unique_ptr<platform::PreviewPage> PreviewWindow::MakePage(int page) {
+    auto made = std::make_unique<platform::PreviewPage>(layoutClient, *printout, printExtent,
+                                                        printerDpi, page);
+    // A painted page may have corrected the page count, which Next depends on.
+    connect(made.get(), &platform::PreviewPage::pagePainted, this, &PreviewWindow::UpdateGadgets,
+            Qt::QueuedConnection);
+    return made;
+}
+
+void PreviewWindow::Create() {
+    // The page rules depend on the layout client's size, so the bar and client are placed first.
+    layout()->activate();
+    SetupWindow();
+    show();
+    if (parentFrame_ != nullptr && windowHandle() != nullptr && parentFrame_->windowHandle()) {
+        windowHandle()->setTransientParent(parentFrame_->windowHandle());
+    }
+    raise();
+    activateWindow();
+    UpdateGadgets();
+}
+
+void PreviewWindow::SetupWindow() {
+    firstPage = MakePage(1);
+    firstPage->SetPageNumber(1);
+    platform::PrintPageRange& pages = printer->Pages();
+    pages.fromPage = pages.toPage = pages.minPage = pages.maxPage = 1;
+    secondPage.reset();
+    LayOutFirstPage();
+    firstPage->show();
+    layoutClient->Layout();
+}
+
+void PreviewWindow::LayOutFirstPage() {
+    const int cx = std::max(1, printExtent.width());
+    const int cy = std::max(1, printExtent.height());
+    layoutClient->ensurePolished();
+    const QSize client = layoutClient->size();
+    LayoutMetrics metrics;
+    metrics.x = {LayoutEdge::Left, LayoutRelation::SameAs, nullptr, LayoutEdge::Left, kPageMargin};
+    metrics.y = {LayoutEdge::Top, LayoutRelation::SameAs, nullptr, LayoutEdge::Top, kPageMargin};
+    // A client wider than the page's shape fits the page to its height, else to its width.
+    // The shape is the page's height over its width, for portrait and landscape paper alike.
+    const int ratio = cy * 100 / cx;
+    if (client.width() * ratio / 100 > client.height()) {
+        metrics.height = {LayoutEdge::Bottom, LayoutRelation::Above, nullptr, LayoutEdge::Bottom,
+                          kPageMargin};
+        metrics.width = {LayoutEdge::Width, LayoutRelation::PercentOf, nullptr, LayoutEdge::Height,
+                         cx * 95 / cy};
+    } else {
+        metrics.width = {LayoutEdge::Right, LayoutRelation::Above, nullptr, LayoutEdge::Right,
+                         kPageMargin};
+        metrics.height = {LayoutEdge::Height, LayoutRelation::PercentOf, nullptr, LayoutEdge::Width,
+                          cy * 95 / cx};
+    }
+    layoutClient->SetChildLayoutMetrics(firstPage.get(), metrics);
+}
+
+void PreviewWindow::PreviousPage() {
+    platform::PrintPageRange& pages = printer->Pages();
+    if (pages.minPage < pages.fromPage) {
+        --pages.fromPage;
+        --pages.toPage;
+        firstPage->SetPageNumber(pages.fromPage);
+        if (secondPage) {
+            secondPage->SetPageNumber(pages.toPage);
+        }
+    }
+    UpdatePageText();
+}
+
+void PreviewWindow::NextPage() {
+    platform::PrintPageRange& pages = printer->Pages();
+    if (pages.toPage < pages.maxPage) {
+        ++pages.fromPage;
+        ++pages.toPage;
+        firstPage->SetPageNumber(pages.fromPage);
+        if (secondPage) {
+            secondPage->SetPageNumber(pages.toPage);
+        }
+    }
+    UpdatePageText();
+}
+
+void PreviewWindow::OnePage() {
+    if (secondPage) {
+        layoutClient->RemoveChildLayoutMetrics(secondPage.get());
+        secondPage.reset();
+        layoutClient->Layout();
+        printer->Pages().toPage = printer->Pages().fromPage;
+    }
+    UpdatePageText();
+}
+
+void PreviewWindow::TwoPages() {
+    if (!secondPage) {
+        platform::PrintPageRange& pages = printer->Pages();
+        secondPage = MakePage(pages.toPage);
+        secondPage->show();
+        LayoutMetrics metrics;
+        metrics.x = {LayoutEdge::Left, LayoutRelation::Below, firstPage.get(), LayoutEdge::Right,
+                     kPageGap};
+        metrics.y = {LayoutEdge::Top, LayoutRelation::SameAs, firstPage.get(), LayoutEdge::Top, 0};
+        metrics.width = {LayoutEdge::Width, LayoutRelation::SameAs, firstPage.get(),
+                         LayoutEdge::Width, 0};
+        metrics.height = {LayoutEdge::Bottom, LayoutRelation::SameAs, firstPage.get(),
+                          LayoutEdge::Bottom, 0};
+        layoutClient->SetChildLayoutMetrics(secondPage.get(), metrics);
+        layoutClient->Layout();
+        if (pages.fromPage != pages.maxPage) {
+            pages.toPage = pages.fromPage + 1;
+            secondPage->SetPageNumber(pages.toPage);
+        } else if (pages.fromPage < 2) {
+            // A one-page printout: the second page is one it does not have, so it is white.
+            secondPage->SetPageNumber(0);
+        } else {
+            pages.fromPage = pages.maxPage - 1;
+            firstPage->SetPageNumber(pages.fromPage);
+            pages.toPage = pages.maxPage;
+            secondPage->SetPageNumber(pages.toPage);
+        }
+    }
+    UpdatePageText();
+}
+
+void PreviewWindow::UpdatePageText() {
+    auto* text =
+        previewBar->findChild<QLabel*>(QStringLiteral("text%1").arg(res::kPreviewPageText));
+    if (text == nullptr) {
+        return;
+    }
+    const platform::PrintPageRange& pages = printer->Pages();
+    if (secondPage && pages.fromPage != pages.toPage) {
+        text->setText(QStringLiteral("Page %1 - %2").arg(pages.fromPage).arg(pages.toPage));
+    } else {
+        text->setText(QStringLiteral("Page %1").arg(pages.fromPage));
+    }
+}
+
+QString PreviewWindow::PageText() const {
+    return pageText_->text();
+}
+
+void PreviewWindow::ClosePreview() {
+    if (loop_ != nullptr) {
+        loop_->exit(2);
+    }
+}
+
+void PreviewWindow::PrintFromPreview() {
+    // The print command goes to the main frame's client, which prints the active view.
+    if (auto* frame = qobject_cast<platform::MdiFrame*>(parentFrame_)) {
+        frame->Client().DispatchCommand(res::kCmdFilePrint);
+    }
+    // Printing may have corrected the page count; the pages shown follow it.
+    if (firstPage) {
+        firstPage->update();
+    }
+    if (secondPage) {
+        secondPage->update();
+    }
+    UpdateGadgets();
+}
+
+int PreviewWindow::Execute() {
+    QEventLoop loop;
+    loop_ = &loop;
+    const bool frameWasEnabled = parentFrame_ != nullptr && parentFrame_->isEnabled();
+    if (parentFrame_ != nullptr) {
+        parentFrame_->setEnabled(false);
+    }
+    const int result = loop.exec();
+    loop_ = nullptr;
+    if (parentFrame_ != nullptr) {
+        parentFrame_->setEnabled(frameWasEnabled);
+    }
+    return result;
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+    // The preview ends only through Done.
+    event->ignore();
+    ClosePreview();
+}

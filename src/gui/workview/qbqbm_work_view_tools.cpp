@@ -1,0 +1,153 @@
+// The work view's mouse messages and commands: each goes to WorkViewTools, which asks
+// back through WorkViewToolHost for dialogs, frames and cursors.
+#include "gui/workview/qbqbm_work_view.h"
+#include "gui/workview/qbqbm_work_view_sharing.h"
+
+#include "gui/dialogs/qb_field_modify_dlg.h"
+#include "gui/dialogs/qb_model_params_dlg.h"
+#include "gui/dialogs/qb_tessellate_params_dlg.h"
+#include "gui/modeldoc/qb_view.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/mdi_child.h"
+#include "platform/mdi_frame.h"
+#include "platform/resource_loader.h"
+#include "resources/resource_ids.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+QPoint ClientPixel(const QMouseEvent* event) {
+    return event->position().toPoint();
+}
+
+} // namespace
+
+void QBQBMWorkView::RegisterToolCommands() {
+    struct ToolCommand {
+        int command;
+        int tool;
+    };
+    for (ToolCommand entry : {ToolCommand{res::kCmdSelectTool, WorkViewScene::SelectTool},
+                              ToolCommand{res::kCmdRotateTool, WorkViewScene::RotateTool},
+                              ToolCommand{res::kCmdTranslateTool, WorkViewScene::TranslateTool},
+                              ToolCommand{res::kCmdSizerTool, WorkViewScene::SizerTool}}) {
+        OnCommand(entry.command, [this, tool = entry.tool] { tools.SetTool(tool); });
+        OnCommandEnable(entry.command, [this, tool = entry.tool](platform::CommandEnabler& e) {
+            e.SetCheck(tools.Tool() == tool);
+        });
+    }
+    OnCommand(res::kCmdObjectList, [this] { OpenObjectList(); });
+    OnCommandEnable(res::kCmdObjectList, [](platform::CommandEnabler&) {});
+    OnCommand(res::kCmdAddBlob, [this] { tools.AddBlob(); });
+    OnCommand(res::kCmdAddField, [this] { tools.AddField(); });
+    // These two invalidate nothing themselves; the window the closing dialog uncovers is
+    // repainted, and a repaint draws the whole frame, so the new settings show at once.
+    OnCommand(res::kCmdVolumeOptions, [this] {
+        tools.VolumeOptions();
+        update();
+    });
+    OnCommand(res::kCmdModelerSettings, [this] {
+        tools.ModelerSettings();
+        update();
+    });
+    // The script editor answers the same number in its own view: each view undoes its own.
+    OnCommand(platform::kCmEditUndo, [this] { UndoModelEdit(); });
+    OnCommandEnable(platform::kCmEditUndo,
+                    [this](platform::CommandEnabler& e) { e.Enable(Model().CanUndo()); });
+    RegisterSharingCommands(*this);
+}
+
+void QBQBMWorkView::ModelEdited(ModelContent before) {
+    Model().ModelEdited(std::move(before));
+}
+
+void QBQBMWorkView::UndoModelEdit() {
+    LObjectList& objects = Model().Objects();
+    const FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
+    if (!Model().UndoEdit()) {
+        return;
+    }
+    logic.RetessellateTimed();
+    logic.scene.selectedField = FieldAtPlace(objects, place);
+    Render();
+}
+
+void QBQBMWorkView::ShowToolCursor(int cursorId) {
+    setCursor(platform::LoadCursor(cursorId));
+}
+
+bool QBQBMWorkView::RunFieldModifyDialog(LField& field) {
+    QBFieldModifyDlg dialog(&field, this);
+    return dialog.Execute() == platform::kIdOk;
+}
+
+bool QBQBMWorkView::RunVolumeDialog() {
+    QBTessellateParamsDlg dialog(this);
+    return dialog.Execute() == platform::kIdOk;
+}
+
+bool QBQBMWorkView::RunSettingsDialog() {
+    QBModelParamsDlg dialog(this);
+    return dialog.Execute() == platform::kIdOk;
+}
+
+void QBQBMWorkView::ObjectDestroying(const LObject& object) {
+    if (tools.ForgetObject(object)) {
+        update();
+    }
+}
+
+void QBQBMWorkView::ObjectsChanged() {
+    update();
+}
+
+platform::View* QBQBMWorkView::OpenObjectList() {
+    platform::Application* app = platform::Application::Current();
+    platform::MdiFrame* frame = app != nullptr ? app->GetMainWindow() : nullptr;
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    auto* view = new QBView(static_cast<QBMDocument&>(GetDocument()));
+    if (!view->IsOK()) {
+        delete view->GetWindow(); // takes the view with it
+        return nullptr;
+    }
+    auto* child = new platform::MdiChild(frame->Client(), QString(), view->GetWindow(), false);
+    child->Create();
+    return view;
+}
+
+void QBQBMWorkView::mousePressEvent(QMouseEvent* event) {
+    platform::WindowView::mousePressEvent(event);
+    const QPoint at = ClientPixel(event);
+    if (event->button() == Qt::LeftButton) {
+        tools.LeftPress(at.x(), at.y());
+    } else if (event->button() == Qt::RightButton) {
+        tools.RightPress();
+    }
+}
+
+void QBQBMWorkView::mouseMoveEvent(QMouseEvent* event) {
+    platform::WindowView::mouseMoveEvent(event);
+    const QPoint at = ClientPixel(event);
+    tools.MouseMove(at.x(), at.y());
+}
+
+void QBQBMWorkView::mouseReleaseEvent(QMouseEvent* event) {
+    platform::WindowView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = ClientPixel(event);
+        tools.LeftRelease(at.x(), at.y());
+    }
+}
+
+void QBQBMWorkView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Not the base handling: that would turn the double click into a second press.
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = ClientPixel(event);
+        tools.LeftDoubleClick(at.x(), at.y());
+    }
+}

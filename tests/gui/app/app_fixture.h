@@ -1,0 +1,85 @@
+#pragma once
+// The program's QApplication for the shell tests, and a started QBApp whose About box
+// is closed as soon as it shows.
+
+#include "gui/app/qb_app.h"
+#include "platform/doc_manager.h"
+#include "platform/guarded_application.h"
+#include "platform/mdi_frame.h"
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline platform::GuardedApplication& QtApp() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return new platform::GuardedApplication(argc, argv);
+    }();
+    return *app;
+}
+
+inline void Flush() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Message {
+    QString text, caption;
+};
+
+// Runs in an empty working directory, so a file the program might create shows.
+struct StartedApp {
+    StartedApp() {
+        QtApp();
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+        platform::SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
+            messages.push_back({text, caption});
+            return 1;
+        });
+        app = std::make_unique<QBApp>();
+        QTimer::singleShot(0, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            aboutShown = modal != nullptr && modal->objectName() == "aboutBox";
+            documentsWhileAbout = app->GetDocManager().Documents().size();
+            if (modal != nullptr) {
+                modal->close();
+            }
+        });
+        app->StartInstance();
+        Flush();
+    }
+    ~StartedApp() {
+        app.reset();
+        Flush();
+        platform::SetMessageBoxHook({});
+        QDir::setCurrent(previousDir);
+    }
+    platform::MdiFrame& Frame() const { return *app->GetMainWindow(); }
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    std::unique_ptr<QBApp> app;
+    bool aboutShown = false;
+    std::size_t documentsWhileAbout = 99;
+    std::vector<Message> messages;
+};

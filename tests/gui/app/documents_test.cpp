@@ -1,0 +1,329 @@
+// Opening documents through the shell: the four templates, File New's pick list, File
+// Open's filters, dropped files on the frame and on its client area, and the image view's
+// own Save As, all with the dialogs answered by hooks.
+
+#include "app_fixture.h"
+
+#include "gui/app/doc_templates.h"
+#include "gui/app/qb_mdi_client.h"
+#include "gui/imageview/qb_image_view.h"
+#include "platform/command_ids.h"
+#include "platform/doc_template.h"
+#include "platform/file_dialog.h"
+#include "platform/mdi_child.h"
+#include "platform/menu_builder.h"
+#include "platform/view.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const QString& name) {
+    return QStringLiteral(PEBBLE_TEST_DATA_DIR "/image_view/") + name;
+}
+
+// A started program whose file dialogs and pick list are answered by the test.
+struct DocumentsApp : StartedApp {
+    DocumentsApp() {
+        platform::SetFileDialogChooser([this](const platform::FileDialogRequest& request) {
+            requests.push_back(request);
+            return answer;
+        });
+        platform::SetPickListChooser(
+            [this](QWidget*, const QString& title, const QStringList& items, int current) {
+                pickTitle = title;
+                pickItems = items;
+                pickCurrent = current;
+                return pickAnswer;
+            });
+    }
+    ~DocumentsApp() {
+        platform::SetFileDialogChooser({});
+        platform::SetPickListChooser({});
+    }
+    platform::DocManager& Manager() const { return app->GetDocManager(); }
+    platform::DocTemplate* Template(int order) const {
+        return Manager().Templates()[static_cast<std::size_t>(order - 1)].get();
+    }
+    void Command(int id) {
+        Frame().PostCommand(id);
+        Flush();
+        app->IdleAction(); // child captions follow their documents at idle time
+    }
+    // A copy of a fixture under a name of the test's choice in the working directory.
+    QString Copy(const QString& fixture, const QString& name) const {
+        const QString to = workDir.filePath(name);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(Fixture(fixture), to);
+        return to;
+    }
+    std::vector<QString> Titles() const {
+        std::vector<QString> titles;
+        for (const auto& document : Manager().Documents()) {
+            titles.push_back(document->GetTitle());
+        }
+        return titles;
+    }
+    std::vector<QString> ChildTitles() const {
+        std::vector<QString> titles;
+        for (platform::MdiChild* child : app->mdiClient->Children()) {
+            titles.push_back(child->windowTitle());
+        }
+        return titles;
+    }
+    QBImageView* ImageViewOf(const QString& path) const {
+        for (const auto& document : Manager().Documents()) {
+            if (document->GetDocPath() == path && !document->Views().empty()) {
+                return dynamic_cast<QBImageView*>(document->Views()[0]);
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<platform::FileDialogRequest> requests;
+    platform::FileDialogAnswer answer;
+    QString pickTitle;
+    QStringList pickItems;
+    int pickCurrent = -2;
+    int pickAnswer = -1;
+};
+
+void Drop(QWidget& target, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.push_back(QUrl::fromLocalFile(path));
+    }
+    data.setUrls(urls);
+    // Qt delivers a drop to the widget that took the drag when it entered.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    Flush();
+}
+
+} // namespace
+
+TEST(DocTemplates, FourTemplatesInOrderWithTheirFiltersExtensionsAndFlags) {
+    DocumentsApp s;
+    struct Expected {
+        const char* description;
+        const char* filter;
+        const char* defaultExt;
+        unsigned flags;
+    };
+    const Expected expected[] = {
+        {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x42000004},
+        {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x40000004},
+        {"Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", 0x44001801},
+        {"POVRay 2.2 (*.POV)", "*.POV", "POV", 0x40000004},
+    };
+    ASSERT_EQ(s.Manager().Templates().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const platform::DocTemplate& t = *s.Template(i + 1);
+        EXPECT_EQ(t.Description(), expected[i].description) << i;
+        EXPECT_EQ(t.Filter(), expected[i].filter) << i;
+        EXPECT_EQ(t.DefaultExt(), expected[i].defaultExt) << i;
+        EXPECT_EQ(t.Flags(), expected[i].flags) << i;
+        EXPECT_TRUE(t.Directory().isEmpty()) << i;
+    }
+}
+
+TEST(DocTemplates, PathsMatchTheFirstVisibleTemplateWhateverTheCase) {
+    DocumentsApp s;
+    const QString open = s.workDir.filePath("TEMP.QMD"); // the start-up model, relative
+    struct Case {
+        QString path;
+        int order; // 0: none
+    };
+    const Case cases[] = {
+        {"ball.QMD", 2},  {"/m/Ball.qmd", 2}, {"/m/ball.QmD", 2}, {"scene.POV", 4},
+        {"Scene.pov", 4}, {"photo.tga", 3},   {"PHOTO.TGA", 3},   {"Photo.Tga", 3},
+        {"x.gif", 3},     {"x.Bmp", 3},       {"x.tif", 3},       {"x.PCX", 3},
+        {"notes.txt", 0}, {"photo.tiff", 0},  {"noextension", 0}, {"/m/dir/", 0},
+        {"TEMP.QMD", 0},  {open, 0},          {"temp.qmd", 2},
+    };
+    for (const Case& c : cases) {
+        platform::DocTemplate* expected = c.order == 0 ? nullptr : s.Template(c.order);
+        EXPECT_EQ(s.Manager().MatchTemplate(c.path), expected) << c.path.toStdString();
+    }
+}
+
+TEST(FileNew, OffersTheModelAndTheScriptUnderTheMossTitle) {
+    DocumentsApp s;
+    s.pickAnswer = -1;
+    s.Command(platform::kCmFileNew);
+    EXPECT_EQ(s.pickTitle, "--MOSS-3D Files--");
+    EXPECT_EQ(s.pickItems, (QStringList{"Pebble Model (*.QMD)", "POVRay 2.2 (*.POV)"}));
+    EXPECT_EQ(s.pickCurrent, 0);
+    EXPECT_EQ(s.Manager().Documents().size(), 1u) << "cancelled";
+
+    s.pickAnswer = 0;
+    s.Command(platform::kCmFileNew);
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    platform::Document& created = *s.Manager().Documents()[1];
+    EXPECT_TRUE(created.GetDocPath().isEmpty());
+    EXPECT_EQ(created.GetTemplate(), s.Template(2));
+    ASSERT_EQ(created.Views().size(), 1u);
+    EXPECT_STREQ(created.Views()[0]->GetViewName(), "1 - QBMWorkView");
+    EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing) {
+    DocumentsApp s;
+    const QString picture = s.Copy("picture.gif", "pictures/Holiday.Gif");
+    s.answer = {true, picture, 1};
+    s.Command(platform::kCmFileOpen);
+
+    ASSERT_EQ(s.requests.size(), 1u);
+    const platform::FileDialogRequest& first = s.requests[0];
+    EXPECT_FALSE(first.save);
+    ASSERT_EQ(first.filters.size(), 3u);
+    EXPECT_EQ(first.filters[0].description, "Pebble Model (*.QMD)");
+    EXPECT_EQ(first.filters[1].description, "Image Files (*.*)");
+    EXPECT_EQ(first.filters[2].description, "POVRay 2.2 (*.POV)");
+    EXPECT_EQ(first.filters[1].patterns, "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX");
+    EXPECT_EQ(first.filters[0].options, 0x0004u);
+    EXPECT_EQ(first.filters[1].options, 0x1801u);
+    EXPECT_EQ(first.filters[2].options, 0x0004u);
+    EXPECT_EQ(first.filters[2].defaultExt, "POV");
+    EXPECT_EQ(first.selectedFilter, 0);
+    EXPECT_TRUE(first.directory.isEmpty());
+
+    QBImageView* view = s.ImageViewOf(picture);
+    ASSERT_NE(view, nullptr) << "opened exactly under the name given";
+    EXPECT_EQ(view->size(), QSize(300, 180));
+    EXPECT_EQ(s.ChildTitles().back(), "Holiday.Gif");
+    EXPECT_EQ(platform::TopLevelTexts(s.Frame().menuBar()),
+              (std::vector<QString>{"&File", "&Window", "&Help"}));
+
+    // The same path again: the platform's message, nothing created; the dialog now starts
+    // with the image filter, in the picture's directory.
+    s.Command(platform::kCmFileOpen);
+    ASSERT_EQ(s.requests.size(), 2u);
+    EXPECT_EQ(s.requests[1].selectedFilter, 1);
+    EXPECT_EQ(s.requests[1].directory, s.workDir.filePath("pictures"));
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, "Document already loaded.");
+    EXPECT_EQ(s.Manager().Documents().size(), 2u);
+
+    // A cancelled dialog opens nothing.
+    s.answer = {};
+    s.Command(platform::kCmFileOpen);
+    EXPECT_EQ(s.Manager().Documents().size(), 2u);
+}
+
+TEST(DroppedFiles, OpenInOrderOnFrameAndClientPassingOverWhatMatchesNothing) {
+    DocumentsApp s;
+    const QString gif = s.Copy("picture.gif", "A.Gif");
+    const QString tga = s.Copy("picture.tga", "c.TGA");
+    const QString bmp = s.Copy("picture.bmp", "d.bmp");
+    const QString model = s.workDir.filePath("b.QmD"); // never read: need not exist
+    const QString text = s.workDir.filePath("notes.txt");
+    QFile(text).open(QIODevice::WriteOnly);
+
+    Drop(s.Frame(), {gif, text, model, tga, gif});
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD", "A.Gif", "b.QmD", "c.TGA"}));
+    EXPECT_EQ(s.ChildTitles(), s.Titles());
+    EXPECT_TRUE(s.messages.empty()) << "nothing is reported for the skipped files";
+    EXPECT_FALSE(QFile::exists(model));
+    ASSERT_NE(s.ImageViewOf(tga), nullptr);
+    EXPECT_EQ(s.ImageViewOf(tga)->size(), QSize(330, 190));
+
+    Drop(*s.app->mdiClient, {text, bmp});
+    EXPECT_EQ(s.Titles().back(), "d.bmp");
+    EXPECT_EQ(s.Manager().Documents().size(), 5u);
+    EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
+    DocumentsApp s;
+    const QString gif = s.Copy("picture.gif", "pic.gif");
+    Drop(s.Frame(), {gif});
+    QBImageView* view = s.ImageViewOf(gif);
+    ASSERT_NE(view, nullptr);
+    auto* child = qobject_cast<platform::MdiChild*>(view->parentWidget());
+    s.app->mdiClient->setActiveSubWindow(child);
+    Flush();
+    EXPECT_FALSE(s.Frame().QueryCommandState(platform::kCmFileSave).enabled) << "never modified";
+    EXPECT_TRUE(s.Frame().QueryCommandState(platform::kCmFileSaveAs).enabled);
+
+    const QString typed = s.workDir.filePath("Copy Of Pic");
+    s.answer = {true, typed, 0};
+    s.Command(platform::kCmFileSaveAs);
+    ASSERT_EQ(s.requests.size(), 1u);
+    EXPECT_EQ(s.requests[0].fileName, "*.BMP") << "the view's own dialog, not the manager's";
+    EXPECT_TRUE(QFile::exists(typed));
+    EXPECT_EQ(child->windowTitle(), typed);
+
+    s.Command(platform::kCmFileClose);
+    EXPECT_EQ(s.ImageViewOf(gif), nullptr);
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+}
+
+TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndItsNewTitle) {
+    DocumentsApp s;
+    s.answer = {true, s.workDir.filePath("saved"), 0};
+    s.Command(platform::kCmFileSaveAs);
+    ASSERT_EQ(s.requests.size(), 1u);
+    EXPECT_TRUE(s.requests[0].save);
+    ASSERT_EQ(s.requests[0].filters.size(), 1u);
+    EXPECT_EQ(s.requests[0].filters[0].patterns, "*.QMD");
+    EXPECT_EQ(s.requests[0].fileName, "TEMP.QMD");
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"saved.QMD"}));
+    EXPECT_EQ(s.ChildTitles(), s.Titles());
+}
+
+TEST(FileSaveAs, AChangedScriptAsksBeforeClosingAndSaveAsWritesItUnderItsExtension) {
+    DocumentsApp s;
+    s.pickAnswer = 1; // "POVRay 2.2 (*.POV)"
+    s.Command(platform::kCmFileNew);
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    platform::Document& script = *s.Manager().Documents()[1];
+    ASSERT_EQ(script.Views().size(), 1u);
+    auto* editor = dynamic_cast<QPlainTextEdit*>(script.Views()[0]);
+    ASSERT_NE(editor, nullptr);
+    editor->insertPlainText("sphere { <0,0,0>, 1 }\n");
+    EXPECT_TRUE(script.IsDirty());
+    EXPECT_TRUE(s.Frame().QueryCommandState(platform::kCmFileSave).enabled);
+
+    // Close asks first; Cancel keeps the document.
+    std::vector<QString> asked;
+    platform::SetMessageBoxHook([&](const QString& text, const QString& caption, unsigned flags) {
+        asked.push_back(caption + ": " + text);
+        EXPECT_EQ(flags & 0xF, platform::kMbYesNoCancel);
+        return int{platform::kIdCancelAnswer};
+    });
+    s.Command(platform::kCmFileClose);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(s.Manager().Documents().size(), 2u);
+
+    // Save of an untitled script goes to Save As with the script filter; the name typed
+    // without an extension gets the template's.
+    s.answer = {true, s.workDir.filePath("Scene"), 0};
+    s.Command(platform::kCmFileSave);
+    ASSERT_EQ(s.requests.size(), 1u);
+    EXPECT_TRUE(s.requests[0].save);
+    ASSERT_EQ(s.requests[0].filters.size(), 1u);
+    EXPECT_EQ(s.requests[0].filters[0].patterns, "*.POV");
+    const QString saved = s.workDir.filePath("Scene.POV");
+    EXPECT_EQ(script.GetDocPath(), saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "sphere { <0,0,0>, 1 }\n");
+    EXPECT_FALSE(script.IsDirty());
+
+    // Saved: Close no longer asks.
+    asked.clear();
+    s.Command(platform::kCmFileClose);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+}
