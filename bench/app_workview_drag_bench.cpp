@@ -1,5 +1,8 @@
 // One drag step of the Select tool on the default model: the field follows the pointer,
 // the model is retessellated and a frame rendered, as every mouse move of a drag does.
+// Arguments: the view's size in device pixels, whether anti-aliasing is on, and the
+// threads a large frame may use (0: the processor's). 1200 x 880 is the start-up view on a
+// screen of pixel ratio 2 (600 x 440 at ratio 1).
 
 #include "core/model/object_list.h"
 #include "gui/workview/work_view_logic.h"
@@ -43,7 +46,9 @@ void BM_SelectDragStep(benchmark::State& state) {
     WorkViewLogic logic(objects, &presenter);
     BenchHost host(logic, width, height);
     WorkViewTools tools(logic, host);
+    logic.scene.antiAlias = static_cast<int>(state.range(2));
     host.RenderNow();
+    R3dSetState(logic.scene.renderContext, 7, static_cast<int>(state.range(3)));
     tools.SetTool(0);
     tools.LeftPress(width / 2, height / 2);
     if (logic.scene.selectedField == nullptr) {
@@ -62,9 +67,17 @@ void BM_SelectDragStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SelectDragStep)
-    ->Args({320, 240})
-    ->Args({640, 480})
-    ->Args({960, 720})
+    ->Args({320, 240, 0, 0})
+    ->Args({640, 480, 0, 0})
+    ->Args({960, 720, 0, 0})
+    ->Args({600, 440, 0, 0})
+    ->Args({600, 440, 1, 0})
+    ->Args({1200, 880, 0, 1})
+    ->Args({1200, 880, 0, 0})
+    ->Args({1200, 880, 1, 1})
+    ->Args({1200, 880, 1, 0})
+    ->ArgNames({"width", "height", "antiAlias", "threads"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,6 +19,10 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCALE = 8
+# Pixels of output per unit of drawing: 1 for the pictures themselves, 2 for their "@2x"
+# forms, which high-density screens show at the same size with twice the detail. Every
+# shape is given in units of the 1x picture.
+RATIO = 1
 
 INK = (32, 32, 40, 255)
 WHITE = (255, 255, 255, 255)
@@ -40,33 +44,33 @@ FONT_SERIF_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
 
 
 class Canvas:
-    """A drawing surface in the picture's own pixel units, SCALE times finer inside."""
+    """A drawing surface in the picture's own pixel units, SCALE x RATIO times finer inside."""
 
     def __init__(self, width, height, background=(0, 0, 0, 0)):
         self.width, self.height = width, height
-        self.image = Image.new("RGBA", (width * SCALE, height * SCALE), background)
+        self.k = SCALE * RATIO
+        self.image = Image.new("RGBA", (width * self.k, height * self.k), background)
         self.draw = ImageDraw.Draw(self.image)
 
-    @staticmethod
-    def _pt(points):
-        return [(x * SCALE, y * SCALE) for x, y in points]
+    def _pt(self, points):
+        return [(x * self.k, y * self.k) for x, y in points]
 
     def rect(self, box, fill=None, outline=INK, width=1.0):
         x0, y0, x1, y1 = box
         self.draw.rectangle(
-            (x0 * SCALE, y0 * SCALE, x1 * SCALE - 1, y1 * SCALE - 1),
+            (x0 * self.k, y0 * self.k, x1 * self.k - 1, y1 * self.k - 1),
             fill=fill,
             outline=outline,
-            width=int(width * SCALE) if outline else 0,
+            width=int(width * self.k) if outline else 0,
         )
 
     def ellipse(self, box, fill=None, outline=INK, width=1.0):
         x0, y0, x1, y1 = box
         self.draw.ellipse(
-            (x0 * SCALE, y0 * SCALE, x1 * SCALE - 1, y1 * SCALE - 1),
+            (x0 * self.k, y0 * self.k, x1 * self.k - 1, y1 * self.k - 1),
             fill=fill,
             outline=outline,
-            width=int(width * SCALE) if outline else 0,
+            width=int(width * self.k) if outline else 0,
         )
 
     def polygon(self, points, fill=None, outline=INK, width=1.0):
@@ -76,7 +80,7 @@ class Canvas:
             self.line(pts, outline, width)
 
     def line(self, points, fill=INK, width=1.0):
-        w = max(1, int(width * SCALE))
+        w = max(1, int(width * self.k))
         self.draw.line(self._pt(points), fill=fill, width=w, joint="curve")
         r = w / 2
         for x, y in self._pt(points):
@@ -84,21 +88,21 @@ class Canvas:
 
     def arc(self, centre, radius, start, end, fill=INK, width=1.0):
         cx, cy = centre
-        box = ((cx - radius) * SCALE, (cy - radius) * SCALE,
-               (cx + radius) * SCALE, (cy + radius) * SCALE)
-        self.draw.arc(box, start, end, fill=fill, width=int(width * SCALE))
+        box = ((cx - radius) * self.k, (cy - radius) * self.k,
+               (cx + radius) * self.k, (cy + radius) * self.k)
+        self.draw.arc(box, start, end, fill=fill, width=int(width * self.k))
 
     def text(self, xy, text, size, fill=INK, font=FONT_BOLD, anchor="mm"):
-        f = ImageFont.truetype(font, int(size * SCALE))
-        self.draw.text((xy[0] * SCALE, xy[1] * SCALE), text, font=f, fill=fill, anchor=anchor)
+        f = ImageFont.truetype(font, int(size * self.k))
+        self.draw.text((xy[0] * self.k, xy[1] * self.k), text, font=f, fill=fill, anchor=anchor)
 
     def paste(self, picture, xy):
         """Lays a finished picture (at its own size) over the canvas."""
         big = picture.resize((picture.width * SCALE, picture.height * SCALE), Image.NEAREST)
-        self.image.alpha_composite(big, (int(xy[0] * SCALE), int(xy[1] * SCALE)))
+        self.image.alpha_composite(big, (int(xy[0] * self.k), int(xy[1] * self.k)))
 
     def finish(self):
-        small = self.image.convert("RGBa").resize((self.width, self.height), Image.BOX)
+        small = self.image.convert("RGBa").resize((self.width * RATIO, self.height * RATIO), Image.BOX)
         return small.convert("RGBA")
 
 
@@ -150,7 +154,7 @@ def floppy(c, box, body=BLUE):
 def sphere(size, centre, radius, base, light=(-0.5, -0.6, 0.62)):
     """A shaded ball as an RGBA picture of size (w, h), for the render button."""
     w, h = size
-    ss = 4
+    ss = 4 * RATIO
     ys, xs = np.mgrid[0:h * ss, 0:w * ss]
     x = (xs + 0.5) / ss - centre[0]
     y = (ys + 0.5) / ss - centre[1]
@@ -169,7 +173,7 @@ def sphere(size, centre, radius, base, light=(-0.5, -0.6, 0.62)):
         rgb[..., i] = np.clip(base[i] * (0.22 + 0.78 * diffuse) + 255 * spec, 0, 255)
     rgb[..., 3] = np.where(inside, 255, 0)
     big = Image.fromarray(rgb.astype(np.uint8), "RGBA")
-    return big.convert("RGBa").resize((w, h), Image.BOX).convert("RGBA")
+    return big.convert("RGBa").resize((w * RATIO, h * RATIO), Image.BOX).convert("RGBA")
 
 
 # ---- Command bar buttons (20 x 20) ----------------------------------------------------
@@ -373,8 +377,8 @@ def cursor_from_mask(draw_mask):
     c = Canvas(32, 32)
     draw_mask(c)
     alpha = c.finish().split()[3].point(lambda a: 255 if a >= 110 else 0)
-    rim = alpha.filter(ImageFilter.MaxFilter(3))
-    out = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    rim = alpha.filter(ImageFilter.MaxFilter(2 * RATIO + 1))
+    out = Image.new("RGBA", (32 * RATIO, 32 * RATIO), (0, 0, 0, 0))
     out.paste((0, 0, 0, 255), (0, 0), rim)
     out.paste((255, 255, 255, 255), (0, 0), alpha)
     return out
@@ -424,6 +428,7 @@ def metaballs(width, height, balls, threshold, background, colour, light=(-0.4, 
               supersample=2):
     """Ray-casts a blobby surface: balls are (x, y, z, radius) in pixels, the field of each
     falls off as (1 - d^2/R^2)^2 inside its radius."""
+    supersample *= RATIO
     w, h = width * supersample, height * supersample
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
     xs = (xs + 0.5) / supersample
@@ -473,14 +478,15 @@ def metaballs(width, height, balls, threshold, background, colour, light=(-0.4, 
         out[..., i] = np.where(hit, np.clip(shade, 0, 255), out[..., i])
     out[..., 3] = np.where(hit, 255, out[..., 3])
     big = Image.fromarray(out.astype(np.uint8), "RGBA")
-    return big.convert("RGBa").resize((width, height), Image.BOX).convert("RGBA")
+    return big.convert("RGBa").resize((width * RATIO, height * RATIO), Image.BOX).convert("RGBA")
 
 
 def about_picture():
     w, h = 251, 142
-    ys, xs = np.mgrid[0:h * 2, 0:w * 2].astype(np.float64)
-    t = ys / (h * 2)
-    bg = np.zeros((h * 2, w * 2, 4))
+    n = 2 * RATIO
+    ys, xs = np.mgrid[0:h * n, 0:w * n].astype(np.float64)
+    t = ys / (h * n)
+    bg = np.zeros((h * n, w * n, 4))
     bg[..., 0] = 8 + 14 * t
     bg[..., 1] = 12 + 30 * t
     bg[..., 2] = 36 + 70 * t
@@ -509,9 +515,9 @@ def toolbox_strip():
     strip.alpha_composite(blob, (0, 0))
     label = Canvas(h - 26, w)
     label.text(((h - 26) / 2, w / 2 + 0.5), "TOOLBOX", 10.5, WHITE)
-    strip.alpha_composite(label.finish().rotate(90, expand=True), (0, 24))
+    strip.alpha_composite(label.finish().rotate(90, expand=True), (0, 24 * RATIO))
     frame = ImageDraw.Draw(strip)
-    frame.rectangle((0, 0, w - 1, h - 1), outline=(14, 28, 80, 255))
+    frame.rectangle((0, 0, w * RATIO - 1, h * RATIO - 1), outline=(14, 28, 80, 255), width=RATIO)
     return strip
 
 
@@ -532,7 +538,7 @@ def child_icon(size):
     icon.alpha_composite(metaballs(32, 32, balls, 0.3, (0, 0, 0, 0), (60, 110, 235),
                                      supersample=4))
     if size != 32:
-        icon = icon.convert("RGBa").resize((size, size), Image.LANCZOS).convert("RGBA")
+        icon = icon.convert("RGBa").resize((size * RATIO, size * RATIO), Image.LANCZOS).convert("RGBA")
     return icon
 
 
@@ -593,12 +599,21 @@ ICONS = {
 
 
 def save_all():
-    for folder, table in (("bitmaps", BITMAPS), ("cursors", CURSORS), ("icons", ICONS)):
-        os.makedirs(os.path.join(HERE, folder), exist_ok=True)
-        for name, make in table.items():
-            path = os.path.join(HERE, folder, f"{name}.png")
-            make().save(path, optimize=True)
-            print(path)
+    global RATIO
+    for ratio, suffix in ((1, ""), (2, "@2x")):
+        RATIO = ratio
+        for folder, table in (("bitmaps", BITMAPS), ("cursors", CURSORS)):
+            os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+            for name, make in table.items():
+                path = os.path.join(HERE, folder, f"{name}{suffix}.png")
+                make().save(path, optimize=True)
+                print(path)
+    RATIO = 1
+    os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)
+    for name, make in ICONS.items():
+        path = os.path.join(HERE, "icons", f"{name}.png")
+        make().save(path, optimize=True)
+        print(path)
 
 
 if __name__ == "__main__":

@@ -108,7 +108,7 @@ QWidget* Dialog::MakeControl(const res::DialogControl& control) {
         auto* button = new QToolButton(this);
         const QPixmap picture = LoadBitmap(control.bitmapId);
         button->setIcon(QIcon(picture));
-        button->setIconSize(picture.size());
+        button->setIconSize(picture.deviceIndependentSize().toSize());
         button->setAutoRaise(true);
         connectClick(button);
         widget = button;

@@ -4,8 +4,27 @@
 #include "resources/resource_types.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 namespace platform {
+
+namespace {
+
+// A picture under :/<folder>/<id>.png, or its "@2x" form, drawn with twice the detail, on
+// a screen of high pixel density; either shows at the 1x picture's size.
+QPixmap LoadPicture(const char* folder, int id) {
+    EnsureResourcesLoaded();
+    if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0) {
+        QPixmap sharp(QStringLiteral(":/%1/%2@2x.png").arg(QLatin1String(folder)).arg(id));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(QStringLiteral(":/%1/%2.png").arg(QLatin1String(folder)).arg(id));
+}
+
+} // namespace
 
 void EnsureResourcesLoaded() {
     res::RegisterResourceFiles();
@@ -17,8 +36,7 @@ QString LoadString(int id) {
 }
 
 QPixmap LoadBitmap(int id) {
-    EnsureResourcesLoaded();
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+    return LoadPicture("bitmaps", id);
 }
 
 QIcon LoadIcon(int id) {
@@ -34,8 +52,8 @@ QIcon LoadIcon(int id) {
 }
 
 QCursor LoadCursor(int id) {
-    EnsureResourcesLoaded();
-    QPixmap picture(QStringLiteral(":/cursors/%1.png").arg(id));
+    // The hot spot is in the 1x picture's pixels, as Qt takes it for any pixel ratio.
+    const QPixmap picture = LoadPicture("cursors", id);
     if (picture.isNull()) {
         return QCursor(Qt::ArrowCursor);
     }

@@ -66,6 +66,10 @@ TEST_F(ResourceFiles, BitmapsHaveTheirSizes) {
         QImage image = Load(QString(":/bitmaps/%1.png").arg(c.id));
         EXPECT_EQ(image.width(), c.width) << c.id;
         EXPECT_EQ(image.height(), c.height) << c.id;
+        // The form for screens of pixel ratio 2 has twice the pixels each way.
+        EXPECT_EQ(Load(QString(":/bitmaps/%1@2x.png").arg(c.id)).size(),
+                  QSize(2 * c.width, 2 * c.height))
+            << c.id;
     }
 }
 
@@ -102,6 +106,10 @@ TEST_F(ResourceFiles, CursorsAreTransparentWithTheHotSpotOnTheShape) {
         EXPECT_EQ(qAlpha(image.pixel(31, 31)), 0) << id << ": corner should be transparent";
         ASSERT_TRUE(image.valid(cursor->hotX, cursor->hotY)) << id;
         EXPECT_EQ(qAlpha(image.pixel(cursor->hotX, cursor->hotY)), 255) << id;
+        // The 2x form keeps the hot spot, in its own pixels, on the shape.
+        QImage sharp = Load(QString(":/cursors/%1@2x.png").arg(id));
+        ASSERT_EQ(sharp.size(), QSize(64, 64)) << id;
+        EXPECT_EQ(qAlpha(sharp.pixel(2 * cursor->hotX, 2 * cursor->hotY)), 255) << id;
     }
     EXPECT_EQ(res::FindCursor(24005), nullptr);
     const res::CursorEntry* select = res::FindCursor(res::kCursorSelect);

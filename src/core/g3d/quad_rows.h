@@ -3,7 +3,9 @@
 // the four-lane helpers that set it up.
 
 #include "render_context.h"
+#include "row_band.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,7 +54,10 @@ FillQuadRowsWith(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t 
         static_cast<std::size_t>(j0) * rowStride + static_cast<std::size_t>(i0);
     std::uint32_t* colour = rc.colour.data() + start;
     float* depth = rc.depth.data() + start;
-    for (std::int64_t j = j0; j <= j1; ++j) {
+    const RowBand band = currentRowBand;
+    const std::int64_t last = std::min(j1, band.bottom);
+    for (std::int64_t j = j0; j <= last; ++j) {
+        if (j >= band.top) {
         __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q.q0, q.q1), q.q2), 31);
         __m128i reject = _mm_or_si128(outside, beyondBox);
         __m128 stored = _mm_loadu_ps(depth);
@@ -65,6 +70,7 @@ FillQuadRowsWith(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t 
         if (depthWrite) {
             __m128 mask = _mm_castsi128_ps(pass);
             _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, q.z), _mm_andnot_ps(mask, stored)));
+        }
         }
         colour += rowStride;
         depth += rowStride;

@@ -1,6 +1,7 @@
 #include "rasterizer.h"
 
 #include "quad_rows.h"
+#include "row_band.h"
 #include "triangle_batch.h"
 
 #include <algorithm>
@@ -153,7 +154,10 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
                       acrossG = _mm_set1_epi32(4 * greenStep),
                       acrossB = _mm_set1_epi32(4 * blueStep);
         const __m128i four = _mm_set1_epi32(4);
-        for (std::int64_t j = j0; j <= j1; ++j) {
+        const RowBand band = currentRowBand;
+        const std::int64_t last = std::min(j1, band.bottom);
+        for (std::int64_t j = j0; j <= last; ++j) {
+            if (j >= band.top) {
             std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
             std::uint32_t* colour = rc.colour.data() + rowStart;
             float* depth = rc.depth.data() + rowStart;
@@ -202,6 +206,7 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
                 FillScalar(colour, depth, i, i1, s, stepX0, stepX1, stepX2, gz.dx, redStep,
                            greenStep, blueStep, flat, flatColour, depthTest, depthWrite);
             }
+            }
             rowQ0 = _mm_add_epi32(rowQ0, downQ0);
             rowQ1 = _mm_add_epi32(rowQ1, downQ1);
             rowQ2 = _mm_add_epi32(rowQ2, downQ2);
@@ -213,7 +218,10 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
         return;
     }
 #endif
-    for (std::int64_t down = 0; down < rows; ++down) {
+    const RowBand band = currentRowBand;
+    const std::int64_t firstDown = std::max<std::int64_t>(0, band.top - j0);
+    const std::int64_t lastDown = std::min(rows - 1, band.bottom - j0);
+    for (std::int64_t down = firstDown; down <= lastDown; ++down) {
         std::size_t rowStart = static_cast<std::size_t>(j0 + down) * rc.sampleWidth;
         auto fd = static_cast<float>(down);
         auto id = static_cast<std::int32_t>(down);
@@ -224,6 +232,37 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
                    stepX1, stepX2, gz.dx, redStep, greenStep, blueStep, flat, flatColour, depthTest,
                    depthWrite);
     }
+}
+
+// Every band draws every queued triangle that reaches its rows, in queue order.
+void DrawBands(R3dContext& rc) {
+    const std::vector<R3dQueuedTriangle>& queue = rc.bandQueue;
+    ForEachBand(rc, rc.sampleHeight, [&](int firstRow, int lastRow) {
+        currentRowBand = {firstRow, lastRow};
+        // Rows are reached through sample centres: a triangle whose corners all lie above
+        // the band's first centre, or below its last, draws nothing there.
+        const std::int64_t top = std::int64_t{firstRow} * kSub + kSub / 2;
+        const std::int64_t bottom = std::int64_t{lastRow} * kSub + kSub / 2;
+        R3dQueuedTriangle batch[kR3dTriangleBatch];
+        int inBatch = 0;
+        for (const R3dQueuedTriangle& triangle : queue) {
+            const std::int32_t y0 = triangle.corners[0].y, y1 = triangle.corners[1].y,
+                               y2 = triangle.corners[2].y;
+            if (std::max({y0, y1, y2}) < top || std::min({y0, y1, y2}) > bottom) {
+                continue;
+            }
+            batch[inBatch++] = triangle;
+            if (inBatch == kR3dTriangleBatch) {
+                DrawTriangleBatch(rc, batch, inBatch);
+                inBatch = 0;
+            }
+        }
+        if (inBatch > 0) {
+            DrawTriangleBatch(rc, batch, inBatch);
+        }
+        currentRowBand = RowBand{};
+    });
+    rc.bandQueue.clear();
 }
 
 } // namespace
@@ -249,6 +288,13 @@ void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVerte
     if (rc.colour.empty()) {
         return;
     }
+    if (rc.bands > 1) {
+        rc.bandQueue.push_back({{v0, v1, v2}, flat}); // within the capacity reserved
+        if (rc.bandQueue.size() == kBandQueueSize) {
+            FlushTriangles(rc);
+        }
+        return;
+    }
     R3dQueuedTriangle& queued = rc.queue[rc.queued];
     queued.corners[0] = v0;
     queued.corners[1] = v1;
@@ -264,6 +310,9 @@ void FlushTriangles(R3dContext& rc) {
     rc.queued = 0;
     if (count > 0 && !rc.colour.empty()) {
         DrawTriangleBatch(rc, rc.queue, count);
+    }
+    if (!rc.bandQueue.empty()) {
+        DrawBands(rc);
     }
 }
 
@@ -347,7 +396,14 @@ __attribute__((noinline)) void FillWideTriangle(R3dContext& rc, const FixedVerte
                        blueStep = fixedStep(gb.dx);
     bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
-    for (std::int64_t j = j0; j <= j1; ++j) {
+    // Edge values step exactly in integers, so the band's first row starts where the
+    // rows above it would have left it; depth and colours are taken afresh on each row.
+    const RowBand band = currentRowBand;
+    const std::int64_t first = std::max(j0, band.top), last = std::min(j1, band.bottom);
+    e0.row += (first - j0) * e0.stepY;
+    e1.row += (first - j0) * e1.stepY;
+    e2.row += (first - j0) * e2.stepY;
+    for (std::int64_t j = first; j <= last; ++j) {
         std::int64_t w0 = e0.row, w1 = e1.row, w2 = e2.row;
         e0.row += e0.stepY;
         e1.row += e1.stepY;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <thread>
 
 namespace r3d {
 
@@ -24,9 +25,85 @@ int WantedGrid(const R3dContext& rc) {
     return grid;
 }
 
+namespace {
+
+int WantedThreads(const R3dContext& rc) {
+    if (rc.requestedThreads > 0) {
+        return std::min(rc.requestedThreads, kMaxThreads);
+    }
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+}
+
+// Bands for the buffers as they now are: one for a small frame, else a few per thread so
+// that threads whose bands hold little of the picture take more of them.
+void ChooseBands(R3dContext& rc) {
+    rc.bands = 1;
+    const long long samples = static_cast<long long>(rc.sampleWidth) * rc.sampleHeight;
+    const int threads = WantedThreads(rc);
+    if (threads <= 1 || samples < kBandedSamples) {
+        return;
+    }
+    if (rc.workers == nullptr || rc.workers->Threads() != threads) {
+        rc.workers.reset();
+        rc.workers.reset(new (std::nothrow) BandWorkers(threads));
+        if (rc.workers == nullptr) {
+            return;
+        }
+    }
+    if (rc.bandQueue.capacity() < kBandQueueSize) {
+        try {
+            rc.bandQueue.reserve(kBandQueueSize);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    }
+    rc.bands = std::min(rc.workers->Threads() * 3, std::max(1, rc.sampleHeight / 16));
+}
+
+template <int grid> void ResolveRows(R3dContext& rc, int firstRow, int lastRow) {
+    constexpr unsigned count = grid * grid;
+    constexpr unsigned half = count / 2;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const std::uint32_t* samples =
+            &rc.colour[static_cast<std::size_t>(y) * grid * rc.sampleWidth];
+        std::uint32_t* out = &rc.front[static_cast<std::size_t>(y) * rc.width];
+        for (int x = 0; x < rc.width; ++x) {
+            unsigned r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < grid; ++sy) {
+                const std::uint32_t* row =
+                    samples + static_cast<std::size_t>(sy) * rc.sampleWidth + x * grid;
+                for (int sx = 0; sx < grid; ++sx) {
+                    std::uint32_t c = row[sx];
+                    r += (c >> 16) & 0xFF;
+                    g += (c >> 8) & 0xFF;
+                    b += c & 0xFF;
+                }
+            }
+            out[x] = kBlack | ((r + half) / count) << 16 | ((g + half) / count) << 8 |
+                     ((b + half) / count);
+        }
+    }
+}
+
+} // namespace
+
+void ForEachBand(R3dContext& rc, int rowCount, const std::function<void(int, int)>& job) {
+    const int bands = std::min(rc.bands, std::max(1, rowCount));
+    if (bands <= 1 || rc.workers == nullptr) {
+        job(0, rowCount - 1);
+        return;
+    }
+    rc.workers->Run(bands, [&](int band) {
+        const int first = static_cast<int>(static_cast<long long>(rowCount) * band / bands);
+        const int last = static_cast<int>(static_cast<long long>(rowCount) * (band + 1) / bands) - 1;
+        job(first, last);
+    });
+}
+
 bool ReallocateBuffers(R3dContext& rc) {
     FlushTriangles(rc);
     rc.layoutChanged = false;
+    rc.bands = 1;
     int grid = WantedGrid(rc);
     long long pixels = static_cast<long long>(rc.width) * rc.height;
     if (pixels == 0 || pixels > kMaxSamples) {
@@ -41,6 +118,7 @@ bool ReallocateBuffers(R3dContext& rc) {
     int sampleHeight = rc.height * grid;
     if (grid == rc.grid && sampleWidth == rc.sampleWidth && sampleHeight == rc.sampleHeight &&
         !rc.colour.empty()) {
+        ChooseBands(rc);
         return true;
     }
     std::size_t samples = static_cast<std::size_t>(sampleWidth) * sampleHeight;
@@ -58,36 +136,29 @@ bool ReallocateBuffers(R3dContext& rc) {
     rc.grid = grid;
     rc.sampleWidth = sampleWidth;
     rc.sampleHeight = sampleHeight;
+    ChooseBands(rc);
     return true;
 }
 
 void Resolve(R3dContext& rc) {
-    int grid = rc.grid;
+    const int grid = rc.grid;
     if (grid == 1) {
         std::copy(rc.colour.begin(), rc.colour.end(), rc.front.begin());
         return;
     }
-    int count = grid * grid;
-    for (int y = 0; y < rc.height; ++y) {
-        for (int x = 0; x < rc.width; ++x) {
-            unsigned r = 0, g = 0, b = 0;
-            for (int sy = 0; sy < grid; ++sy) {
-                const std::uint32_t* row =
-                    &rc.colour[static_cast<std::size_t>(y * grid + sy) * rc.sampleWidth +
-                               static_cast<std::size_t>(x) * grid];
-                for (int sx = 0; sx < grid; ++sx) {
-                    std::uint32_t c = row[sx];
-                    r += (c >> 16) & 0xFF;
-                    g += (c >> 8) & 0xFF;
-                    b += c & 0xFF;
-                }
-            }
-            unsigned half = count / 2;
-            rc.front[static_cast<std::size_t>(y) * rc.width + x] =
-                kBlack | ((r + half) / count) << 16 | ((g + half) / count) << 8 |
-                ((b + half) / count);
+    ForEachBand(rc, rc.height, [&](int firstRow, int lastRow) {
+        switch (grid) {
+        case 2:
+            ResolveRows<2>(rc, firstRow, lastRow);
+            break;
+        case 3:
+            ResolveRows<3>(rc, firstRow, lastRow);
+            break;
+        default:
+            ResolveRows<4>(rc, firstRow, lastRow);
+            break;
         }
-    }
+    });
 }
 
 } // namespace r3d
@@ -117,6 +188,9 @@ void R3dSetState(R3dRC rc, int kind, int value) {
     case 2:
         rc->flags &= ~value;
         break;
+    case 7:
+        rc->requestedThreads = std::max(0, value);
+        break;
     case 6: {
         int grid = 1;
         while (grid < 4 && (grid + 1) * (grid + 1) <= value) {
@@ -135,12 +209,16 @@ void R3dClearBuffers(R3dRC rc, int which) {
         return;
     }
     r3d::FlushTriangles(*rc);
-    if (which & 1) {
-        std::fill(rc->colour.begin(), rc->colour.end(), r3d::kBlack);
-    }
-    if (which & 4) {
-        std::fill(rc->depth.begin(), rc->depth.end(), 1.0f);
-    }
+    r3d::ForEachBand(*rc, rc->sampleHeight, [&](int firstRow, int lastRow) {
+        const auto first = static_cast<std::ptrdiff_t>(firstRow) * rc->sampleWidth;
+        const auto end = static_cast<std::ptrdiff_t>(lastRow + 1) * rc->sampleWidth;
+        if (which & 1) {
+            std::fill(rc->colour.begin() + first, rc->colour.begin() + end, r3d::kBlack);
+        }
+        if (which & 4) {
+            std::fill(rc->depth.begin() + first, rc->depth.begin() + end, 1.0f);
+        }
+    });
 }
 
 void R3dSwapBuffers(R3dRC rc, int /*flags*/) {

@@ -3,10 +3,12 @@
 // buffer handed to the presenter, the render state flags, and the filled triangles
 // waiting to be drawn.
 
+#include "band_workers.h"
 #include "fixed_vertex.h"
 #include "g3d.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A filled triangle waiting for the rasterizer, which sets triangles up a batch at a time.
@@ -33,6 +35,12 @@ struct R3dContext {
     bool layoutChanged = true;
     R3dQueuedTriangle queue[kR3dTriangleBatch];
     int queued = 0;
+    // A large frame is drawn in bands of rows on several threads: its triangles wait here
+    // until something needs the buffers, then every band draws them all in order.
+    int requestedThreads = 0; // 0: as many as the processor has, up to kMaxThreads
+    int bands = 1;            // bands of the current buffers; 1 draws on the calling thread
+    std::vector<R3dQueuedTriangle> bandQueue;
+    std::unique_ptr<r3d::BandWorkers> workers;
 };
 
 namespace r3d {
@@ -42,6 +50,12 @@ constexpr int kMaxSide = 16384;
 // window larger than this many pixels draws nothing.
 constexpr long long kMaxSamples = 64LL * 1024 * 1024;
 constexpr std::uint32_t kBlack = 0xFF000000u;
+// Frames with fewer samples are drawn on one thread: below this, waking the workers costs
+// more than they save.
+constexpr long long kBandedSamples = 1LL << 20;
+constexpr int kMaxThreads = 8;
+// Triangles held for the bands before they are drawn.
+constexpr std::size_t kBandQueueSize = 8192;
 
 void SetWindowSize(R3dContext& rc, int width, int height);
 // The grid the next frame uses, from the flags and the window size.
@@ -54,5 +68,9 @@ inline bool EnsureBuffers(R3dContext& rc) {
 }
 // Averages each pixel's samples into the front buffer.
 void Resolve(R3dContext& rc);
+// Calls job(firstRow, lastRow, band) for bands of rows (of rowCount rows) that together
+// cover them once, on the context's threads when the frame is banded.
+void ForEachBand(R3dContext& rc, int rowCount,
+                 const std::function<void(int firstRow, int lastRow)>& job);
 
 } // namespace r3d

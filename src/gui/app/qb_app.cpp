@@ -19,10 +19,24 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMenu>
 
 namespace {
+
+// 900 x 680 where the screen has room for it. A scaled desktop can leave less: then the
+// window takes the screen's free area, less room for the window manager's frame, so the
+// control bars and the status bar stay on screen.
+QSize FirstWindowSize(const QWidget& frame) {
+    const QSize wanted(900, 680);
+    const QScreen* screen = frame.screen() != nullptr ? frame.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return wanted;
+    }
+    const QSize decorations(16, 48);
+    return wanted.boundedTo(screen->availableGeometry().size() - decorations);
+}
 
 constexpr const char* kAppName = "Pebble Yard v1.0a";
 constexpr const char* kStartupDocument = "TEMP.QMD";
@@ -108,7 +122,7 @@ void QBApp::BuildMainWindow() {
         {StatusMode::CapsLock, StatusMode::NumLock, StatusMode::ScrollLock, StatusMode::Overtype},
         kGadgetFontPoints, frame.get());
     frame->InsertStatusBar(statusBar);
-    frame->resize(900, 680);
+    frame->resize(FirstWindowSize(*frame));
     SetMainWindow(std::move(frame));
 }
 

@@ -82,7 +82,7 @@ void PreviewWindow::BuildBar() {
         platform::ButtonGadget* button = previewBar->AddButton(id, id);
         const QPixmap bitmap = platform::LoadBitmap(id);
         if (!bitmap.isNull()) {
-            button->setIconSize(bitmap.size());
+            button->setIconSize(bitmap.deviceIndependentSize().toSize());
         }
     };
     addButton(res::kCmdPreviewPrevious);

@@ -61,9 +61,19 @@ ScreenOrigin QBQBMWorkView::Origin() const {
     return ScreenOrigin{origin.x(), origin.y()};
 }
 
+QSize QBQBMWorkView::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+QPoint QBQBMWorkView::DevicePixel(QPointF position) const {
+    return (position * devicePixelRatioF()).toPoint();
+}
+
 void QBQBMWorkView::RenderFrame() {
     ++renderCount_;
-    logic.Render(width(), height(), Origin());
+    const QSize device = DeviceSize();
+    logic.Render(device.width(), device.height(), Origin());
 }
 
 void QBQBMWorkView::Render() {
@@ -83,6 +93,7 @@ void QBQBMWorkView::Present(const std::uint32_t* pixels, int width, int height, 
     if (frontImage_.width() != width || frontImage_.height() != height) {
         frontImage_ = QImage(width, height, QImage::Format_RGB32);
     }
+    frontImage_.setDevicePixelRatio(devicePixelRatioF());
     const auto* source = reinterpret_cast<const unsigned char*>(pixels);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
@@ -96,7 +107,7 @@ void QBQBMWorkView::paintEvent(QPaintEvent*) {
         RenderFrame();
     }
     QPainter painter(this);
-    if (frontImage_.size() != size()) {
+    if (frontImage_.size() != DeviceSize()) {
         painter.fillRect(rect(), Qt::black);
     }
     if (!frontImage_.isNull()) {

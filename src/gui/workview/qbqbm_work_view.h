@@ -11,6 +11,8 @@
 #include "gui/workview/work_view_tools.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QSize>
 
 class QBMDocument;
 
@@ -45,9 +47,15 @@ public:
     // Number of frames rendered, for tests of when the view draws.
     int RenderCount() const { return renderCount_; }
 
+    // The frame is rendered in the screen's own pixels, which on a high-density screen
+    // are finer than the widget's: the tools, picking and the frame all work in them.
+    QSize DeviceSize() const;
+    // A position in the widget's coordinates in device pixels.
+    QPoint DevicePixel(QPointF position) const;
+
     // WorkViewToolHost (qbqbm_work_view_tools.cpp).
-    int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return height(); }
+    int ClientWidth() const override { return DeviceSize().width(); }
+    int ClientHeight() const override { return DeviceSize().height(); }
     void RenderNow() override { Render(); }
     void Invalidate() override { update(); }
     void ShowToolCursor(int cursorId) override;

@@ -17,14 +17,6 @@
 
 #include <QMouseEvent>
 
-namespace {
-
-QPoint ClientPixel(const QMouseEvent* event) {
-    return event->position().toPoint();
-}
-
-} // namespace
-
 void QBQBMWorkView::RegisterToolCommands() {
     struct ToolCommand {
         int command;
@@ -122,7 +114,7 @@ platform::View* QBQBMWorkView::OpenObjectList() {
 
 void QBQBMWorkView::mousePressEvent(QMouseEvent* event) {
     platform::WindowView::mousePressEvent(event);
-    const QPoint at = ClientPixel(event);
+    const QPoint at = DevicePixel(event->position());
     if (event->button() == Qt::LeftButton) {
         tools.LeftPress(at.x(), at.y());
     } else if (event->button() == Qt::RightButton) {
@@ -132,14 +124,14 @@ void QBQBMWorkView::mousePressEvent(QMouseEvent* event) {
 
 void QBQBMWorkView::mouseMoveEvent(QMouseEvent* event) {
     platform::WindowView::mouseMoveEvent(event);
-    const QPoint at = ClientPixel(event);
+    const QPoint at = DevicePixel(event->position());
     tools.MouseMove(at.x(), at.y());
 }
 
 void QBQBMWorkView::mouseReleaseEvent(QMouseEvent* event) {
     platform::WindowView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = ClientPixel(event);
+        const QPoint at = DevicePixel(event->position());
         tools.LeftRelease(at.x(), at.y());
     }
 }
@@ -147,7 +139,7 @@ void QBQBMWorkView::mouseReleaseEvent(QMouseEvent* event) {
 void QBQBMWorkView::mouseDoubleClickEvent(QMouseEvent* event) {
     // Not the base handling: that would turn the double click into a second press.
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = ClientPixel(event);
+        const QPoint at = DevicePixel(event->position());
         tools.LeftDoubleClick(at.x(), at.y());
     }
 }
