@@ -73,6 +73,11 @@ QPoint QBQBMWorkView::DevicePixel(QPointF position) const {
 void QBQBMWorkView::RenderFrame() {
     ++renderCount_;
     const QSize device = DeviceSize();
+    // A new pixel ratio (the window moved to another screen, or the screen's scale
+    // changed) resizes the frame without a resize of the widget.
+    if (device != QSize(logic.scene.width, logic.scene.height)) {
+        logic.RequestRebuild();
+    }
     logic.Render(device.width(), device.height(), Origin());
 }
 
