@@ -58,19 +58,20 @@ FillQuadRowsWith(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t 
     const std::int64_t last = std::min(j1, band.bottom);
     for (std::int64_t j = j0; j <= last; ++j) {
         if (j >= band.top) {
-        __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q.q0, q.q1), q.q2), 31);
-        __m128i reject = _mm_or_si128(outside, beyondBox);
-        __m128 stored = _mm_loadu_ps(depth);
-        __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(q.z, stored)) : all;
-        __m128i pass = _mm_andnot_si128(reject, nearer);
-        __m128i c = flat ? flatQuad : PackQuad(q.r, q.g, q.b);
-        auto* target = reinterpret_cast<__m128i*>(colour);
-        __m128i old = _mm_loadu_si128(target);
-        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
-        if (depthWrite) {
-            __m128 mask = _mm_castsi128_ps(pass);
-            _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, q.z), _mm_andnot_ps(mask, stored)));
-        }
+            __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q.q0, q.q1), q.q2), 31);
+            __m128i reject = _mm_or_si128(outside, beyondBox);
+            __m128 stored = _mm_loadu_ps(depth);
+            __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(q.z, stored)) : all;
+            __m128i pass = _mm_andnot_si128(reject, nearer);
+            __m128i c = flat ? flatQuad : PackQuad(q.r, q.g, q.b);
+            auto* target = reinterpret_cast<__m128i*>(colour);
+            __m128i old = _mm_loadu_si128(target);
+            _mm_storeu_si128(target,
+                             _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
+            if (depthWrite) {
+                __m128 mask = _mm_castsi128_ps(pass);
+                _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, q.z), _mm_andnot_ps(mask, stored)));
+            }
         }
         colour += rowStride;
         depth += rowStride;

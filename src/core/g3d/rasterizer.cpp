@@ -158,54 +158,54 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
         const std::int64_t last = std::min(j1, band.bottom);
         for (std::int64_t j = j0; j <= last; ++j) {
             if (j >= band.top) {
-            std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
-            std::uint32_t* colour = rc.colour.data() + rowStart;
-            float* depth = rc.depth.data() + rowStart;
-            __m128i q0 = rowQ0, q1 = rowQ1, q2 = rowQ2, rq = rowR, gq = rowG, bq = rowB;
-            __m128 zq = rowZ;
-            __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
-            std::int64_t i = i0;
-            for (; i <= i1 && i + 3 < rc.sampleWidth; i += 4) {
-                __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q0, q1), q2), 31);
-                __m128i reject = _mm_or_si128(outside, _mm_cmpgt_epi32(laneIndex, lastLane));
-                __m128 stored = _mm_loadu_ps(depth + i);
-                __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(zq, stored)) : all;
-                __m128i pass = _mm_andnot_si128(reject, nearer);
-                __m128i c = flat ? flatQuad : PackQuad(rq, gq, bq);
-                auto* target = reinterpret_cast<__m128i*>(colour + i);
-                __m128i old = _mm_loadu_si128(target);
-                _mm_storeu_si128(target,
-                                 _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
-                if (depthWrite) {
-                    __m128 mask = _mm_castsi128_ps(pass);
-                    _mm_storeu_ps(depth + i,
-                                  _mm_or_ps(_mm_and_ps(mask, zq), _mm_andnot_ps(mask, stored)));
+                std::size_t rowStart = static_cast<std::size_t>(j) * rc.sampleWidth;
+                std::uint32_t* colour = rc.colour.data() + rowStart;
+                float* depth = rc.depth.data() + rowStart;
+                __m128i q0 = rowQ0, q1 = rowQ1, q2 = rowQ2, rq = rowR, gq = rowG, bq = rowB;
+                __m128 zq = rowZ;
+                __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
+                std::int64_t i = i0;
+                for (; i <= i1 && i + 3 < rc.sampleWidth; i += 4) {
+                    __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(q0, q1), q2), 31);
+                    __m128i reject = _mm_or_si128(outside, _mm_cmpgt_epi32(laneIndex, lastLane));
+                    __m128 stored = _mm_loadu_ps(depth + i);
+                    __m128i nearer = depthTest ? _mm_castps_si128(_mm_cmplt_ps(zq, stored)) : all;
+                    __m128i pass = _mm_andnot_si128(reject, nearer);
+                    __m128i c = flat ? flatQuad : PackQuad(rq, gq, bq);
+                    auto* target = reinterpret_cast<__m128i*>(colour + i);
+                    __m128i old = _mm_loadu_si128(target);
+                    _mm_storeu_si128(
+                        target, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, old)));
+                    if (depthWrite) {
+                        __m128 mask = _mm_castsi128_ps(pass);
+                        _mm_storeu_ps(depth + i,
+                                      _mm_or_ps(_mm_and_ps(mask, zq), _mm_andnot_ps(mask, stored)));
+                    }
+                    q0 = _mm_add_epi32(q0, acrossQ0);
+                    q1 = _mm_add_epi32(q1, acrossQ1);
+                    q2 = _mm_add_epi32(q2, acrossQ2);
+                    zq = _mm_add_ps(zq, acrossZ);
+                    rq = _mm_add_epi32(rq, acrossR);
+                    gq = _mm_add_epi32(gq, acrossG);
+                    bq = _mm_add_epi32(bq, acrossB);
+                    laneIndex = _mm_add_epi32(laneIndex, four);
                 }
-                q0 = _mm_add_epi32(q0, acrossQ0);
-                q1 = _mm_add_epi32(q1, acrossQ1);
-                q2 = _mm_add_epi32(q2, acrossQ2);
-                zq = _mm_add_ps(zq, acrossZ);
-                rq = _mm_add_epi32(rq, acrossR);
-                gq = _mm_add_epi32(gq, acrossG);
-                bq = _mm_add_epi32(bq, acrossB);
-                laneIndex = _mm_add_epi32(laneIndex, four);
-            }
-            if (i <= i1) {
-                std::int64_t done = i - i0, down = j - j0;
-                ScalarRow s{row0 + down * stepY0 + done * stepX0,
-                            row1 + down * stepY1 + done * stepX1,
-                            row2 + down * stepY2 + done * stepX2,
-                            z0 + gz.dy * static_cast<float>(down) +
-                                gz.dx * static_cast<float>(done),
-                            r0 + redRow * static_cast<std::int32_t>(down) +
-                                redStep * static_cast<std::int32_t>(done),
-                            g0 + greenRow * static_cast<std::int32_t>(down) +
-                                greenStep * static_cast<std::int32_t>(done),
-                            b0 + blueRow * static_cast<std::int32_t>(down) +
-                                blueStep * static_cast<std::int32_t>(done)};
-                FillScalar(colour, depth, i, i1, s, stepX0, stepX1, stepX2, gz.dx, redStep,
-                           greenStep, blueStep, flat, flatColour, depthTest, depthWrite);
-            }
+                if (i <= i1) {
+                    std::int64_t done = i - i0, down = j - j0;
+                    ScalarRow s{row0 + down * stepY0 + done * stepX0,
+                                row1 + down * stepY1 + done * stepX1,
+                                row2 + down * stepY2 + done * stepX2,
+                                z0 + gz.dy * static_cast<float>(down) +
+                                    gz.dx * static_cast<float>(done),
+                                r0 + redRow * static_cast<std::int32_t>(down) +
+                                    redStep * static_cast<std::int32_t>(done),
+                                g0 + greenRow * static_cast<std::int32_t>(down) +
+                                    greenStep * static_cast<std::int32_t>(done),
+                                b0 + blueRow * static_cast<std::int32_t>(down) +
+                                    blueStep * static_cast<std::int32_t>(done)};
+                    FillScalar(colour, depth, i, i1, s, stepX0, stepX1, stepX2, gz.dx, redStep,
+                               greenStep, blueStep, flat, flatColour, depthTest, depthWrite);
+                }
             }
             rowQ0 = _mm_add_epi32(rowQ0, downQ0);
             rowQ1 = _mm_add_epi32(rowQ1, downQ1);

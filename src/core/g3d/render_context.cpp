@@ -95,7 +95,8 @@ void ForEachBand(R3dContext& rc, int rowCount, const std::function<void(int, int
     }
     rc.workers->Run(bands, [&](int band) {
         const int first = static_cast<int>(static_cast<long long>(rowCount) * band / bands);
-        const int last = static_cast<int>(static_cast<long long>(rowCount) * (band + 1) / bands) - 1;
+        const int last =
+            static_cast<int>(static_cast<long long>(rowCount) * (band + 1) / bands) - 1;
         job(first, last);
     });
 }

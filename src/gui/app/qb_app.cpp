@@ -5,8 +5,8 @@
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/message_hook.h"
+#include "gui/modeldoc/qbm_document.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
@@ -19,9 +19,9 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -30,7 +30,8 @@ namespace {
 // control bars and the status bar stay on screen.
 QSize FirstWindowSize(const QWidget& frame) {
     const QSize wanted(900, 680);
-    const QScreen* screen = frame.screen() != nullptr ? frame.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        frame.screen() != nullptr ? frame.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return wanted;
     }

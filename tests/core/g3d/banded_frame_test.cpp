@@ -27,8 +27,7 @@ std::vector<std::uint32_t> RenderWithThreads(const BandCase& c, int threads) {
     R3dSetState(scene.rc, 7, threads);
     scene.SetCamera(c.distance);
     scene.Begin();
-    g3dtest::DrawMesh(scene.gc, g3dtest::SphereMesh(0, 0, 0, 1.0f, c.stacks, c.stacks * 2),
-                      c.kind);
+    g3dtest::DrawMesh(scene.gc, g3dtest::SphereMesh(0, 0, 0, 1.0f, c.stacks, c.stacks * 2), c.kind);
     // Lines between triangles: the bands must be drawn before a line, and the line after.
     const float line[6] = {-2.0f, -1.5f, -0.5f, 2.0f, 1.7f, -0.5f};
     G3dPrimitiveF(scene.gc, 5, 2, line, 12, nullptr, 0, nullptr, 0, nullptr, 0);
