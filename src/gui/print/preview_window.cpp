@@ -1,5 +1,6 @@
 #include "gui/print/preview_window.h"
 
+#include "gui/print/apx_print_out.h"
 #include "platform/control_bar.h"
 #include "platform/layout_window.h"
 #include "platform/mdi_client.h"
@@ -7,7 +8,6 @@
 #include "platform/preview_page.h"
 #include "platform/printer.h"
 #include "platform/resource_loader.h"
-#include "gui/print/apx_print_out.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>

@@ -1,0 +1,39 @@
+# Checks that ctest runs beside the unit tests: the formatting of every tracked source, and
+# the desktop files through the freedesktop validators (each skipped when its tool is
+# missing; scripts/setup test installs them).
+set(checks_dir ${CMAKE_SOURCE_DIR}/cmake)
+
+find_program(PEBBLE_CLANG_FORMAT NAMES clang-format-14 clang-format)
+add_test(NAME Format.TrackedSourcesAreFormatted
+         COMMAND ${CMAKE_COMMAND} -DPEBBLE_ROOT=${CMAKE_SOURCE_DIR}
+                 -DCLANG_FORMAT=${PEBBLE_CLANG_FORMAT} -P ${checks_dir}/check_format.cmake)
+set_tests_properties(Format.TrackedSourcesAreFormatted PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+
+find_program(PEBBLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(PEBBLE_APPSTREAMCLI appstreamcli)
+find_program(PEBBLE_UPDATE_MIME_DATABASE update-mime-database)
+set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
+foreach(check "entry;EntryValidates;${PEBBLE_DESKTOP_FILE_VALIDATE};${desktop_dir}/${PEBBLE_APP_ID}.desktop"
+              "metainfo;MetainfoValidates;${PEBBLE_APPSTREAMCLI};${CMAKE_BINARY_DIR}/${PEBBLE_APP_ID}.metainfo.xml"
+              "mime;MimeTypeRegisters;${PEBBLE_UPDATE_MIME_DATABASE};${desktop_dir}/${PEBBLE_APP_ID}.xml")
+  list(GET check 0 kind)
+  list(GET check 1 name)
+  list(GET check 2 tool)
+  list(GET check 3 file)
+  add_test(NAME Desktop.${name}
+           COMMAND ${CMAKE_COMMAND} -DCHECK=${kind} -DTOOL=${tool} -DFILE=${file}
+                   -DWORK_DIR=${CMAKE_BINARY_DIR}/mime_check -P ${checks_dir}/check_desktop_files.cmake)
+  set_tests_properties(Desktop.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endforeach()
+
+# --help and --version must answer before the program touches the window system: with no
+# display and the X11 platform forced, starting the GUI would fail.
+foreach(option_text "--help;Usage: pebble-yard \\[options\\]" "--version;^pebble-yard ${PROJECT_VERSION}\n$")
+  list(GET option_text 0 option)
+  list(GET option_text 1 expected)
+  add_test(NAME CommandLine.Yard${option}WithoutDisplay
+           COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                   QT_QPA_PLATFORM=xcb $<TARGET_FILE:pebble-yard> ${option})
+  set_tests_properties(CommandLine.Yard${option}WithoutDisplay PROPERTIES
+                       PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
