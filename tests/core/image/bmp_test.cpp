@@ -286,7 +286,8 @@ TEST(Bmp, ClrUsedSetsTheTableSize) {
 
 TEST(Bmp, FileShorterThanItsHeaderSaysKeepsZeroRows) {
     Bytes file = MakeBmp(Spec24(40, false, 0));
-    file.resize(file.size() - 12); // the top row is missing
+    // The top row is missing. (erase, since GCC 12 sees a false overflow in resize here.)
+    file.erase(file.end() - 12, file.end());
     auto image = Read(file);
     auto pixels = Pixels(*image);
     EXPECT_EQ(pixels.At(0, 0), Rgb(0, 0, 0));
