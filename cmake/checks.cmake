@@ -28,12 +28,13 @@ endforeach()
 
 # --help and --version must answer before the program touches the window system: with no
 # display and the X11 platform forced, starting the GUI would fail.
-foreach(option_text "--help;Usage: pebble-yard \\[options\\]" "--version;^pebble-yard ${PROJECT_VERSION}\n$")
-  list(GET option_text 0 option)
-  list(GET option_text 1 expected)
-  add_test(NAME CommandLine.Yard${option}WithoutDisplay
+foreach(case "Help;--help;Usage: pebble-yard \\[options\\]" "Version;--version;^pebble-yard ${PROJECT_VERSION}\n$")
+  list(GET case 0 name)
+  list(GET case 1 option)
+  list(GET case 2 expected)
+  add_test(NAME CommandLine.Yard${name}WithoutDisplay
            COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                    QT_QPA_PLATFORM=xcb $<TARGET_FILE:pebble-yard> ${option})
-  set_tests_properties(CommandLine.Yard${option}WithoutDisplay PROPERTIES
+  set_tests_properties(CommandLine.Yard${name}WithoutDisplay PROPERTIES
                        PASS_REGULAR_EXPRESSION "${expected}")
 endforeach()
