@@ -58,7 +58,7 @@ const char kImportUsage[] = "import FILE.off|FILE.dxf [--save FILE.qmd]";
 const char kImportSummary[] =
     "Reads a mesh from an OFF or DXF file, prints its triangle count and can save it as a "
     "model.";
-const char kImportOptions[] = "  --save FILE.qmd     write the mesh as a Pebble Yard model file\\n";
+const char kImportOptions[] = "  --save FILE.qmd     write the mesh as a Pebble Yard model file\n";
 
 bool EndsWith(std::string text, const std::string& ending) {
     for (char& c : text) {

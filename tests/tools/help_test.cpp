@@ -116,7 +116,10 @@ TEST_F(ToolHelp, OverviewUsageIsWhatEachVerbSaysForBadArguments) {
         EXPECT_NE(bad.err.find("\nusage: pebble-tool " + usage + "\n"), std::string::npos)
             << name << "\n"
             << bad.err;
-        EXPECT_EQ(Lines(Run("help " + name).out).at(0), "usage: pebble-tool " + usage);
+        const std::string help = Run("help " + name).out;
+        EXPECT_EQ(Lines(help).at(0), "usage: pebble-tool " + usage);
+        // A text with an escape gone wrong shows a backslash.
+        EXPECT_EQ(help.find('\\'), std::string::npos) << name << "\n" << help;
     }
 }
 
