@@ -38,3 +38,11 @@ foreach(case "Help;--help;Usage: pebble-yard \\[options\\]" "Version;--version;^
   set_tests_properties(CommandLine.Yard${name}WithoutDisplay PROPERTIES
                        PASS_REGULAR_EXPRESSION "${expected}")
 endforeach()
+
+add_test(NAME Install.TreeHoldsEveryDesktopFile
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install_check
+                 -DAPP_ID=${PEBBLE_APP_ID} -P ${checks_dir}/check_install.cmake)
+add_test(NAME Setup.FailsClearlyWithoutAptAndCanBeSkipped
+         COMMAND ${CMAKE_COMMAND} -DPEBBLE_ROOT=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/setup_check
+                 -P ${checks_dir}/check_setup.cmake)
+set_tests_properties(Setup.FailsClearlyWithoutAptAndCanBeSkipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
