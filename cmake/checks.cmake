@@ -26,17 +26,15 @@ foreach(check "entry;EntryValidates;${PEBBLE_DESKTOP_FILE_VALIDATE};${desktop_di
   set_tests_properties(Desktop.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endforeach()
 
-# --help and --version must answer before the program touches the window system: with no
-# display and the X11 platform forced, starting the GUI would fail.
-foreach(case "Help;--help;Usage: pebble-yard \\[options\\]" "Version;--version;^pebble-yard ${PROJECT_VERSION}\n$")
+# --help and --version must answer on standard output before the program touches the
+# window system.
+foreach(case "Help;--help;^Usage: pebble-yard \\[options\\]" "Version;--version;^pebble-yard ${PROJECT_VERSION}\n$")
   list(GET case 0 name)
   list(GET case 1 option)
   list(GET case 2 expected)
   add_test(NAME CommandLine.Yard${name}WithoutDisplay
-           COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                   QT_QPA_PLATFORM=xcb $<TARGET_FILE:pebble-yard> ${option})
-  set_tests_properties(CommandLine.Yard${name}WithoutDisplay PROPERTIES
-                       PASS_REGULAR_EXPRESSION "${expected}")
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> -DOPTION=${option}
+                   -DEXPECTED=${expected} -P ${checks_dir}/check_command_line.cmake)
 endforeach()
 
 add_test(NAME Install.TreeHoldsEveryDesktopFile
