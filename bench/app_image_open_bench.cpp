@@ -3,9 +3,9 @@
 // view's first paint, which builds the display form. BMP and Targa files, made here; and
 // the read and the first draw of the BMP apart.
 
-#include "gui/app/qb_app.h"
 #include "app_bench_support.h"
 #include "core/image/bmp_image.h"
+#include "gui/app/qb_app.h"
 #include "gui/imageview/image_display.h"
 #include "gui/imageview/qb_image_view.h"
 #include "platform/doc_manager.h"

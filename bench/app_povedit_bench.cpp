@@ -4,12 +4,12 @@
 // that finds nothing (the whole text, round the end and back); scrolling from the top to
 // the end with a paint.
 
-#include "gui/app/qb_app.h"
 #include "app_bench_support.h"
+#include "gui/app/qb_app.h"
+#include "gui/povedit/qb_pov_edit_view.h"
 #include "platform/doc_manager.h"
 #include "platform/guarded_application.h"
 #include "platform/message_box.h"
-#include "gui/povedit/qb_pov_edit_view.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,12 +2,12 @@
 // change in the preview pays), and a three-page script printed to a PDF file.
 
 #include "app_bench_support.h"
+#include "gui/povedit/script_page_painter.h"
+#include "gui/print/apx_print_out.h"
 #include "platform/guarded_application.h"
 #include "platform/preview_page.h"
 #include "platform/print_page_painter.h"
 #include "platform/printer.h"
-#include "gui/povedit/script_page_painter.h"
-#include "gui/print/apx_print_out.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,11 +2,11 @@
 // object to the first frame of the TEMP.QMD work view (the About box closed as soon as
 // it shows), and one repaint (render and blit) of the default model.
 
-#include "gui/app/qb_app.h"
 #include "app_bench_support.h"
+#include "gui/app/qb_app.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/guarded_application.h"
 #include "platform/mdi_frame.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -4,9 +4,9 @@
 // frame; a frame is the clears, the primitives and the swap. The large meshes also report
 // the time of the primitives alone, scaled to exactly 100,000 triangles.
 
+#include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
-#include "core/g3d/g3d.h"
 #include "core/scene/work_view_scene.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Draws the program's pictures: button bitmaps, the toolbox strip, the About picture,
-the frame icons, the cursors and the print-preview bar bitmaps.
+the frame icons, the cursors, the print-preview bar bitmaps and the desktop icons.
 
-Run it (with Debian's python3-pil and python3-numpy) after changing a picture; it rewrites the PNG files under
-resources/bitmaps, resources/icons and resources/cursors. The build only uses the PNG
-files, so it never needs Python.
+Run it (with Debian's python3-pil and python3-numpy) after changing a picture; it rewrites
+the PNG files under resources/bitmaps, resources/icons, resources/cursors and
+resources/desktop/icons, and the SVG icon there. The build only uses those files, so it
+never needs Python.
 
 Shapes are drawn on a canvas several times larger than the picture and averaged down,
 which gives clean anti-aliased edges. Cursors are thresholded back to hard edges: a
@@ -574,6 +575,85 @@ def preview_done():
     return c.finish()
 
 
+# ---- Desktop icons: the hicolor theme's PNG sizes and a scalable SVG --------------------
+
+APP_ID = "org.pebbleyard.PebbleYard"
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The frame icon's three balls, in a 32-unit square.
+APP_BALLS = ((11, 13, 0, 10), (21, 11, 2, 8.5), (18, 21, -2, 9))
+
+
+def desktop_icon(size):
+    return frame_icon(size)
+
+
+def blob_outline(balls, threshold, steps=180):
+    """The silhouette of the blob that metaballs() draws from the balls, as points around
+    the centroid (the blob is star-shaped about it), found by bisection along each ray."""
+    cx = sum(b[0] for b in balls) / len(balls)
+    cy = sum(b[1] for b in balls) / len(balls)
+    reach = max(b[3] for b in balls) * 2.5
+    zs = np.linspace(-reach, reach, 241)
+
+    def field(x, y):
+        total = np.zeros_like(zs)
+        for bx, by, bz, r in balls:
+            d2 = ((x - bx) ** 2 + (y - by) ** 2 + (zs - bz) ** 2) / (r * r)
+            total += np.where(d2 < 1.0, (1.0 - d2) ** 2, 0.0)
+        return total.max()
+
+    points = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        dx, dy = math.cos(a), math.sin(a)
+        inside, outside = 0.0, 32.0
+        for _ in range(40):
+            mid = (inside + outside) / 2
+            if field(cx + dx * mid, cy + dy * mid) >= threshold:
+                inside = mid
+            else:
+                outside = mid
+        points.append((cx + dx * inside, cy + dy * inside))
+    return points
+
+
+def desktop_icon_svg():
+    points = blob_outline(APP_BALLS, 0.3)
+    path = "M " + " L ".join(f"{x:.3f},{y:.3f}" for x, y in points) + " Z"
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<!-- Drawn by resources/draw_resources.py: the outline of the frame icon's blob. -->
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <defs>
+    <radialGradient id="body" cx="0.36" cy="0.32" r="0.75">
+      <stop offset="0" stop-color="#9cbcff"/>
+      <stop offset="0.45" stop-color="#3c6eeb"/>
+      <stop offset="1" stop-color="#142e76"/>
+    </radialGradient>
+    <radialGradient id="shine" cx="0.5" cy="0.5" r="0.5">
+      <stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>
+      <stop offset="1" stop-color="#ffffff" stop-opacity="0"/>
+    </radialGradient>
+  </defs>
+  <path d="{path}" fill="url(#body)" stroke="#0e1e50" stroke-width="0.5"/>
+  <ellipse cx="9.5" cy="9.5" rx="3.6" ry="2.6" fill="url(#shine)"/>
+  <ellipse cx="19.6" cy="8.2" rx="2.4" ry="1.7" fill="url(#shine)"/>
+</svg>
+"""
+
+
+def save_desktop_icons():
+    folder = os.path.join(HERE, "desktop", "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        path = os.path.join(folder, f"{size}.png")
+        desktop_icon(size).save(path, optimize=True)
+        print(path)
+    path = os.path.join(folder, "scalable.svg")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(desktop_icon_svg())
+    print(path)
+
+
 # ---- Output ----------------------------------------------------------------------------
 
 BITMAPS = {
@@ -618,3 +698,4 @@ def save_all():
 
 if __name__ == "__main__":
     save_all()
+    save_desktop_icons()

@@ -17,7 +17,7 @@ enum MenuFlags : unsigned {
 
 struct MenuEntry {
     int level;
-    int command; // 0 for popups and separators
+    int command;      // 0 for popups and separators
     const char* text; // with '&' mnemonics; "\t" separates a shortcut text
     unsigned flags;
 };
@@ -57,12 +57,12 @@ enum class ControlKind {
     RadioButton,
     ListBox,
     ComboBox,
-    GroupFrame,      // shaded group frame, optional caption
-    HorizontalLine,  // shaded line
-    VerticalLine,    // shaded line
-    Label,           // left-aligned static text
-    CentredLabel,    // centred static text
-    BitmapButton,    // button showing a bitmap resource (bitmap number in bitmapId)
+    GroupFrame,     // shaded group frame, optional caption
+    HorizontalLine, // shaded line
+    VerticalLine,   // shaded line
+    Label,          // left-aligned static text
+    CentredLabel,   // centred static text
+    BitmapButton,   // button showing a bitmap resource (bitmap number in bitmapId)
 };
 
 enum ControlStyle : unsigned {

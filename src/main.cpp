@@ -1,12 +1,23 @@
-// Pebble Yard: creates the application object, runs it and returns its result.
+// Pebble Yard: reads the command line, creates the application object, runs it and returns
+// its result.
 
+#include "gui/app/command_line.h"
 #include "gui/app/qb_app.h"
 #include "gui/app/run_program.h"
 
 #include "platform/guarded_application.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> done = HandleInfoOptions(argc, argv)) {
+        return *done;
+    }
     platform::GuardedApplication qt(argc, argv);
+    const std::optional<QStringList> files = CommandLineFiles(qt.arguments());
+    if (!files) {
+        return 2;
+    }
+    // *files holds the files named on the command line: the hook for opening them at
+    // start-up, which belongs to the application object.
     return RunProgram([] {
         QBApp app;
         return app.Run();

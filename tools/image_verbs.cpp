@@ -30,8 +30,7 @@ std::unique_ptr<Image> ReadPicture(const std::string& fileName, int& status) {
 
 int RunConvert(const std::vector<std::string>& args) {
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: pebble-tool convert IN OUT\n");
-        return 2;
+        return tool::UsageError("convert", "give a picture to read and a BMP file to write");
     }
     int status = 0;
     std::unique_ptr<Image> image = ReadPicture(args[0], status);
@@ -49,8 +48,7 @@ int RunConvert(const std::vector<std::string>& args) {
 
 int RunInfo(const std::vector<std::string>& args) {
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: pebble-tool info FILE\n");
-        return 2;
+        return tool::UsageError("info", "give one picture");
     }
     int status = 0;
     std::unique_ptr<Image> image = ReadPicture(args[0], status);
@@ -62,9 +60,12 @@ int RunInfo(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool convertRegistered =
-    tool::RegisterVerb({"convert", "convert IN OUT   read a picture, save it as BMP", &RunConvert});
+const bool convertRegistered = tool::RegisterVerb(
+    {"convert", "convert IN OUT",
+     "Reads a BMP, GIF, PCX, Targa or TIFF picture (by IN's extension) and saves it as BMP.", "",
+     &RunConvert});
 const bool infoRegistered = tool::RegisterVerb(
-    {"info", "info FILE        width, height, bits per pixel, colours", &RunInfo});
+    {"info", "info FILE", "Prints a picture's width, height, bits per pixel and colour count.", "",
+     &RunInfo});
 
 } // namespace

@@ -21,6 +21,19 @@ const char kUsage[] =
     "polygonize [--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] "
     "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--out FILE|-] "
     "[--format tri|off|obj|stl]";
+const char kSummary[] = "Polygonizes one blob and writes its triangles as a mesh.";
+const char kOptions[] =
+    "  --default-blob      the five-field blob a new work view starts with\n"
+    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
+    "                      one more field: location, strength, distortion per axis\n"
+    "  --threshold T       the blob's threshold (6)\n"
+    "  --cell S            the polygonizer's cell size (0.37)\n"
+    "  --bounds B          how many cells the surface may reach from the start (20)\n"
+    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
+    "  --tetra             split every cube into tetrahedra\n"
+    "  --out FILE|-        where the mesh goes (- for standard output, the default)\n"
+    "  --format F          tri, off, obj or stl; by default from FILE's extension, else tri\n"
+    "The triangle count goes to standard error.\n";
 
 struct Options {
     tool::ModelOptions model;
@@ -29,9 +42,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "pebble-tool polygonize: %s\nusage: pebble-tool %s\n", problem.c_str(),
-                 kUsage);
-    return 2;
+    return tool::UsageError("polygonize", problem);
 }
 
 std::string Extension(const std::string& path) {
@@ -108,6 +119,7 @@ int RunPolygonize(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool registered = tool::RegisterVerb({"polygonize", kUsage, &RunPolygonize});
+const bool registered =
+    tool::RegisterVerb({"polygonize", kUsage, kSummary, kOptions, &RunPolygonize});
 
 } // namespace

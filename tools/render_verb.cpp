@@ -4,9 +4,9 @@
 #include "model_options.h"
 #include "verb_registry.h"
 
+#include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
-#include "core/g3d/g3d.h"
 #include "core/scene/work_view_scene.h"
 
 #include <QImage>
@@ -26,7 +26,31 @@ const char kUsage[] =
     "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--default-blob] "
     "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
-    "[--start X,Y,Z] [--tetra]  (no --field: the default blob)";
+    "[--start X,Y,Z] [--tetra]";
+const char kSummary[] = "Draws one blob as the work view draws it and saves the picture as PNG.";
+const char kOptions[] =
+    R"(  --out FILE.png      the picture to write (required)
+  --width W, --height H
+                      its size in pixels (640 by 480, at most 8192)
+  --wireframe         edges only
+  --no-zbuffer        no depth buffer
+  --flat              flat shading instead of Gouraud shading
+  --antialias         supersampled anti-aliasing
+  --no-cull           draw back faces too
+  --rotate AX,AY,AZ,DEG
+                      turn the model by DEG degrees about the axis (AX, AY, AZ)
+  --marker N          show the marker box of field N (from 0), as the Select tool does
+)"
+    "  --default-blob      the five-field blob a new work view starts with\n"
+    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
+    "                      one more field: location, strength, distortion per axis\n"
+    "  --threshold T       the blob's threshold (6)\n"
+    "  --cell S            the polygonizer's cell size (0.37)\n"
+    "  --bounds B          how many cells the surface may reach from the start (20)\n"
+    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
+    "  --tetra             split every cube into tetrahedra\n"
+    "Without --field the blob is the default blob.\n"
+    "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;
 
@@ -42,9 +66,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "pebble-tool render: %s\nusage: pebble-tool %s\n", problem.c_str(),
-                 kUsage);
-    return 2;
+    return tool::UsageError("render", problem);
 }
 
 bool ParseFlag(const std::string& arg, Options& o) {
@@ -173,6 +195,6 @@ int RunRender(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool registered = tool::RegisterVerb({"render", kUsage, &RunRender});
+const bool registered = tool::RegisterVerb({"render", kUsage, kSummary, kOptions, &RunRender});
 
 } // namespace

@@ -6,13 +6,13 @@
 
 #include "verb_registry.h"
 
+#include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/dxf_import.h"
 #include "core/model/model_file.h"
 #include "core/model/object_list.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
-#include "core/g3d/g3d.h"
 
 #include <array>
 #include <cctype>
@@ -29,8 +29,36 @@ const char kExportUsage[] =
     "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE.off|FILE.dxf]... "
     "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
     "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
-    "[--rotate AX,AY,AZ,DEG]... [--distance D]  (no model, import or blob option: the "
-    "default blob)";
+    "[--rotate AX,AY,AZ,DEG]... [--distance D]";
+const char kExportSummary[] = "Writes a model, imported meshes and a blob as a POV-Ray scene.";
+const char kExportOptions[] =
+    R"(  --out FILE.pov      the scene to write (required)
+  --model FILE.qmd    the objects of a model file
+  --import FILE       a mesh from an OFF or DXF file; may be given more than once
+  --width W, --height H
+                      the picture the scene is for: only its shape matters (640 by 480)
+  --rotate AX,AY,AZ,DEG
+                      turn the model by DEG degrees about the axis (AX, AY, AZ); several
+                      turns add up in order
+  --distance D        the camera's z position (-10)
+blob options, as for polygonize (they add a blob to the scene):
+)"
+    "  --default-blob      the five-field blob a new work view starts with\n"
+    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
+    "                      one more field: location, strength, distortion per axis\n"
+    "  --threshold T       the blob's threshold (6)\n"
+    "  --cell S            the polygonizer's cell size (0.37)\n"
+    "  --bounds B          how many cells the surface may reach from the start (20)\n"
+    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
+    "  --tetra             split every cube into tetrahedra\n"
+    "Without --model, --import or a blob option the scene holds the default blob.\n"
+    "The counts of meshes and triangles go to standard output.\n";
+
+const char kImportUsage[] = "import FILE.off|FILE.dxf [--save FILE.qmd]";
+const char kImportSummary[] =
+    "Reads a mesh from an OFF or DXF file, prints its triangle count and can save it as a "
+    "model.";
+const char kImportOptions[] = "  --save FILE.qmd     write the mesh as a Pebble Yard model file\n";
 
 bool EndsWith(std::string text, const std::string& ending) {
     for (char& c : text) {
@@ -119,9 +147,7 @@ struct BlobOptions {
 };
 
 int ExportUsage(const std::string& problem) {
-    std::fprintf(stderr, "pebble-tool export-pov: %s\nusage: pebble-tool %s\n", problem.c_str(),
-                 kExportUsage);
-    return 2;
+    return tool::UsageError("export-pov", problem);
 }
 
 int RunExportPov(const std::vector<std::string>& args) {
@@ -205,8 +231,7 @@ int RunExportPov(const std::vector<std::string>& args) {
 
 int RunImport(const std::vector<std::string>& args) {
     if (args.empty() || (args.size() != 1 && (args.size() != 3 || args[1] != "--save"))) {
-        std::fprintf(stderr, "import: FILE.off|FILE.dxf [--save FILE.qmd]\n");
-        return 2;
+        return tool::UsageError("import", "give one file, and --save FILE.qmd if wanted");
     }
     LObjectList list;
     if (!AddImport(args[0], list)) {
@@ -226,12 +251,8 @@ int RunImport(const std::vector<std::string>& args) {
 }
 
 const bool registeredExport =
-    tool::RegisterVerb({"export-pov",
-                        "export-pov [--model FILE.qmd] [--import FILE.off|.dxf]... [--size W H] "
-                        "[--rotate DEG X Y Z] [--distance D] --out FILE.pov",
-                        &RunExportPov});
-const bool registeredImport = tool::RegisterVerb(
-    {"import", "import FILE.off|FILE.dxf [--save FILE.qmd]: prints the triangle count",
-     &RunImport});
+    tool::RegisterVerb({"export-pov", kExportUsage, kExportSummary, kExportOptions, &RunExportPov});
+const bool registeredImport =
+    tool::RegisterVerb({"import", kImportUsage, kImportSummary, kImportOptions, &RunImport});
 
 } // namespace

@@ -115,12 +115,12 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    BucketHeads<CentreEntry, kHashSize> centres;
-    BucketHeads<Corner, kHashSize> corners;
-    BucketHeads<EdgeEntry, kEdgeHashSize> edges;
-    RecordPool<Corner> cornerRecords;
-    RecordPool<CentreEntry> centreRecords;
-    RecordPool<EdgeEntry> edgeRecords;
+    BucketHeads<CentreEntry, kHashSize> centres{};
+    BucketHeads<Corner, kHashSize> corners{};
+    BucketHeads<EdgeEntry, kEdgeHashSize> edges{};
+    RecordPool<Corner> cornerRecords{};
+    RecordPool<CentreEntry> centreRecords{};
+    RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
     long long cubes = 0;

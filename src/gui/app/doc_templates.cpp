@@ -3,12 +3,12 @@
 #include "gui/app/qb_app.h"
 #include "gui/imageview/qb_image_view.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/doc_file_dialogs.h"
 #include "platform/doc_manager.h"
 #include "platform/mdi_frame.h"
 #include "platform/text_file_document.h"
-#include "gui/povedit/qb_pov_edit_view.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 namespace {
 

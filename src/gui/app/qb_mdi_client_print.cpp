@@ -2,11 +2,11 @@
 #include "gui/app/qb_app.h"
 #include "gui/app/qb_mdi_client.h"
 
+#include "gui/print/apx_print_out.h"
+#include "gui/print/preview_window.h"
 #include "platform/layout_window.h"
 #include "platform/mdi_child.h"
 #include "platform/printer.h"
-#include "gui/print/apx_print_out.h"
-#include "gui/print/preview_window.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "gui/dialogs/qb_field_modify_dlg.h"
 
-#include "gui/dialogs/shaded_look.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "gui/dialogs/shaded_look.h"
 #include "platform/command_ids.h"
 
 #include <QLineEdit>

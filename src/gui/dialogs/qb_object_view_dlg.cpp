@@ -1,11 +1,11 @@
 #include "gui/dialogs/qb_object_view_dlg.h"
 
+#include "core/model/object_list.h"
 #include "gui/dialogs/model_edit_sink.h"
 #include "gui/dialogs/model_object_watcher.h"
 #include "gui/dialogs/shaded_look.h"
 #include "gui/dialogs/tab_stop_delegate.h"
 #include "gui/dialogs/transfer_records.h"
-#include "core/model/object_list.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/view.h"

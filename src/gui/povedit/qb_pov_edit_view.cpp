@@ -1,9 +1,9 @@
 #include "gui/povedit/qb_pov_edit_view.h"
 
-#include "platform/command_ids.h"
-#include "platform/message_box.h"
 #include "gui/povedit/qb_pov_render_dlg.h"
 #include "gui/povedit/script_page_painter.h"
+#include "platform/command_ids.h"
+#include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
 namespace {

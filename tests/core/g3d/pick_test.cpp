@@ -16,7 +16,9 @@ float DistanceToLine(const float line[6], const float c[3]) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-float Length(const float* d) { return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]); }
+float Length(const float* d) {
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
 
 } // namespace
 
@@ -77,8 +79,7 @@ TEST(Pick, LineThroughADrawnSpheresPixelsMeetsTheSphere) {
     }
     ASSERT_GT(n, 20);
     float line[6];
-    G3dPointWindowToObject(scene.gc, static_cast<float>(sx / n), static_cast<float>(sy / n),
-                           line);
+    G3dPointWindowToObject(scene.gc, static_cast<float>(sx / n), static_cast<float>(sy / n), line);
     EXPECT_LT(DistanceToLine(line, centre), 0.05f);
 }
 

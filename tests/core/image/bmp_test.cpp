@@ -5,6 +5,7 @@
 #include "core/image/bmp_image.h"
 #include "core/image/dib_format.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,9 +67,11 @@ Bytes MakeBmp(const BmpSpec& s) {
 Bytes Rows24(bool topDown) {
     Bytes top{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
     Bytes bottom{255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
-    Bytes rows = topDown ? top : bottom;
+    // Both rows in one list: GCC 12 sees a false overflow in growing a vector by insert.
+    const Bytes& first = topDown ? top : bottom;
     const Bytes& second = topDown ? bottom : top;
-    rows.insert(rows.end(), second.begin(), second.end());
+    Bytes rows(first.size() + second.size());
+    std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), rows.begin()));
     return rows;
 }
 
@@ -283,7 +286,8 @@ TEST(Bmp, ClrUsedSetsTheTableSize) {
 
 TEST(Bmp, FileShorterThanItsHeaderSaysKeepsZeroRows) {
     Bytes file = MakeBmp(Spec24(40, false, 0));
-    file.resize(file.size() - 12); // the top row is missing
+    // The top row is missing. (erase, since GCC 12 sees a false overflow in resize here.)
+    file.erase(file.end() - 12, file.end());
     auto image = Read(file);
     auto pixels = Pixels(*image);
     EXPECT_EQ(pixels.At(0, 0), Rgb(0, 0, 0));

@@ -288,7 +288,7 @@ TEST(Gif, TruncatedRasterKeepsZeros) {
     GifSpec s;
     s.indices = Sequence(12, 4);
     Bytes file = MakeGif(s);
-    file.resize(file.size() - 4);
+    file.erase(file.end() - 4, file.end()); // not resize: GCC 12 sees a false overflow there
     auto image = Read(file);
     auto pixels = Pixels(*image).pixels;
     EXPECT_EQ(pixels[0], Entry(0));

@@ -4,6 +4,7 @@
 
 #include "core/image/tga_image.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace test_image;
@@ -41,9 +42,11 @@ const auto kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 255, 0), kBlue = Rgb(0, 0, 255
 Bytes Rows(bool topFirst) {
     Bytes top{0, 0, 255, 0, 255, 0};
     Bytes bottom{255, 0, 0, 255, 255, 255};
-    Bytes rows = topFirst ? top : bottom;
+    // Both rows in one list: GCC 12 sees a false overflow in growing a vector by insert.
+    const Bytes& first = topFirst ? top : bottom;
     const Bytes& second = topFirst ? bottom : top;
-    rows.insert(rows.end(), second.begin(), second.end());
+    Bytes rows(first.size() + second.size());
+    std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), rows.begin()));
     return rows;
 }
 

@@ -2,9 +2,9 @@
 
 #include "modal_helper.h"
 
-#include "gui/dialogs/qb_field_modify_dlg.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "gui/dialogs/qb_field_modify_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "modal_helper.h"
 
+#include "core/model/blob.h"
+#include "core/model/object_list.h"
 #include "gui/dialogs/model_object_watcher.h"
 #include "gui/dialogs/qb_object_view_dlg.h"
 #include "gui/dialogs/tab_stop_delegate.h"
-#include "core/model/blob.h"
-#include "core/model/object_list.h"
 #include "platform/document.h"
 #include "platform/view.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/qt_app.h"
 
-#include "gui/dialogs/qb_object_view_dlg.h"
 #include "core/model/blob.h"
+#include "gui/dialogs/qb_object_view_dlg.h"
 #include "gui/modeldoc/qb_view.h"
 #include "gui/modeldoc/qbm_document.h"
 

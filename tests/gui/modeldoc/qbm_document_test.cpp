@@ -3,11 +3,11 @@
 
 #include "gui/modeldoc/qbm_document.h"
 
-#include "gui/dialogs/model_object_watcher.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
 #include "core/model/model_file.h"
 #include "core/model/object.h"
+#include "gui/dialogs/model_object_watcher.h"
 #include "platform/doc_manager.h"
 #include "platform/message_box.h"
 #include "platform/view.h"

@@ -4,9 +4,9 @@
 
 #include "print_support.h"
 
+#include "gui/print/apx_print_out.h"
 #include "platform/dc.h"
 #include "platform/printer.h"
-#include "gui/print/apx_print_out.h"
 
 #include <QFontMetricsF>
 #include <QPrintDialog>

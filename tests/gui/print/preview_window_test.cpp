@@ -5,14 +5,14 @@
 
 #include "print_support.h"
 
+#include "gui/print/apx_print_out.h"
+#include "gui/print/preview_window.h"
 #include "platform/control_bar.h"
 #include "platform/layout_window.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
 #include "platform/preview_page.h"
 #include "platform/printer.h"
-#include "gui/print/apx_print_out.h"
-#include "gui/print/preview_window.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>

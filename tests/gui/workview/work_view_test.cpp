@@ -1,8 +1,8 @@
 #include "core/model/blob.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/field.h"
-#include "platform/message_box.h"
+#include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/qbqbm_work_view.h"
+#include "platform/message_box.h"
 
 #include <QApplication>
 #include <QCoreApplication>

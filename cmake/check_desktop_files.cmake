@@ -1,0 +1,51 @@
+# Checks one desktop file with the freedesktop tool for it; CHECK names which:
+#   entry     the desktop entry, with desktop-file-validate
+#   metainfo  the AppStream metainfo, with appstreamcli validate (offline)
+#   mime      the MIME type: update-mime-database must take it, with its glob and magic
+# A missing tool skips the check (scripts/setup test installs them).
+if(CHECK STREQUAL "entry")
+  if(NOT TOOL)
+    message("SKIPPED: desktop-file-validate is not installed (Debian package desktop-file-utils)")
+    return()
+  endif()
+  execute_process(COMMAND ${TOOL} ${FILE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  # desktop-file-validate exits 0 on hints and warnings too; it prints nothing for a clean file.
+  if(NOT status EQUAL 0 OR out)
+    message(FATAL_ERROR "desktop-file-validate ${FILE}:\n${out}")
+  endif()
+elseif(CHECK STREQUAL "metainfo")
+  if(NOT TOOL)
+    message("SKIPPED: appstreamcli is not installed (Debian package appstream)")
+    return()
+  endif()
+  execute_process(COMMAND ${TOOL} validate --no-net --explain ${FILE}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate ${FILE}:\n${out}")
+  endif()
+elseif(CHECK STREQUAL "mime")
+  if(NOT TOOL)
+    message("SKIPPED: update-mime-database is not installed (Debian package shared-mime-info)")
+    return()
+  endif()
+  file(REMOVE_RECURSE ${WORK_DIR})
+  file(MAKE_DIRECTORY ${WORK_DIR}/mime/packages)
+  file(COPY ${FILE} DESTINATION ${WORK_DIR}/mime/packages)
+  # With the folder on the search path, so that the tool has no note to print about it.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK_DIR} XDG_DATA_DIRS=${WORK_DIR}
+                          ${TOOL} ${WORK_DIR}/mime
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR out)
+    message(FATAL_ERROR "update-mime-database does not take ${FILE}:\n${out}")
+  endif()
+  file(READ ${WORK_DIR}/mime/globs2 globs)
+  file(READ ${WORK_DIR}/mime/magic magic HEX)
+  string(HEX "PebbleYardModel " magic_hex)
+  string(TOLOWER "${magic_hex}" magic_hex)
+  if(NOT globs MATCHES ":application/x-pebble-yard-model:\\*\\.qmd" OR NOT magic MATCHES "${magic_hex}")
+    message(FATAL_ERROR "the MIME database lacks the model file's glob or magic:\n${globs}")
+  endif()
+else()
+  message(FATAL_ERROR "check_desktop_files: CHECK must be entry, metainfo or mime")
+endif()
+message(STATUS "${CHECK}: ${FILE} is valid")

@@ -1,0 +1,27 @@
+#pragma once
+// The texts of pebble-yard's command line. The option parser and the manual page are both
+// built from this table, so that the help and the manual say the same. No Qt here: the
+// manual page generator includes it too.
+
+namespace cmdline {
+
+struct OptionText {
+    const char* shortName; // without the dash; null when there is none
+    const char* longName;  // without the dashes
+    const char* description;
+};
+
+inline constexpr const char* kProgram = "pebble-yard";
+inline constexpr const char* kSummary = "an interactive modeller of blobby (metaball) surfaces";
+inline constexpr const char* kDescription =
+    "Pebble Yard builds models from blobby fields in live 3D work views, shows BMP,\n"
+    "GIF, PCX, Targa and TIFF pictures and edits POV-Ray scene scripts, all in one window.";
+inline constexpr const char* kFilesName = "files";
+inline constexpr const char* kFilesSyntax = "[FILE...]";
+inline constexpr const char* kFilesDescription =
+    "Models (.qmd), pictures (.bmp, .gif, .pcx, .tga, .tif) or POV-Ray scripts (.pov) to open.";
+
+inline constexpr OptionText kHelpOption = {"h", "help", "Shows this help and exits."};
+inline constexpr OptionText kVersionOption = {"v", "version", "Shows the version and exits."};
+
+} // namespace cmdline
