@@ -3,12 +3,12 @@
 #include "gui/app/qb_app.h"
 #include "gui/imageview/qb_image_view.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/doc_file_dialogs.h"
 #include "platform/doc_manager.h"
 #include "platform/mdi_frame.h"
 #include "platform/text_file_document.h"
-#include "gui/povedit/qb_pov_edit_view.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 namespace {
 
@@ -52,9 +52,10 @@ void RegisterDocTemplates(platform::DocManager& manager) {
         [](Document& document) -> platform::View* {
             return new QBQBMWorkView(static_cast<QBMDocument&>(document));
         }));
-    manager.AddTemplate(
-        std::make_unique<DocTemplate>("Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", "",
-                                      kImageTemplateFlags, MakeFileDocument, MakeImageView));
+    // Our own readers' five formats, then every picture Qt's readers and plug-ins take.
+    manager.AddTemplate(std::make_unique<DocTemplate>("Image Files (*.*)", PicturePatterns(), "",
+                                                      "", kImageTemplateFlags, MakeFileDocument,
+                                                      MakeImageView));
     manager.AddTemplate(std::make_unique<DocTemplate>("POVRay 2.2 (*.POV)", "*.POV", "", "POV",
                                                       kScriptTemplateFlags, MakeScriptDocument,
                                                       MakeScriptView));

@@ -5,8 +5,8 @@
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/message_hook.h"
+#include "gui/modeldoc/qbm_document.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
@@ -51,7 +51,7 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
         counts[platform::kGroupEdit] = 4;
         break;
     case '2':
-        menuId = res::kMenuMain;
+        menuId = res::kMenuImageView;
         break;
     default:
         return nullptr;

@@ -123,14 +123,22 @@ TEST(DocTemplates, FourTemplatesInOrderWithTheirFiltersExtensionsAndFlags) {
     const Expected expected[] = {
         {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x42000004},
         {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x40000004},
-        {"Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", 0x44001801},
+        {"Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX", "", 0x44001801},
         {"POVRay 2.2 (*.POV)", "*.POV", "POV", 0x40000004},
     };
     ASSERT_EQ(s.Manager().Templates().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const platform::DocTemplate& t = *s.Template(i + 1);
         EXPECT_EQ(t.Description(), expected[i].description) << i;
-        EXPECT_EQ(t.Filter(), expected[i].filter) << i;
+        if (i == 2) {
+            // Our own readers' formats first, then Qt's, with its plug-ins' among them.
+            EXPECT_TRUE(t.Filter().startsWith(expected[i].filter)) << t.Filter().toStdString();
+            for (const char* more : {";*.PNG", ";*.JPG", ";*.JPEG", ";*.WEBP"}) {
+                EXPECT_TRUE(t.Filter().contains(more)) << more;
+            }
+        } else {
+            EXPECT_EQ(t.Filter(), expected[i].filter) << i;
+        }
         EXPECT_EQ(t.DefaultExt(), expected[i].defaultExt) << i;
         EXPECT_EQ(t.Flags(), expected[i].flags) << i;
         EXPECT_TRUE(t.Directory().isEmpty()) << i;
@@ -148,7 +156,8 @@ TEST(DocTemplates, PathsMatchTheFirstVisibleTemplateWhateverTheCase) {
         {"ball.QMD", 2},  {"/m/Ball.qmd", 2}, {"/m/ball.QmD", 2}, {"scene.POV", 4},
         {"Scene.pov", 4}, {"photo.tga", 3},   {"PHOTO.TGA", 3},   {"Photo.Tga", 3},
         {"x.gif", 3},     {"x.Bmp", 3},       {"x.tif", 3},       {"x.PCX", 3},
-        {"notes.txt", 0}, {"photo.tiff", 0},  {"noextension", 0}, {"/m/dir/", 0},
+        {"notes.txt", 0}, {"photo.tiff", 3},  {"noextension", 0}, {"/m/dir/", 0},
+        {"x.png", 3},     {"x.JPG", 3},       {"x.jpeg", 3},      {"x.WebP", 3},
         {"TEMP.QMD", 0},  {open, 0},          {"temp.qmd", 2},
     };
     for (const Case& c : cases) {
@@ -190,7 +199,7 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     EXPECT_EQ(first.filters[0].description, "Pebble Model (*.QMD)");
     EXPECT_EQ(first.filters[1].description, "Image Files (*.*)");
     EXPECT_EQ(first.filters[2].description, "POVRay 2.2 (*.POV)");
-    EXPECT_EQ(first.filters[1].patterns, "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX");
+    EXPECT_TRUE(first.filters[1].patterns.startsWith("*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX;"));
     EXPECT_EQ(first.filters[0].options, 0x0004u);
     EXPECT_EQ(first.filters[1].options, 0x1801u);
     EXPECT_EQ(first.filters[2].options, 0x0004u);
@@ -203,7 +212,7 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     EXPECT_EQ(view->size(), QSize(300, 180));
     EXPECT_EQ(s.ChildTitles().back(), "Holiday.Gif");
     EXPECT_EQ(platform::TopLevelTexts(s.Frame().menuBar()),
-              (std::vector<QString>{"&File", "&Window", "&Help"}));
+              (std::vector<QString>{"&File", "&View", "&Window", "&Help"}));
 
     // The same path again: the platform's message, nothing created; the dialog now starts
     // with the image filter, in the picture's directory.

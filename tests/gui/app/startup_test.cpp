@@ -1,14 +1,14 @@
 #include "app_fixture.h"
 
+#include "core/model/message_hook.h"
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 #include "gui/modeldoc/qbm_document.h"
-#include "core/model/message_hook.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/menu_builder.h"
 #include "platform/status_bar.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -193,7 +193,7 @@ TEST(Startup, EachNewViewGetsAChildFrameWithTheMenuItsKindSelects) {
         {"QBView View",
          "b.kind3",
          {"&File", "&Edit", "&Search", "&Render", "&Window", "&Help"}}, // unchanged
-        {"2 - Image View", "c.kind2", kFrameMenu},
+        {"2 - Image View", "c.kind2", {"&File", "&View", "&Window", "&Help"}},
         {"1 - QBMWorkView", "d.kind1", kWorkMenu},
     };
     for (const Case& c : cases) {
