@@ -245,6 +245,22 @@ void Draw(const Image& image, QPainter& dc, int srcX, int srcY, int dstX, int ds
     DrawScaled(image, dc, target, source, false);
 }
 
+QImage ReducedImage(const Image& image, QSize size) {
+    const DisplayForm& form = Display(image);
+    std::size_t bytes = 0;
+    if (form.image.isNull() || size.isEmpty() ||
+        !img::CheckedMul(std::size_t(form.image.width()) * 4, std::size_t(form.image.height()),
+                         bytes) ||
+        bytes > DisplayCopyLimit()) {
+        return QImage();
+    }
+    const QImage reduced = form.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (reduced.isNull()) {
+        return reduced;
+    }
+    return form.bottomUp ? reduced.mirrored(false, true) : reduced;
+}
+
 QImage UprightImage(const Image& image) {
     const DisplayForm& form = Display(image);
     if (form.image.isNull()) {

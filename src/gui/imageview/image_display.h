@@ -55,6 +55,11 @@ void Draw(const Image& image, QPainter& dc, int srcX, int srcY, int dstX, int ds
 void DrawScaled(const Image& image, QPainter& dc, const QRectF& target, const QRectF& source,
                 bool smooth);
 
+// The picture reduced to `size` (smaller than its own) by averaging the pixels each new
+// pixel covers, upright: what a reduced view shows, free of the moiré that sampling gives.
+// Null when the copy Qt smooths through would pass DisplayCopyLimit() or memory runs out.
+QImage ReducedImage(const Image& image, QSize size);
+
 // The picture upright, top row first, for printers and writers: a copy, in the display
 // form's format. Null when there is no picture or the copy cannot be made.
 QImage UprightImage(const Image& image);

@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -90,6 +91,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override {
         if ((event->modifiers() & Qt::ControlModifier) == 0) {
             wheelTurn_ = 0;
+            if ((event->modifiers() & Qt::ShiftModifier) != 0 && event->angleDelta().x() == 0) {
+                // Shift turns the wheel's rolling into scrolling across, as elsewhere.
+                QScrollBar* across = horizontalScrollBar();
+                const int lines = QApplication::wheelScrollLines();
+                across->setValue(across->value() - event->angleDelta().y() * lines *
+                                                       across->singleStep() / kWheelStep);
+                event->accept();
+                return;
+            }
             QAbstractScrollArea::wheelEvent(event);
             return;
         }
@@ -222,6 +232,10 @@ void QBImageView::PaintViewport(QPainter& dc, const QRect& exposed) {
     if (target.isEmpty()) {
         return;
     }
+    if (zoom_ < 1.0 && EnsureReduced(onScreen.size())) {
+        dc.drawImage(target, reduced_, target.translated(-origin));
+        return;
+    }
     // The scale of the rounded size on screen, so that the picture fills it exactly (a
     // picture smaller than a pixel at this zoom still shows as one).
     const double sx = double(onScreen.width()) / size.width();
@@ -244,6 +258,15 @@ void QBImageView::PaintViewport(QPainter& dc, const QRect& exposed) {
     dc.scale(sx, sy);
     imgview::DrawScaled(*picture, dc, source, source, zoom_ < 1.0);
     dc.restore();
+}
+
+bool QBImageView::EnsureReduced(QSize size) {
+    if (size != reducedSize_) {
+        reducedSize_ = size;
+        const Image* picture = Picture();
+        reduced_ = picture != nullptr ? imgview::ReducedImage(*picture, size) : QImage();
+    }
+    return !reduced_.isNull();
 }
 
 QImage QBImageView::PictureForPrinting() const {

@@ -80,11 +80,16 @@ private:
     const Image* Picture() const;
     bool HasPicture() const { return !PictureSize().isEmpty(); }
     void PaintViewport(QPainter& dc, const QRect& exposed);
+    // Makes the reduced copy for a picture shown at `size` on screen; false when there is
+    // none (the view then samples the picture itself).
+    bool EnsureReduced(QSize size);
     void UpdateScrollBars();
     void ViewportResized();
     void Report(const QString& reason);
 
     class PictureScroller* scroller_ = nullptr;
+    QImage reduced_;    // the picture at reducedSize_, for zooms below 1:1
+    QSize reducedSize_; // the size reduced_ was made for, whether or not that worked
     double zoom_ = 1.0;
     bool fitting_ = false;
     bool fitted_ = false;

@@ -622,3 +622,30 @@ TEST(QBImageView, NoMemoryForThePictureIsAMessageAndNoView) {
     EXPECT_TRUE(hooks.messages[0].text.contains(fourBit));
     EXPECT_EQ(other.StatusText(), "300 x 180, 4 bits, 100%") << "the other picture stays";
 }
+
+TEST(QBImageView, AReducedPictureAveragesWhatSamplingWouldDrop) {
+    DialogHooks hooks;
+    QTemporaryDir dir;
+    // One white row in four: sampled at a quarter it would be all black or all white.
+    QImage stripes(400, 400, QImage::Format_RGB888);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            stripes.setPixel(x, y, y % 4 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    }
+    const QString path = dir.filePath("stripes.bmp");
+    ASSERT_TRUE(stripes.save(path, "BMP"));
+    ViewHost host;
+    QBImageView& view = host.Open(path);
+    view.SetZoom(0.25);
+    const QImage shown = Shown(view);
+    for (QPoint at : {QPoint(10, 10), QPoint(50, 77), QPoint(99, 99)}) {
+        EXPECT_NEAR(qGray(shown.pixel(at)), 64, 12) << at.x() << "," << at.y();
+    }
+    // Past the copy limit the picture is still shown, sampled.
+    imgview::SetDisplayCopyLimit(1000);
+    view.SetZoom(0.5);
+    const QImage sampled = Shown(view);
+    imgview::SetDisplayCopyLimit(0);
+    EXPECT_NE(sampled.pixel(10, 10), view.palette().color(QPalette::Dark).rgb());
+}
