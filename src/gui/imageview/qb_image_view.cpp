@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -391,12 +392,15 @@ void QBImageView::FitFrame() {
     frame->setMaximumSize(fitting_ ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : wanted);
     // A picture larger than the client area gets a frame as large as the area, at its
     // top left, so that the caption and the close box stay within reach; scroll bars
-    // show the rest.
+    // show the rest. A frame that fits but was placed to run past the area's edge moves
+    // back inside it.
     QSize fitted = wanted;
     if (QWidget* area = frame->parentWidget()) {
         fitted = wanted.boundedTo(area->size());
-        if (fitted != wanted) {
-            frame->move(0, 0);
+        const int x = std::clamp(frame->x(), 0, area->width() - fitted.width());
+        const int y = std::clamp(frame->y(), 0, area->height() - fitted.height());
+        if (x != frame->x() || y != frame->y()) {
+            frame->move(x, y);
         }
     }
     frame->resize(fitted);

@@ -211,6 +211,13 @@ TEST(QBImageView, APictureLargerThanTheClientAreaKeepsItsFrameWithinReach) {
     const QRect area(QPoint(0, 0), host.client.viewport()->size());
     EXPECT_TRUE(area.contains(frame.geometry())) << "caption and close box inside the client";
     EXPECT_EQ(view.PictureSize(), QSize(900, 700));
+
+    // A frame placed where its picture runs past the area's edge moves back inside it.
+    QBImageView& next = host.Open(ViewFixture("picture.gif"));
+    ViewHost::Frame(next).move(200, 150);
+    next.FitFrame();
+    EXPECT_EQ(next.size(), QSize(300, 180));
+    EXPECT_TRUE(area.contains(ViewHost::Frame(next).geometry()));
 }
 
 TEST(QBImageView, APictureThatCannotBeReadSaysWhyAndMakesNoView) {
