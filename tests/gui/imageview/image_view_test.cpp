@@ -116,6 +116,7 @@ TEST(ImageViewWindow, QtReadsWhatOurReadersDoNotAndTakesOverRefusedTiffs) {
     }
     ASSERT_TRUE(drawn.save(dir.filePath("drawn.PNG"), "PNG"));
     ASSERT_TRUE(drawn.save(dir.filePath("drawn.webp"), "WEBP", 100));
+    ASSERT_TRUE(drawn.save(dir.filePath("drawn.jpeg"), "JPEG", 100));
     QImage transparent(2, 1, QImage::Format_ARGB32);
     transparent.setPixel(0, 0, qRgba(0, 0, 255, 255));
     transparent.setPixel(1, 0, qRgba(255, 0, 0, 0));
@@ -129,6 +130,7 @@ TEST(ImageViewWindow, QtReadsWhatOurReadersDoNotAndTakesOverRefusedTiffs) {
     const Case cases[] = {
         {dir.filePath("drawn.PNG"), typeid(QtImage), {drawn.pixel(0, 0), drawn.pixel(1, 0)}},
         {dir.filePath("drawn.webp"), typeid(QtImage), {}},
+        {dir.filePath("drawn.jpeg"), typeid(QtImage), {}},
         {dir.filePath("alpha.png"), typeid(QtImage), {qRgb(0, 0, 255), qRgb(255, 255, 255)}},
         // An LZW TIFF, refused by our reader, read by Qt's.
         {CopyAs(ImageFixture("tif_lzw_refused.tif"), dir, "lzw.tiff"),
@@ -143,6 +145,7 @@ TEST(ImageViewWindow, QtReadsWhatOurReadersDoNotAndTakesOverRefusedTiffs) {
         EXPECT_EQ(typeid(*holder.image), c.reader);
         img::RgbPicture read;
         ASSERT_TRUE(img::ImageToRgb(*holder.image, read));
+        EXPECT_EQ(QSize(int(read.width), int(read.height)), QImage(c.path).size());
         for (std::size_t i = 0; i < c.somePixels.size(); ++i) {
             EXPECT_EQ(read.pixels[i], c.somePixels[i]) << "pixel " << i;
         }
