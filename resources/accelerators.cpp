@@ -14,6 +14,14 @@ constexpr AcceleratorEntry kMainAccelerators[] = {
     {"Ctrl+Del", 24326},      // Clear All
     {"Alt+Backspace", 24321}, // Undo
     {"F3", 24353},            // Find Next
+    // Image view zoom. Ctrl++ is typed as Ctrl+Shift+= on most layouts, and Ctrl+= is
+    // taken for it as well, as other programs do.
+    {"Ctrl++", 341},       // Zoom In (also the keypad's +)
+    {"Ctrl+Shift++", 341}, // Zoom In
+    {"Ctrl+=", 341},       // Zoom In
+    {"Ctrl+-", 342},       // Zoom Out (also the keypad's -)
+    {"Ctrl+0", 343},       // Actual Size
+    {"Ctrl+Shift+F", 344}, // Fit to Window
 };
 
 } // namespace

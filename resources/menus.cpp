@@ -95,10 +95,22 @@ constexpr MenuEntry kWorkViewMenu[] = {
     {1, 16, "&Modeler Settings...", 0},
 };
 
+// Image view: - | View, so View joins the Edit group between the frame's File and Window.
+constexpr MenuEntry kImageViewMenu[] = {
+    {0, 0, nullptr, kSep},
+    {0, 0, "&View", kPop},
+    {1, 341, "Zoom &In\tCtrl++", 0},
+    {1, 342, "Zoom &Out\tCtrl+-", 0},
+    {1, 0, nullptr, kSep},
+    {1, 343, "&Actual Size (1:1)\tCtrl+0", 0},
+    {1, 344, "&Fit to Window\tCtrl+Shift+F", 0},
+};
+
 } // namespace
 
 const MenuResource kMenuTable[] = {
     {100, kMainMenu, static_cast<int>(std::size(kMainMenu))},
+    {379, kImageViewMenu, static_cast<int>(std::size(kImageViewMenu))},
     {32581, kScriptViewMenu, static_cast<int>(std::size(kScriptViewMenu))},
     {32583, kWorkViewMenu, static_cast<int>(std::size(kWorkViewMenu))},
 };

@@ -20,6 +20,12 @@ inline constexpr int kCmdExportPovray = 101;
 inline constexpr int kCmdObjectList = 102;
 inline constexpr int kCmdAddBlob = 103;
 inline constexpr int kCmdAddField = 104;
+// Image view: zoom and fit (popup hint 340, one less than the first).
+inline constexpr int kStrImageViewPopup = 340;
+inline constexpr int kCmdZoomIn = 341;
+inline constexpr int kCmdZoomOut = 342;
+inline constexpr int kCmdActualSize = 343;
+inline constexpr int kCmdFitToWindow = 344;
 inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
@@ -64,6 +70,7 @@ inline constexpr int kCmdPreviewDone = 24505;
 inline constexpr int kMenuMain = 100;
 inline constexpr int kMenuScriptView = 32581;
 inline constexpr int kMenuWorkView = 32583;
+inline constexpr int kMenuImageView = 379;
 inline constexpr int kAcceleratorsMain = 100;
 
 // ---- Dialogs --------------------------------------------------------------------------
@@ -134,6 +141,16 @@ inline constexpr int kStrUnableRead = 32552;   // "%s": the file
 inline constexpr int kStrUnableWrite = 32553;  // "%s": the file
 inline constexpr int kStrFileChanged = 32554;  // "%s": the file; save-before-close question
 inline constexpr int kStrReplaceAll = 32584;   // "%d": replacements made by Replace All
+
+// Image view: the status-bar pane, why a picture did not open, the Save As formats.
+inline constexpr int kStrPictureStatus = 33340;     // "%1" x "%2", "%3" bits, "%4" percent
+inline constexpr int kStrPictureMissing = 33341;    // the file does not exist
+inline constexpr int kStrPictureUnreadable = 33342; // the file cannot be opened
+inline constexpr int kStrPictureNotRead = 33343;    // no reader took it
+inline constexpr int kStrPictureNotReadWhy = 33344; // "%1": the reader's reason
+inline constexpr int kStrPictureNoMemory = 33345;   // the display form cannot be made
+inline constexpr int kStrSaveAsBmp = 33346;         // Save As filter descriptions
+inline constexpr int kStrSaveAsPng = 33347;
 
 // Printing.
 inline constexpr int kStrPrintOn = 32590;

@@ -23,6 +23,14 @@ const StringEntry kStringTable[] = {
     {102, "Pulls up a client Object List"},
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
+
+    // Image view.
+    {340, "Zoom and fit the picture"},
+    {341, "Shows the picture larger"},
+    {342, "Shows the picture smaller"},
+    {343, "Shows the picture at its own size, one screen pixel for each picture pixel"},
+    {344, "Scales the picture to fit its window, and keeps it fitted as the window changes"},
+
     {2000, "Access online help"},
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
@@ -122,6 +130,16 @@ const StringEntry kStringTable[] = {
     {32765, "Carry on anyway?"},
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
+
+    // Image view.
+    {33340, "%1 x %2, %3 bits, %4%"},
+    {33341, "It does not exist."},
+    {33342, "It cannot be opened for reading."},
+    {33343, "It is not a picture this program reads, or it is damaged."},
+    {33344, "It is not a picture this program reads, or it is damaged (%1)."},
+    {33345, "There is not enough memory to show it."},
+    {33346, "BMP picture"},
+    {33347, "PNG picture"},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

@@ -36,6 +36,7 @@ inline constexpr int kIdCancel = 2;
 // Platform strings.
 inline constexpr int kStrUntitled = 32503;
 inline constexpr int kStrDocChanged = 32508;
+inline constexpr int kStrNoMemoryForView = 32511;
 inline constexpr int kStrDuplicateDoc = 32512;
 inline constexpr int kStrModeIndicators = 32530;
 

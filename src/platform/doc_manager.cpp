@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 namespace platform {
 
 DocManager::DocManager() {
@@ -77,19 +79,38 @@ DocTemplate* DocManager::MatchTemplate(const QString& path) const {
 }
 
 Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags) {
-    std::unique_ptr<Document> owned = docTemplate.MakeDocument();
-    if (!owned) {
-        return nullptr;
+    // Memory running out while a document or its view is made is this document's failure
+    // alone: it is said, and every other document stays as it is.
+    Document* document = nullptr;
+    View* view = nullptr;
+    try {
+        std::unique_ptr<Document> owned = docTemplate.MakeDocument();
+        if (!owned) {
+            return nullptr;
+        }
+        document = owned.get();
+        document->SetTemplate(&docTemplate);
+        document->SetDocManager(this);
+        if ((flags & kDtNewDocument) == 0) {
+            document->SetDocPath(path);
+        }
+        documents_.push_back(std::move(owned));
+        view = CreateView(*document);
+    } catch (const std::bad_alloc&) {
+        view = nullptr;
+        Report(LoadString(kStrNoMemoryForView));
     }
-    Document* document = owned.get();
-    document->SetTemplate(&docTemplate);
-    document->SetDocManager(this);
-    if ((flags & kDtNewDocument) == 0) {
-        document->SetDocPath(path);
-    }
-    documents_.push_back(std::move(owned));
-    if (CreateView(*document) == nullptr) {
-        Release(*document).reset();
+    if (view == nullptr) {
+        // A view that went away may have taken its document with it already: look for the
+        // address only.
+        for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+            if (it->get() == document) {
+                std::unique_ptr<Document> owned = std::move(*it);
+                documents_.erase(it);
+                owned.reset();
+                break;
+            }
+        }
         return nullptr;
     }
     return document;

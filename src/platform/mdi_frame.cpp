@@ -154,6 +154,11 @@ void MdiFrame::UpdateControlBars() {
             button->SetPressed(state.checked.value_or(false));
         }
     }
+    if (statusBar_ != nullptr) {
+        MdiChild* child = client_->ActiveChild();
+        View* view = child != nullptr ? child->GetView() : nullptr;
+        statusBar_->SetViewText(view != nullptr ? view->StatusText() : QString());
+    }
 }
 
 void MdiFrame::UpdateMenu(QMenu* menu) {

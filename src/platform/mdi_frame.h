@@ -68,7 +68,8 @@ public:
         return QueryCommand(BuildCommandChain(), command);
     }
 
-    // Sets the buttons of every control bar from the command chain.
+    // Sets the buttons of every control bar from the command chain, and the status bar's
+    // view pane from the active view.
     void UpdateControlBars();
     // Sets the items of menu (and its popups) from the command chain.
     void UpdateMenu(QMenu* menu);

@@ -37,6 +37,10 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     setSizeGripEnabled(true);
     hint_ = EmbossedLabel(this);
     addWidget(hint_, 1);
+    viewPane_ = EmbossedLabel(this);
+    viewPane_->setObjectName(QStringLiteral("viewPane"));
+    viewPane_->hide();
+    addPermanentWidget(viewPane_);
     for (StatusMode mode : modes) {
         QLabel* label = EmbossedLabel(this);
         label->setObjectName(ModeText(mode));
@@ -53,6 +57,17 @@ void StatusBar::SetHintText(const QString& text) {
 
 QString StatusBar::HintText() const {
     return hint_->text();
+}
+
+void StatusBar::SetViewText(const QString& text) {
+    if (viewPane_->text() != text) {
+        viewPane_->setText(text);
+        viewPane_->setVisible(!text.isEmpty());
+    }
+}
+
+QString StatusBar::ViewText() const {
+    return viewPane_->text();
 }
 
 StatusBar::Indicator* StatusBar::Find(StatusMode mode) {

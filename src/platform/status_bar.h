@@ -20,6 +20,9 @@ public:
 
     void SetHintText(const QString& text);
     QString HintText() const;
+    // The active view's pane, between the hint line and the indicators; hidden while empty.
+    void SetViewText(const QString& text);
+    QString ViewText() const;
 
     bool HasIndicator(StatusMode mode) const;
     void SetModeIndicator(StatusMode mode, bool on);
@@ -38,6 +41,7 @@ private:
     const Indicator* Find(StatusMode mode) const;
 
     QLabel* hint_;
+    QLabel* viewPane_;
     std::vector<Indicator> indicators_;
 };
 

@@ -32,6 +32,10 @@ public:
     // has several views. A view may add to it (an editor marks unsaved changes).
     virtual QString Caption() const;
 
+    // What the status bar's view pane shows while this view is active (a picture's size
+    // and zoom); empty for none. Asked at idle time.
+    virtual QString StatusText() const { return QString(); }
+
     // The view whose window is window, or null.
     static View* FromWindow(const QWidget* window);
 

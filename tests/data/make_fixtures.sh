@@ -76,6 +76,17 @@ src.save("tga_top_left.tga", orientation=1)
 src.save("tga_pillow_bottom_left.tga", orientation=-1)
 src.convert("L").save("tga_grey.tga")
 src.save("tga_pillow_rle_top_left.tga", compression="tga_rle", orientation=1)
+# Colour-mapped Targa (types 1 and 9), and a hand-made 16-bit map that starts at entry 2
+# and ends before the highest indices, so that Pillow's reading of indices outside the map
+# is the reference.
+src.quantize(200).save("tga_pillow_mapped.tga")
+src.resize((52, 28), Image.Resampling.NEAREST).quantize(100).save(
+    "tga_pillow_mapped_rle_top_left.tga", compression="tga_rle", orientation=1)
+import struct
+hdr = struct.pack("<BBBHHBHHHHBB", 0, 1, 1, 2, 40, 16, 0, 0, 16, 4, 8, 0)
+entries = b"".join(struct.pack("<H", (i * 797) & 0xFFFF) for i in range(40))
+pix = bytes((x * 17 + y * 5) & 255 for y in range(4) for x in range(16))
+open("tga_mapped16_first2.tga", "wb").write(hdr + entries + pix)
 src.quantize(200).save("pcx_pillow_8bit.pcx")
 src.save("pcx_pillow_24bit.pcx")
 src.convert("1").save("pcx_pillow_1bit.pcx")

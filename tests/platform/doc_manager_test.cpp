@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QPointer>
 
+#include "platform/resource_loader.h"
+
+#include <new>
+
 #include <gtest/gtest.h>
 
 using platform::DocManager;
@@ -135,4 +139,36 @@ TEST(DocManager, CloseAndSaveNeedAnActiveDocument) {
     active->GetDocument().SetDirty(false);
     EXPECT_TRUE(platform::RouteCommand(chain, 24339));
     EXPECT_TRUE(m.manager.Documents().empty());
+}
+
+// Memory that runs out while a view is made (in its constructor, after it joined its
+// document, or before) fails that document alone, with the platform's message.
+TEST(DocManager, MemoryRunningOutWhileAViewIsMadeIsAMessageAndNothingElse) {
+    Manager m;
+    ASSERT_NE(m.manager.CreateDoc(*m.model, "/tmp/kept.qmd", 0), nullptr);
+    m.manager.Documents().front()->SetDirty(true);
+    std::vector<QString> reports;
+    m.manager.reportMessage = [&reports](const QString& text) { reports.push_back(text); };
+    struct ThrowingView : NamedView {
+        explicit ThrowingView(Document& d) : NamedView(d, "2 - Image View") {
+            throw std::bad_alloc();
+        }
+    };
+    for (unsigned flags : {unsigned{platform::kDtDeleteWithLastView}, 0u}) {
+        m.manager.AddTemplate(std::make_unique<DocTemplate>(
+            "desc", "*.BIG", "", "", flags, [] { return std::make_unique<Document>(); },
+            [](Document& d) -> platform::View* { return new ThrowingView(d); }));
+        m.manager.AddTemplate(std::make_unique<DocTemplate>(
+            "desc", "*.BIG", "", "", flags, [] { return std::make_unique<Document>(); },
+            [](Document&) -> platform::View* { throw std::bad_alloc(); }));
+        for (std::size_t last : {std::size_t{2}, std::size_t{1}}) {
+            DocTemplate& t = *m.manager.Templates()[m.manager.Templates().size() - last];
+            EXPECT_EQ(m.manager.CreateDoc(t, "/tmp/picture.big", 0), nullptr);
+        }
+    }
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0], platform::LoadString(32511));
+    ASSERT_EQ(m.manager.Documents().size(), 1u);
+    EXPECT_TRUE(m.manager.Documents().front()->IsDirty());
+    EXPECT_EQ(m.created.size(), 1u);
 }

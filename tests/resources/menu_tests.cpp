@@ -12,7 +12,8 @@
 
 namespace {
 
-const int kAllMenus[] = {res::kMenuMain, res::kMenuScriptView, res::kMenuWorkView};
+const int kAllMenus[] = {res::kMenuMain, res::kMenuScriptView, res::kMenuWorkView,
+                         res::kMenuImageView};
 
 std::vector<res::MenuEntry> Entries(int id) {
     const res::MenuResource* menu = res::FindMenu(id);
@@ -97,6 +98,7 @@ TEST(Menus, TopLevelSeparatorsDelimitTheMergeGroups) {
               (Groups{{"&File"}, {}, {}, {}, {"&Window"}, {"&Help"}}));
     EXPECT_EQ(TopLevelGroups(res::kMenuScriptView),
               (Groups{{}, {"&Edit", "&Search"}, {"&Render"}, {}, {}}));
+    EXPECT_EQ(TopLevelGroups(res::kMenuImageView), (Groups{{}, {"&View"}}));
     // No separators: its child frame groups it by counts.
     EXPECT_EQ(TopLevelGroups(res::kMenuWorkView),
               (Groups{{"&Tools", "&Modeler", "&Objects", "&Options"}}));
@@ -121,6 +123,7 @@ TEST(Menus, PopupHintIsOneBelowItsFirstCommand) {
         {res::kMenuWorkView, "&Modeler", 12},
         {res::kMenuWorkView, "&Objects", 102},
         {res::kMenuWorkView, "&Options", 0},
+        {res::kMenuImageView, "&View", 340},
     };
     for (const Case& c : cases) {
         std::vector<res::MenuEntry> entries = Entries(c.menu);
@@ -167,10 +170,11 @@ TEST(Menus, ShortcutTextsFollowATab) {
             }
         }
     }
-    EXPECT_EQ(withShortcut,
-              (std::set<std::string>{"E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X",
-                                     "C&opy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
-                                     "C&lear All\tCtrl+Del", "&Next\tF3"}));
+    EXPECT_EQ(withShortcut, (std::set<std::string>{
+                                "E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X", "C&opy\tCtrl+C",
+                                "&Paste\tCtrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del",
+                                "&Next\tF3", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
+                                "&Actual Size (1:1)\tCtrl+0", "&Fit to Window\tCtrl+Shift+F"}));
 }
 
 TEST(Menus, UnknownMenuIsNull) {
@@ -193,6 +197,12 @@ TEST(Accelerators, MainTableKeysParseAndReachTheirCommands) {
         {QKeySequence(Qt::CTRL | Qt::Key_Delete), 24326},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), 24321},
         {QKeySequence(Qt::Key_F3), 24353},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), 341},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), 341},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), 341},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), 342},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), 343},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), 344},
     };
     ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
     for (const Case& c : expected) {

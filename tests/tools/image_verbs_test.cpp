@@ -74,7 +74,10 @@ TEST(ImageVerbs, UnknownFormatAndFailures) {
     const std::string tiff4 = Temp("picture.tiff");
     std::filesystem::copy_file(Fixture("tif_grey_le.tif"), tiff4,
                                std::filesystem::copy_options::overwrite_existing);
-    for (const std::string& path : {tiff4, Temp("noextension"), Temp("photo.jpg")}) {
+    // A four-letter TIFF extension is a TIFF like any other.
+    ToolRun tiff = Tool("info " + tiff4);
+    EXPECT_EQ(tiff.status, 0) << tiff.output;
+    for (const std::string& path : {Temp("noextension"), Temp("photo.jpg")}) {
         ToolRun run = Tool("convert " + path + " " + Temp("x.bmp"));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.output, "Unknown image format!\n");

@@ -31,7 +31,7 @@ std::unique_ptr<Image> MakeImageForFile(const std::string& fileName) {
     if (ext == ".GIF") {
         return std::make_unique<GIFImage>();
     }
-    if (ext == ".TIF") {
+    if (ext == ".TIF" || ext == ".TIFF") {
         return std::make_unique<TIFImage>();
     }
     return nullptr;

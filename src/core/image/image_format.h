@@ -1,7 +1,7 @@
 #pragma once
 // The reader for a picture file, chosen by the text from the last "." of its name,
-// compared without regard to case: .BMP, .GIF, .PCX, .TGA, .TIF. Other extensions (.TIFF,
-// .JPG, none) have no reader.
+// compared without regard to case: .BMP, .GIF, .PCX, .TGA, .TIF and .TIFF. Other extensions
+// (.JPG, none) have no reader here.
 
 #include "core/image/image.h"
 

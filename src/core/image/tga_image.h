@@ -1,6 +1,6 @@
 #pragma once
-// Targa reader: uncompressed and run-length true colour (15, 16, 24, 32 bits) and grey
-// (8 bits) pictures without a colour map, in either origin.
+// Targa reader: uncompressed and run-length true colour (15, 16, 24, 32 bits), grey (8 bits)
+// and colour-mapped (8-bit indices) pictures, in either origin.
 
 #include "core/image/byte_reader.h"
 #include "core/image/image.h"

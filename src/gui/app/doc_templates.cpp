@@ -52,9 +52,10 @@ void RegisterDocTemplates(platform::DocManager& manager) {
         [](Document& document) -> platform::View* {
             return new QBQBMWorkView(static_cast<QBMDocument&>(document));
         }));
-    manager.AddTemplate(
-        std::make_unique<DocTemplate>("Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", "",
-                                      kImageTemplateFlags, MakeFileDocument, MakeImageView));
+    // Our own readers' five formats, then every picture Qt's readers and plug-ins take.
+    manager.AddTemplate(std::make_unique<DocTemplate>("Image Files (*.*)", PicturePatterns(), "",
+                                                      "", kImageTemplateFlags, MakeFileDocument,
+                                                      MakeImageView));
     manager.AddTemplate(std::make_unique<DocTemplate>("POVRay 2.2 (*.POV)", "*.POV", "", "POV",
                                                       kScriptTemplateFlags, MakeScriptDocument,
                                                       MakeScriptView));

@@ -66,7 +66,7 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
         counts[platform::kGroupEdit] = 4;
         break;
     case '2':
-        menuId = res::kMenuMain;
+        menuId = res::kMenuImageView;
         break;
     default:
         return nullptr;

@@ -19,18 +19,26 @@ struct TgaSpec {
     int height = 2;
     int depth = 24;
     int descriptor = 0;
+    int mapEntryBits = 0;
+    Bytes map;          // the colour map's bytes
+    int mapLength = -1; // entries the header declares; -1: as many as the map's bytes hold
     Bytes pixels;
 };
 
 Bytes MakeTga(const TgaSpec& s) {
     Bytes b;
     U8(b, s.idLength), U8(b, s.mapType), U8(b, s.type);
-    U16(b, 0), U16(b, 0), U8(b, 0);
+    const std::size_t entryBytes = (s.mapEntryBits + 7) / 8;
+    const std::size_t mapLength = s.mapLength >= 0  ? static_cast<std::size_t>(s.mapLength)
+                                  : entryBytes != 0 ? s.map.size() / entryBytes
+                                                    : 0;
+    U16(b, 0), U16(b, static_cast<unsigned>(mapLength)), U8(b, s.mapEntryBits);
     U16(b, 0), U16(b, 0), U16(b, s.width), U16(b, s.height);
     U8(b, s.depth), U8(b, s.descriptor);
     for (int i = 0; i < s.idLength; ++i) {
         U8(b, 'A' + i % 26);
     }
+    b.insert(b.end(), s.map.begin(), s.map.end());
     b.insert(b.end(), s.pixels.begin(), s.pixels.end());
     return b;
 }
@@ -134,19 +142,61 @@ TEST(Tga, KindsThatAreRefused) {
         const char* name;
         int mapType, type, depth;
     };
-    for (Case c : {Case{"colour map", 1, 1, 8}, Case{"colour map with true colour", 1, 2, 24},
-                   Case{"colour-mapped type without a map", 0, 1, 8},
-                   Case{"8-bit true colour", 0, 2, 8}, Case{"16-bit grey", 0, 3, 16},
-                   Case{"no image data", 0, 0, 24}, Case{"unknown type", 0, 33, 24}}) {
+    for (Case c : {Case{"colour-mapped type without a map", 0, 1, 8},
+                   Case{"colour map with 16-bit indices", 1, 1, 16},
+                   Case{"unknown colour map type", 2, 2, 24}, Case{"8-bit true colour", 0, 2, 8},
+                   Case{"16-bit grey", 0, 3, 16}, Case{"no image data", 0, 0, 24},
+                   Case{"unknown type", 0, 33, 24}}) {
         SCOPED_TRACE(c.name);
         TgaSpec s;
         s.mapType = c.mapType;
         s.type = c.type;
         s.depth = c.depth;
+        s.mapEntryBits = 24;
         s.pixels = Rows(false);
         auto image = Read(MakeTga(s), 0);
         EXPECT_EQ(image->Width(), 0);
     }
+}
+
+// Hand-made colour maps for what Pillow cannot show: 32-bit entries (Pillow refuses them),
+// a map beside true-colour pixels, a map the file cuts short, and an entry size of 8.
+TEST(Tga, ColourMapsOfEveryEntrySize) {
+    TgaSpec mapped32;
+    mapped32.mapType = 1;
+    mapped32.type = 1;
+    mapped32.depth = 8;
+    mapped32.mapEntryBits = 32;
+    mapped32.map = {0, 0, 255, 7, 0, 255, 0, 7, 255, 0, 0, 7, 255, 255, 255, 7};
+    mapped32.pixels = {2, 3, 0, 1}; // bottom row first
+    EXPECT_EQ(Pixels(*Read(MakeTga(mapped32))).pixels, kPicture) << "alpha is dropped";
+
+    TgaSpec rle = mapped32;
+    rle.type = 9;
+    rle.pixels = {0x00, 2, 0x00, 3, 0x81, 0}; // two raw packets of one, then a run of two
+    auto runs = Pixels(*Read(MakeTga(rle)));
+    EXPECT_EQ(runs.At(0, 1), kBlue);
+    EXPECT_EQ(runs.At(1, 1), kWhite);
+    EXPECT_EQ(runs.At(0, 0), kRed);
+    EXPECT_EQ(runs.At(1, 0), kRed) << "a run of two";
+
+    TgaSpec trueColorWithMap;
+    trueColorWithMap.mapType = 1;
+    trueColorWithMap.mapEntryBits = 24;
+    trueColorWithMap.map = Bytes(3 * 5, 0x55);
+    trueColorWithMap.pixels = Rows(false);
+    EXPECT_EQ(Pixels(*Read(MakeTga(trueColorWithMap))).pixels, kPicture) << "the map is skipped";
+
+    TgaSpec cut = mapped32;
+    cut.mapLength = 4;
+    cut.map.resize(6);
+    cut.pixels.clear();
+    // The first entry is whole; the missing pixels are index 0.
+    EXPECT_EQ(Pixels(*Read(MakeTga(cut))).pixels, std::vector<std::uint32_t>(4, kRed));
+
+    TgaSpec entry8 = mapped32;
+    entry8.mapEntryBits = 8;
+    Read(MakeTga(entry8), 0);
 }
 
 TEST(Tga, ShortFileKeepsZeroRows) {

@@ -23,3 +23,13 @@ $IM "$tmp/gif.png" picture.gif
 $IM "$tmp/pcx.png" -type Palette picture.pcx
 $IM "$tmp/tga.png" -type TrueColor -compress RLE picture.tga
 $IM "$tmp/tif.png" -type Palette -compress RLE picture.tif
+
+# A hostile BMP: 118 bytes that declare 32000 x 32000 pixels at 4 bits (a 16-colour table
+# and no pixel data), which would take a 1 GB display copy.
+/usr/bin/python3 - <<'PY'
+import struct
+table = b"".join(struct.pack("<BBBB", i * 16, 255 - i * 16, i * 8, 0) for i in range(16))
+info = struct.pack("<IiiHHIIiiII", 40, 32000, 32000, 1, 4, 0, 0, 2835, 2835, 16, 0)
+head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(table), 0, 0, 14 + len(info) + len(table))
+open("hostile_4bit_32000.bmp", "wb").write(head + info + table)
+PY

@@ -12,10 +12,12 @@
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
 #include "platform/menu_builder.h"
+#include "platform/status_bar.h"
 #include "platform/view.h"
 
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -123,14 +125,22 @@ TEST(DocTemplates, FourTemplatesInOrderWithTheirFiltersExtensionsAndFlags) {
     const Expected expected[] = {
         {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x42000004},
         {"Pebble Model (*.QMD)", "*.QMD", "QMD", 0x40000004},
-        {"Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX", "", 0x44001801},
+        {"Image Files (*.*)", "*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX", "", 0x44001801},
         {"POVRay 2.2 (*.POV)", "*.POV", "POV", 0x40000004},
     };
     ASSERT_EQ(s.Manager().Templates().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const platform::DocTemplate& t = *s.Template(i + 1);
         EXPECT_EQ(t.Description(), expected[i].description) << i;
-        EXPECT_EQ(t.Filter(), expected[i].filter) << i;
+        if (i == 2) {
+            // Our own readers' formats first, then Qt's, with its plug-ins' among them.
+            EXPECT_TRUE(t.Filter().startsWith(expected[i].filter)) << t.Filter().toStdString();
+            for (const char* more : {";*.PNG", ";*.JPG", ";*.JPEG", ";*.WEBP"}) {
+                EXPECT_TRUE(t.Filter().contains(more)) << more;
+            }
+        } else {
+            EXPECT_EQ(t.Filter(), expected[i].filter) << i;
+        }
         EXPECT_EQ(t.DefaultExt(), expected[i].defaultExt) << i;
         EXPECT_EQ(t.Flags(), expected[i].flags) << i;
         EXPECT_TRUE(t.Directory().isEmpty()) << i;
@@ -148,7 +158,8 @@ TEST(DocTemplates, PathsMatchTheFirstVisibleTemplateWhateverTheCase) {
         {"ball.QMD", 2},  {"/m/Ball.qmd", 2}, {"/m/ball.QmD", 2}, {"scene.POV", 4},
         {"Scene.pov", 4}, {"photo.tga", 3},   {"PHOTO.TGA", 3},   {"Photo.Tga", 3},
         {"x.gif", 3},     {"x.Bmp", 3},       {"x.tif", 3},       {"x.PCX", 3},
-        {"notes.txt", 0}, {"photo.tiff", 0},  {"noextension", 0}, {"/m/dir/", 0},
+        {"notes.txt", 0}, {"photo.tiff", 3},  {"noextension", 0}, {"/m/dir/", 0},
+        {"x.png", 3},     {"x.JPG", 3},       {"x.jpeg", 3},      {"x.WebP", 3},
         {"TEMP.QMD", 0},  {open, 0},          {"temp.qmd", 2},
     };
     for (const Case& c : cases) {
@@ -190,7 +201,7 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     EXPECT_EQ(first.filters[0].description, "Pebble Model (*.QMD)");
     EXPECT_EQ(first.filters[1].description, "Image Files (*.*)");
     EXPECT_EQ(first.filters[2].description, "POVRay 2.2 (*.POV)");
-    EXPECT_EQ(first.filters[1].patterns, "*.GIF;*.TGA;*.BMP;*.TIF;*.PCX");
+    EXPECT_TRUE(first.filters[1].patterns.startsWith("*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX;"));
     EXPECT_EQ(first.filters[0].options, 0x0004u);
     EXPECT_EQ(first.filters[1].options, 0x1801u);
     EXPECT_EQ(first.filters[2].options, 0x0004u);
@@ -203,7 +214,7 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     EXPECT_EQ(view->size(), QSize(300, 180));
     EXPECT_EQ(s.ChildTitles().back(), "Holiday.Gif");
     EXPECT_EQ(platform::TopLevelTexts(s.Frame().menuBar()),
-              (std::vector<QString>{"&File", "&Window", "&Help"}));
+              (std::vector<QString>{"&File", "&View", "&Window", "&Help"}));
 
     // The same path again: the platform's message, nothing created; the dialog now starts
     // with the image filter, in the picture's directory.
@@ -256,6 +267,32 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     EXPECT_FALSE(s.Frame().QueryCommandState(platform::kCmFileSave).enabled) << "never modified";
     EXPECT_TRUE(s.Frame().QueryCommandState(platform::kCmFileSaveAs).enabled);
 
+    // The keys zoom it through the frame's accelerators; the status bar tells.
+    s.app->IdleAction();
+    EXPECT_EQ(s.app->statusBar->ViewText(), "300 x 180, 4 bits, 100%");
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double zoom;
+    };
+    for (const Key& k : {Key{Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 1.5},
+                         Key{Qt::Key_Equal, Qt::ControlModifier, 2.0},
+                         Key{Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 1.5},
+                         Key{Qt::Key_0, Qt::ControlModifier, 1.0},
+                         Key{Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, -1}}) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        EXPECT_TRUE(s.Frame().TranslateKey(press)) << k.key;
+        Flush();
+        if (k.zoom > 0) {
+            EXPECT_DOUBLE_EQ(view->Zoom(), k.zoom) << k.key;
+        } else {
+            EXPECT_TRUE(view->Fitting());
+        }
+    }
+    s.app->IdleAction();
+    EXPECT_EQ(s.app->statusBar->ViewText(), view->StatusText());
+    view->ActualSize();
+
     const QString typed = s.workDir.filePath("Copy Of Pic");
     s.answer = {true, typed, 0};
     s.Command(platform::kCmFileSaveAs);
@@ -267,6 +304,59 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     s.Command(platform::kCmFileClose);
     EXPECT_EQ(s.ImageViewOf(gif), nullptr);
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+    s.app->IdleAction();
+    EXPECT_EQ(s.app->statusBar->ViewText(), "") << "a model view has nothing to say there";
+}
+
+TEST(ImageViewInTheShell, APictureThatCannotBeReadSaysWhyOpensNothingAndCanBeTriedAgain) {
+    DocumentsApp s;
+    const QString cut = s.workDir.filePath("cut.gif");
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GIF89a\x05");
+    file.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        s.messages.clear();
+        Drop(s.Frame(), {cut});
+        ASSERT_EQ(s.messages.size(), 1u) << "said again, never \"already loaded\"";
+        EXPECT_TRUE(s.messages[0].text.contains("could not be read"))
+            << s.messages[0].text.toStdString();
+        EXPECT_TRUE(s.messages[0].text.contains(cut));
+        EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+        EXPECT_EQ(s.app->mdiClient->Children().size(), 1u) << "no sliver of a frame";
+    }
+    s.messages.clear();
+    s.answer = {true, cut, 1};
+    s.Command(platform::kCmFileOpen);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_TRUE(s.messages[0].text.contains(cut));
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+}
+
+TEST(ImageViewInTheShell, AHugeDeclaredPictureIsAMessageAndAModifiedModelStaysModified) {
+    DocumentsApp s;
+    platform::Document& model = *s.Manager().Documents().front();
+    model.SetDirty(true);
+    const QString gif = s.Copy("picture.gif", "kept.gif");
+    // 118 bytes that declare 32000 x 32000 pixels at 4 bits.
+    const QString hostile = s.Copy("hostile_4bit_32000.bmp", "huge.bmp");
+    Drop(s.Frame(), {gif, hostile});
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_TRUE(s.messages[0].text.contains(hostile)) << s.messages[0].text.toStdString();
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD", "kept.gif"}));
+    EXPECT_TRUE(model.IsDirty());
+    ASSERT_NE(s.ImageViewOf(gif), nullptr);
+    EXPECT_EQ(s.ImageViewOf(gif)->PictureSize(), QSize(300, 180));
+
+    // Memory that runs out while a picture is read is the same: a message, nothing lost.
+    s.messages.clear();
+    ImageViewWindow::readHook = [](const QString&) { throw std::bad_alloc(); };
+    Drop(s.Frame(), {s.Copy("picture.tga", "later.tga")});
+    ImageViewWindow::readHook = {};
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD", "kept.gif"}));
+    EXPECT_TRUE(model.IsDirty());
 }
 
 TEST(FileSaveAs, AModelTakesItsTemplatesExtensionAndItsNewTitle) {

@@ -193,7 +193,7 @@ TEST(Startup, EachNewViewGetsAChildFrameWithTheMenuItsKindSelects) {
         {"QBView View",
          "b.kind3",
          {"&File", "&Edit", "&Search", "&Render", "&Window", "&Help"}}, // unchanged
-        {"2 - Image View", "c.kind2", kFrameMenu},
+        {"2 - Image View", "c.kind2", {"&File", "&View", "&Window", "&Help"}},
         {"1 - QBMWorkView", "d.kind1", kWorkMenu},
     };
     for (const Case& c : cases) {
