@@ -24,6 +24,13 @@ inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
 
+// ---- Modeller keys: redo, the view's pose, field commands --------------------------------
+inline constexpr int kCmdEditRedo = 220;
+inline constexpr int kCmdResetView = 222;
+inline constexpr int kCmdFrameAll = 223;
+inline constexpr int kCmdDeleteField = 224;
+inline constexpr int kCmdDuplicateField = 225;
+
 // ---- Standard commands ------------------------------------------------------------------
 inline constexpr int kCmdExit = 24310;
 inline constexpr int kCmdEditUndo = 24321;
@@ -134,6 +141,9 @@ inline constexpr int kStrUnableRead = 32552;   // "%s": the file
 inline constexpr int kStrUnableWrite = 32553;  // "%s": the file
 inline constexpr int kStrFileChanged = 32554;  // "%s": the file; save-before-close question
 inline constexpr int kStrReplaceAll = 32584;   // "%d": replacements made by Replace All
+
+// Work view status line: "%1" ... "%7", the selected field's location, strength, distortion.
+inline constexpr int kStrSelectedField = 33220;
 
 // Printing.
 inline constexpr int kStrPrintOn = 32590;

@@ -37,6 +37,10 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     setSizeGripEnabled(true);
     hint_ = EmbossedLabel(this);
     addWidget(hint_, 1);
+    info_ = EmbossedLabel(this);
+    info_->setObjectName(QStringLiteral("statusInfo"));
+    info_->hide();
+    addPermanentWidget(info_);
     for (StatusMode mode : modes) {
         QLabel* label = EmbossedLabel(this);
         label->setObjectName(ModeText(mode));
@@ -53,6 +57,18 @@ void StatusBar::SetHintText(const QString& text) {
 
 QString StatusBar::HintText() const {
     return hint_->text();
+}
+
+void StatusBar::SetInfoText(const QString& text) {
+    if (text == info_->text()) {
+        return;
+    }
+    info_->setText(text);
+    info_->setVisible(!text.isEmpty());
+}
+
+QString StatusBar::InfoText() const {
+    return info_->text();
 }
 
 StatusBar::Indicator* StatusBar::Find(StatusMode mode) {

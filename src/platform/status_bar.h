@@ -1,6 +1,7 @@
 #pragma once
-// The status bar: a hint line on the left and mode indicators on the right. An
-// indicator shows its text while its mode is on and a blank of the same width while off.
+// The status bar: a hint line on the left, an information panel (shown while it has a
+// text, which hints never replace) and mode indicators on the right. An indicator shows
+// its text while its mode is on and a blank of the same width while off.
 
 #include <QStatusBar>
 
@@ -20,6 +21,9 @@ public:
 
     void SetHintText(const QString& text);
     QString HintText() const;
+    // An empty text hides the panel.
+    void SetInfoText(const QString& text);
+    QString InfoText() const;
 
     bool HasIndicator(StatusMode mode) const;
     void SetModeIndicator(StatusMode mode, bool on);
@@ -38,6 +42,7 @@ private:
     const Indicator* Find(StatusMode mode) const;
 
     QLabel* hint_;
+    QLabel* info_;
     std::vector<Indicator> indicators_;
 };
 

@@ -5,8 +5,8 @@
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/message_hook.h"
+#include "gui/modeldoc/qbm_document.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
@@ -48,7 +48,7 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
         break;
     case '1':
         menuId = res::kMenuWorkView;
-        counts[platform::kGroupEdit] = 4;
+        counts[platform::kGroupEdit] = 6;
         break;
     case '2':
         menuId = res::kMenuMain;
@@ -124,6 +124,7 @@ void QBApp::BuildCommandBar() {
     }
     commandBar->AddSeparator(gap);
     commandBar->AddButton(res::kCmdEditUndo, res::kCmdEditUndo);
+    commandBar->AddButton(res::kCmdEditRedo, res::kCmdEditRedo);
     commandBar->AddSeparator(gap);
     commandBar->AddButton(res::kCmdEditFind, res::kCmdEditFind);
     commandBar->AddButton(res::kCmdEditFindNext, res::kCmdEditFindNext);

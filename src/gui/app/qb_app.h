@@ -28,6 +28,11 @@ public:
     void StartInstance() override;
     bool ConfirmClose() override;
     bool FilterMessage(QObject* receiver, QEvent* event) override;
+    // The base's idle step, then the status bar's field panel (qb_app_field_status.cpp).
+    void IdleAction() override;
+    // The selected field of the active work view in the status bar; cleared when the
+    // active view is another kind or has no selection.
+    void UpdateFieldStatus();
 
     void ShowAboutBox();
     void ShowHelpContents();

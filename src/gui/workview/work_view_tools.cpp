@@ -1,9 +1,9 @@
 #include "gui/workview/work_view_tools.h"
 
-#include "gui/dialogs/transfer_records.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
 #include "core/model/object_list.h"
+#include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_logic.h"
 
 #include <cmath>
@@ -257,6 +257,7 @@ void WorkViewTools::SelectMove(int x, int y) {
         logic.RetessellateTimed();
     }
     host.RenderNow();
+    host.ModelChangedLive();
 }
 
 void WorkViewTools::SelectRelease(int x, int y) {

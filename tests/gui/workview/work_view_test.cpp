@@ -1,8 +1,8 @@
 #include "core/model/blob.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/field.h"
-#include "platform/message_box.h"
+#include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/qbqbm_work_view.h"
+#include "platform/message_box.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -184,8 +184,16 @@ TEST(WorkView, TranslateDragMovesThePictureByThePointersDistance) {
     EXPECT_NEAR(after.x() - before.x(), 45.0, 2.0);
     EXPECT_NEAR(after.y() - before.y(), -30.0, 2.0);
 
-    v.view->resize(400, 301); // a rebuild of the contexts puts it back
+    v.view->resize(400, 301); // a rebuild of the contexts keeps it where it is
     v.view->resize(400, 300);
+    v.view->Render();
+    const QPointF kept = BlueCentre(v.view->FrontImage());
+    EXPECT_NEAR(kept.x(), after.x(), 0.01);
+    EXPECT_NEAR(kept.y(), after.y(), 0.01);
+    v.view->ResetView(); // Reset View puts it back, zoom and all
+    EXPECT_EQ(v.view->logic.scene.viewDistance, -10.0f);
+    v.view->logic.scene.viewDistance = -20.0f;
+    v.view->logic.scene.cameraPosition[2] = -20.0f;
     v.view->Render();
     const QPointF reset = BlueCentre(v.view->FrontImage());
     EXPECT_NEAR(reset.x(), before.x(), 0.01);
