@@ -83,10 +83,9 @@ void QBQBMWorkView::ResetView() {
 }
 
 void QBQBMWorkView::FrameAll() {
-    // The first frame makes the graphics context that holds the turn to keep.
-    if (logic.scene.graphicsContext == nullptr) {
-        Render();
-    }
+    // A frame first: it makes the graphics context that holds the turn, and the fit is
+    // for the window's present size.
+    Render();
     if (FrameAllObjects(logic.scene)) {
         Render();
     }

@@ -15,28 +15,23 @@ constexpr float kFarthestDistance = -50.0f;
 // The view window's half height on the near plane over the near plane's distance
 // (0.08 / 0.4): the tangent of half the angle the window's shorter side sees.
 constexpr double kHalfViewTangent = 0.2;
-// The sphere takes this share of the shorter side.
+// The model takes this share of the window's width and height.
 constexpr double kFrameMargin = 0.9;
+// The nearest point stays this far beyond the near plane (0.4).
+constexpr double kNearClearance = 0.5;
 
-struct Bounds {
-    float low[3] = {0.0f, 0.0f, 0.0f};
-    float high[3] = {0.0f, 0.0f, 0.0f};
-    bool empty = true;
-
-    void Add(const float p[3]) {
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-            return;
+struct Turn {
+    double r[3][3];
+    // The point p turned: r p.
+    void Apply(const float p[3], double out[3]) const {
+        for (int row = 0; row < 3; ++row) {
+            out[row] = r[row][0] * p[0] + r[row][1] * p[1] + r[row][2] * p[2];
         }
-        for (int i = 0; i < 3; ++i) {
-            low[i] = empty ? p[i] : std::min(low[i], p[i]);
-            high[i] = empty ? p[i] : std::max(high[i], p[i]);
-        }
-        empty = false;
     }
 };
 
-Bounds ShownBounds(const LObjectList& objects) {
-    Bounds bounds;
+// Calls visit with every corner of every shown object's triangles.
+template <typename Visit> void ForEachShownCorner(const LObjectList& objects, Visit visit) {
     for (int n = 0; n < objects.Count(); ++n) {
         const LObject* object = objects.At(n);
         if (object == nullptr || !object->IsShown() || !object->triangles) {
@@ -44,11 +39,28 @@ Bounds ShownBounds(const LObjectList& objects) {
         }
         for (int t = 0; t < object->triangles->Count(); ++t) {
             for (const float* corner : object->triangles->At(t).positions) {
-                bounds.Add(corner);
+                if (std::isfinite(corner[0]) && std::isfinite(corner[1]) &&
+                    std::isfinite(corner[2])) {
+                    visit(corner);
+                }
             }
         }
     }
-    return bounds;
+}
+
+// The turn of transform without its scale: the upper 3 x 3 over its first column's length.
+Turn TurnOf(const float transform[16]) {
+    const double length = std::sqrt(static_cast<double>(transform[0]) * transform[0] +
+                                    static_cast<double>(transform[4]) * transform[4] +
+                                    static_cast<double>(transform[8]) * transform[8]);
+    const double unit = length > 1e-6 && std::isfinite(length) ? 1.0 / length : 1.0;
+    Turn turn{};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            turn.r[row][column] = transform[row * 4 + column] * unit;
+        }
+    }
+    return turn;
 }
 
 } // namespace
@@ -69,51 +81,63 @@ bool FrameAllObjects(WorkViewScene& scene) {
     if (scene.graphicsContext == nullptr) {
         return false;
     }
-    const Bounds bounds = ShownBounds(scene.objects);
-    if (bounds.empty) {
+    float transform[16];
+    G3dGetTransform(scene.graphicsContext, transform);
+    const Turn turn = TurnOf(transform);
+
+    // The middle of the turned objects' box goes to the world origin, where the camera looks.
+    double low[3] = {0.0, 0.0, 0.0};
+    double high[3] = {0.0, 0.0, 0.0};
+    bool any = false;
+    ForEachShownCorner(scene.objects, [&](const float* corner) {
+        double q[3];
+        turn.Apply(corner, q);
+        for (int i = 0; i < 3; ++i) {
+            low[i] = any ? std::min(low[i], q[i]) : q[i];
+            high[i] = any ? std::max(high[i], q[i]) : q[i];
+        }
+        any = true;
+    });
+    if (!any) {
         return false;
     }
-    double centre[3];
-    double radiusSquared = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        centre[i] = 0.5 * (static_cast<double>(bounds.low[i]) + bounds.high[i]);
-        const double half = 0.5 * (static_cast<double>(bounds.high[i]) - bounds.low[i]);
-        radiusSquared += half * half;
-    }
-    // A single point still gets a sphere the size of a small field.
-    const double radius = std::max(std::sqrt(radiusSquared), 0.05);
-    // The distance at which the sphere touches the sides of the view cone, widened so
-    // that it takes kFrameMargin of the shorter side.
-    const double sine = kHalfViewTangent / std::sqrt(1.0 + kHalfViewTangent * kHalfViewTangent);
-    const double needed = radius / (sine * kFrameMargin);
+    const double centre[3] = {0.5 * (low[0] + high[0]), 0.5 * (low[1] + high[1]),
+                              0.5 * (low[2] + high[2])};
+
+    // The camera at distance d sees a point (x, y, z) when |x| <= tx (d + z) and
+    // |y| <= ty (d + z): the window is widened along its longer side, so the shorter side
+    // has the tangent 0.2. The closest d that shows every corner, with the margin:
+    const double aspect =
+        scene.width > 0 && scene.height > 0 ? static_cast<double>(scene.width) / scene.height : 1.0;
+    const double tx = kHalfViewTangent * std::max(1.0, aspect) * kFrameMargin;
+    const double ty = kHalfViewTangent * std::max(1.0, 1.0 / aspect) * kFrameMargin;
+    double needed = 0.0;
+    ForEachShownCorner(scene.objects, [&](const float* corner) {
+        double q[3];
+        turn.Apply(corner, q);
+        const double x = q[0] - centre[0];
+        const double y = q[1] - centre[1];
+        const double z = q[2] - centre[2];
+        needed =
+            std::max({needed, std::fabs(x) / tx - z, std::fabs(y) / ty - z, kNearClearance - z});
+    });
+
+    // A model that needs more than the Sizer's farthest distance is scaled down to fit it;
+    // the distances scale with the model.
     double scale = 1.0;
     float distance = -static_cast<float>(needed);
-    if (distance < kFarthestDistance) {
+    if (!(distance >= kFarthestDistance)) {
         scale = -static_cast<double>(kFarthestDistance) / needed;
         distance = kFarthestDistance;
     }
     distance = std::min(distance, kNearestDistance);
 
-    // The turn stays: the new transform is scale x R about the sphere's centre, so that
-    // the centre lands on the world origin, where the camera looks.
-    float transform[16];
-    G3dGetTransform(scene.graphicsContext, transform);
-    // A scale from an earlier Frame All is taken out first: only the turn is kept.
-    const double columnLength = std::sqrt(static_cast<double>(transform[0]) * transform[0] +
-                                          static_cast<double>(transform[4]) * transform[4] +
-                                          static_cast<double>(transform[8]) * transform[8]);
-    if (columnLength > 1e-6 && std::isfinite(columnLength)) {
-        scale /= columnLength;
-    }
     float framed[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     for (int row = 0; row < 3; ++row) {
-        double moved = 0.0;
         for (int column = 0; column < 3; ++column) {
-            const double r = transform[row * 4 + column] * scale;
-            framed[row * 4 + column] = static_cast<float>(r);
-            moved -= r * centre[column];
+            framed[row * 4 + column] = static_cast<float>(turn.r[row][column] * scale);
         }
-        framed[row * 4 + 3] = static_cast<float>(moved);
+        framed[row * 4 + 3] = static_cast<float>(-centre[row] * scale);
     }
     G3dSetTransform(scene.graphicsContext, framed);
     scene.viewDistance = distance;

@@ -9,9 +9,9 @@ class WorkViewScene;
 // The start-up pose: no turn or slide, the camera at -10. Does not render.
 void ResetViewPose(WorkViewScene& scene);
 
-// Keeps the turn, moves the centre of the shown objects' triangles to the middle of the
-// view and sets the camera distance so that the sphere around them fits the window's
-// shorter side with a margin. The distance stays within the Sizer's range (-50 ... -10);
+// Keeps the turn, moves the middle of the shown objects' triangles to the middle of the
+// view and sets the camera distance to the closest at which every corner of them lies
+// inside the window, with a margin. The distance stays within the Sizer's range (-50 ... -10);
 // a model too large for -50 is scaled down in the model transform. False, nothing
 // changed, when no shown object has triangles or before the first render.
 bool FrameAllObjects(WorkViewScene& scene);

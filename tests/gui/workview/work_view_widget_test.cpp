@@ -1,12 +1,13 @@
 // The work view widget's tools and commands: check marks, cursors, mouse events, the
 // real dialogs and the object list frames.
 
-#include "gui/dialogs/qb_object_view_dlg.h"
 #include "core/model/blob.h"
-#include "gui/modeldoc/qb_view.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/field.h"
 #include "core/model/model_undo.h"
+#include "gui/dialogs/qb_object_view_dlg.h"
+#include "gui/modeldoc/qb_view.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/command_target.h"
@@ -14,7 +15,6 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
