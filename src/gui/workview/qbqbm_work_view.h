@@ -84,7 +84,7 @@ public:
     // of its own. Null when none could be made.
     platform::View* OpenNewWindow();
     // The selected field's location, strength and distortion for the status bar; empty
-    // while no field is selected.
+    // while no field is selected or the tool does not mark it.
     QString SelectedFieldText() const;
 
     // "&Object List...": one more object list of this document, in a child frame of its

@@ -97,7 +97,7 @@ platform::View* QBQBMWorkView::OpenNewWindow() {
 }
 
 QString QBQBMWorkView::SelectedFieldText() const {
-    const LField* field = logic.scene.selectedField;
+    const LField* field = ShownSelection(logic);
     if (field == nullptr || field->owner == nullptr) {
         return QString();
     }

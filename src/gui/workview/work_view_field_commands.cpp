@@ -9,8 +9,16 @@
 #include <memory>
 #include <utility>
 
+const LField* ShownSelection(const WorkViewLogic& logic) {
+    const WorkViewScene& scene = logic.scene;
+    const bool marked =
+        scene.toolMode == WorkViewScene::SelectTool ||
+        (scene.toolMode == WorkViewScene::RotateTool && scene.autoFieldTracking != 0);
+    return marked ? scene.selectedField : nullptr;
+}
+
 bool CanEditSelectedField(const WorkViewLogic& logic) {
-    const LField* field = logic.scene.selectedField;
+    const LField* field = ShownSelection(logic);
     return field != nullptr && field->owner != nullptr && logic.dragging == 0;
 }
 

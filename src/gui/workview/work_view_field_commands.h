@@ -10,8 +10,13 @@ class WorkViewLogic;
 class WorkViewTools;
 class WorkViewToolHost;
 
-// The selected field can be deleted or duplicated: it exists, belongs to a blob, and no
-// drag is in progress.
+// The selected field while the view marks it (the Select tool, or the Rotate tool that
+// tracks the field at the window centre); null otherwise, so that no command acts on a
+// field the user cannot see.
+const LField* ShownSelection(const WorkViewLogic& logic);
+
+// The shown selection can be deleted or duplicated: it belongs to a blob, and no drag is
+// in progress.
 bool CanEditSelectedField(const WorkViewLogic& logic);
 
 // Removes the selected field from its blob. fieldDestroying hears of it first (every view

@@ -78,6 +78,17 @@ TEST_F(ToolTest, FieldCommandsWaitForADragToEnd) {
     EXPECT_EQ(BlobAt(0).FieldCount(), 2);
     tools.LeftRelease(100, 100);
     EXPECT_TRUE(CanEditSelectedField(logic));
+    // Tools that do not mark the selection do not act on it.
+    for (int tool : {WorkViewScene::TranslateTool, WorkViewScene::SizerTool}) {
+        tools.SetTool(tool);
+        EXPECT_FALSE(CanEditSelectedField(logic)) << "tool " << tool;
+    }
+    tools.SetTool(WorkViewScene::RotateTool);
+    logic.scene.selectedField = centreField;
+    EXPECT_TRUE(CanEditSelectedField(logic)) << "the tracked field is marked";
+    logic.scene.autoFieldTracking = 0;
+    EXPECT_FALSE(CanEditSelectedField(logic));
+    tools.SetTool(WorkViewScene::SelectTool);
     // A field of no blob (the field dialog's new field) is not one to edit.
     LField loose;
     logic.scene.selectedField = &loose;
