@@ -399,3 +399,23 @@ TEST(ModellerKeys, ClosingAnotherViewOfAChangedModelDoesNotAskTheLastDoes) {
     Flush();
     EXPECT_TRUE(s.Manager().Documents().empty());
 }
+
+TEST(ModellerKeys, PictureWindowTakesTheFileKeys) {
+    KeysApp s;
+    const QBMDocument* model = &s.Model();
+    const QString path = s.workDir.filePath("pic.gif");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEBBLE_TEST_DATA_DIR "/image_view/picture.gif"), path));
+    s.app->OpenDroppedFiles({path});
+    Flush();
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    platform::Document& picture = *s.Manager().Documents().at(1);
+    QWidget* window = picture.Views().at(0)->GetWindow();
+    s.Activate(*window);
+    window->setFocus();
+    EXPECT_TRUE(s.Frame().QueryCommandState(res::kCmdFilePrint).enabled);
+    s.Key(Qt::Key_S); // no tool here: the key does nothing
+    EXPECT_EQ(s.View().tools.Tool(), WorkViewScene::RotateTool);
+    s.Key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(s.Manager().Documents().size(), 1u) << "Ctrl+W closed the picture";
+    EXPECT_EQ(s.Manager().Documents().at(0).get(), model);
+}
