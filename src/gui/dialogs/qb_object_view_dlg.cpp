@@ -1,11 +1,11 @@
 #include "gui/dialogs/qb_object_view_dlg.h"
 
+#include "core/model/object_list.h"
 #include "gui/dialogs/model_edit_sink.h"
 #include "gui/dialogs/model_object_watcher.h"
 #include "gui/dialogs/shaded_look.h"
 #include "gui/dialogs/tab_stop_delegate.h"
 #include "gui/dialogs/transfer_records.h"
-#include "core/model/object_list.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/view.h"
@@ -105,6 +105,29 @@ void QBObjectViewDlg::RefreshList() {
         listBox->addItem(QString::fromStdString(line));
     }
     listBox->setCurrentRow(0);
+}
+
+void QBObjectViewDlg::UpdateDescriptions() {
+    if (listBox == nullptr) {
+        return;
+    }
+    QStringList lines;
+    for (int i = 0; i < objects->Count(); ++i) {
+        std::string line;
+        objects->At(i)->Describe(line);
+        lines.push_back(QString::fromStdString(line));
+    }
+    QStringList shown;
+    for (int i = 0; i < listBox->count(); ++i) {
+        shown.push_back(listBox->item(i)->text());
+    }
+    if (lines == shown) {
+        return;
+    }
+    const int row = listBox->currentRow();
+    listBox->clear();
+    listBox->addItems(lines);
+    listBox->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(lines.size()) - 1));
 }
 
 int QBObjectViewDlg::SelectedLine() const {

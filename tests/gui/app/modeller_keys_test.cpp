@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
@@ -418,4 +419,28 @@ TEST(ModellerKeys, PictureWindowTakesTheFileKeys) {
     s.Key(Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(s.Manager().Documents().size(), 1u) << "Ctrl+W closed the picture";
     EXPECT_EQ(s.Manager().Documents().at(0).get(), model);
+}
+
+TEST(ModellerKeys, TheObjectListFollowsFieldEditsKeepingItsLine) {
+    KeysApp s;
+    QBQBMWorkView& view = s.View();
+    s.Model().Objects().Add(std::make_unique<LBlob>(6.0f));
+    platform::View* list = view.OpenObjectList();
+    ASSERT_NE(list, nullptr);
+    Flush();
+    auto* lines = list->GetWindow()->findChild<QListWidget*>();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->count(), 2);
+    lines->setCurrentRow(1);
+    ASSERT_TRUE(lines->item(0)->text().startsWith("Blob\t5(F)"));
+
+    s.Activate(view);
+    s.PressCentre(view);
+    view.tools.LeftRelease(view.width() / 2, view.height() / 2);
+    ASSERT_TRUE(view.DuplicateField());
+    EXPECT_TRUE(lines->item(0)->text().startsWith("Blob\t6(F)"))
+        << lines->item(0)->text().toStdString();
+    EXPECT_EQ(lines->currentRow(), 1) << "the list keeps its line";
+    ASSERT_TRUE(view.DeleteField());
+    EXPECT_TRUE(lines->item(0)->text().startsWith("Blob\t5(F)"));
 }
