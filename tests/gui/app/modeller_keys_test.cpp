@@ -215,6 +215,11 @@ TEST(ModellerKeys, ScriptKeysUndoRedoAndLettersStillType) {
     s.Key(Qt::Key_Z, Qt::ControlModifier);
     s.Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(script.toPlainText(), "sphere { 0, 1 }\nsf");
+    // A new edit after an undo clears what could be redone.
+    s.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(s.Frame().QueryCommandState(res::kCmdEditRedo).enabled);
+    s.Key(Qt::Key_Q);
+    EXPECT_FALSE(s.Frame().QueryCommandState(res::kCmdEditRedo).enabled);
 
     // Find and Replace open their dialogs from the keys.
     s.Key(Qt::Key_F, Qt::ControlModifier);
