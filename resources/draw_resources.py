@@ -16,7 +16,7 @@ import math
 import os
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont, ImageOps
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCALE = 8
@@ -249,6 +249,11 @@ def button_undo():
     c.line([(11, 16.5), (7.5, 16.5)], BLUE, 2.2)
     arrow_head(c, (3.2, 8.2), (-0.25, -1), 5.2, BLUE)
     return c.finish()
+
+
+def button_redo():
+    # Undo's arrow, mirrored: it turns the other way.
+    return ImageOps.mirror(button_undo())
 
 
 def button_find():
@@ -659,6 +664,7 @@ def save_desktop_icons():
 BITMAPS = {
     24331: button_new, 24332: button_open, 24333: button_save, 24334: button_save_as,
     24322: button_cut, 24323: button_copy, 24324: button_paste, 24321: button_undo,
+    220: button_redo,
     24351: button_find, 24353: button_find_next, 24337: button_print,
     24340: button_print_preview, 2001: button_help,
     5: button_render, 9: button_select, 8: button_rotate, 7: button_translate, 6: button_sizer,

@@ -30,6 +30,13 @@ inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
 
+// ---- Modeller keys: redo, the view's pose, field commands --------------------------------
+inline constexpr int kCmdEditRedo = 220;
+inline constexpr int kCmdResetView = 222;
+inline constexpr int kCmdFrameAll = 223;
+inline constexpr int kCmdDeleteField = 224;
+inline constexpr int kCmdDuplicateField = 225;
+
 // ---- Standard commands ------------------------------------------------------------------
 inline constexpr int kCmdExit = 24310;
 inline constexpr int kCmdEditUndo = 24321;
@@ -151,6 +158,8 @@ inline constexpr int kStrPictureNotReadWhy = 33344; // "%1": the reader's reason
 inline constexpr int kStrPictureNoMemory = 33345;   // the display form cannot be made
 inline constexpr int kStrSaveAsBmp = 33346;         // Save As filter descriptions
 inline constexpr int kStrSaveAsPng = 33347;
+// Work view status line: "%1" ... "%7", the selected field's location, strength, distortion.
+inline constexpr int kStrSelectedField = 33220;
 
 // Printing.
 inline constexpr int kStrPrintOn = 32590;

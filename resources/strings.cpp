@@ -23,6 +23,13 @@ const StringEntry kStringTable[] = {
     {102, "Pulls up a client Object List"},
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
+    // Modeller keys: redo, the view's pose, field commands.
+    {220, "Repeats the last operation that Undo reversed"},
+    {221, "Placing the view"},
+    {222, "Turns, moves and zooms the view back to where it started"},
+    {223, "Fits every shown object in the window"},
+    {224, "Deletes the selected field"},
+    {225, "Copies the selected field, slightly offset, and selects the copy"},
 
     // Image view.
     {340, "Zoom and fit the picture"},
@@ -131,6 +138,8 @@ const StringEntry kStringTable[] = {
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
 
+    // Work view status line.
+    {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7"},
     // Image view.
     {33340, "%1 x %2, %3 bits, %4%"},
     {33341, "It does not exist."},

@@ -28,6 +28,8 @@ inline constexpr int kCmCascadeChildren = 24361;
 inline constexpr int kCmTileChildren = 24362;
 inline constexpr int kCmArrangeIcons = 24364;
 inline constexpr int kCmCloseChildren = 24365;
+// Redo: the program's own number, beside the standard commands.
+inline constexpr int kCmEditRedo = 220;
 
 // Dialog button ids: the button that accepts and the one that cancels.
 inline constexpr int kIdOk = 1;

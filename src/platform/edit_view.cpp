@@ -53,6 +53,7 @@ EditView::~EditView() {
 
 void EditView::SetUpCommands() {
     OnCommand(kCmEditUndo, [this] { CmEditUndo(); });
+    OnCommand(kCmEditRedo, [this] { CmEditRedo(); });
     OnCommand(kCmEditCut, [this] { CmEditCut(); });
     OnCommand(kCmEditCopy, [this] { CmEditCopy(); });
     OnCommand(kCmEditPaste, [this] { CmEditPaste(); });
@@ -64,6 +65,8 @@ void EditView::SetUpCommands() {
     const auto hasSelection = [this](CommandEnabler& e) { e.Enable(textCursor().hasSelection()); };
     OnCommandEnable(kCmEditUndo,
                     [this](CommandEnabler& e) { e.Enable(document()->isUndoAvailable()); });
+    OnCommandEnable(kCmEditRedo,
+                    [this](CommandEnabler& e) { e.Enable(document()->isRedoAvailable()); });
     OnCommandEnable(kCmEditCut, [this, hasSelection](CommandEnabler& e) {
         hasSelection(e);
         e.Enable(e.Enabled() && !isReadOnly());

@@ -48,6 +48,7 @@ public:
 
     // Commands, also reached through the command chain.
     void CmEditUndo() { undo(); }
+    void CmEditRedo() { redo(); }
     void CmEditCut() { cut(); }
     void CmEditCopy() { copy(); }
     void CmEditPaste() { paste(); }

@@ -21,8 +21,8 @@ std::vector<QString> Bar(const platform::MdiFrame& frame) {
 const std::vector<QString> kFrameMenu = {"&File", "&Window", "&Help"};
 const std::vector<QString> kScriptMenu = {"&File",   "&Edit",   "&Search",
                                           "&Render", "&Window", "&Help"};
-const std::vector<QString> kWorkMenu = {"&File",    "&Tools",  "&Modeler", "&Objects",
-                                        "&Options", "&Window", "&Help"};
+const std::vector<QString> kWorkMenu = {"&File",    "&Edit",    "&View",   "&Tools", "&Modeler",
+                                        "&Objects", "&Options", "&Window", "&Help"};
 
 } // namespace
 
@@ -32,7 +32,7 @@ TEST(MdiFrame, MenuBarFollowsTheActiveChildAndComesBackAfterTheLast) {
 
     platform::MdiChild* script = f.AddChild("0 - POVEditView", 32581, 2);
     EXPECT_EQ(Bar(*f.frame), kScriptMenu);
-    platform::MdiChild* work = f.AddChild("1 - QBMWorkView", 32583, 4);
+    platform::MdiChild* work = f.AddChild("1 - QBMWorkView", 32583, 6);
     EXPECT_EQ(Bar(*f.frame), kWorkMenu);
     // A child without a descriptor (the object list) keeps what was merged last.
     platform::MdiChild* list = f.AddChild("QBView View", 0, 0);
@@ -92,7 +92,8 @@ TEST(MdiFrame, ItemStatesComeFromTheChainAndWindowListEndsTheWindowMenu) {
               (std::vector<QString>{"&1 " + first->windowTitle(), "&2 " + second->windowTitle()}));
     // Opening the menu twice does not list the windows twice.
     f.frame->UpdateMenu(window);
-    EXPECT_EQ(window->actions().size(), 4 + 1 + 2);
+    // Four arrangement commands, a separator, New Window, the list's separator, two windows.
+    EXPECT_EQ(window->actions().size(), 4 + 1 + 1 + 1 + 2);
 
     f.frame->PostCommand(9);
     FrameFixture::Flush();

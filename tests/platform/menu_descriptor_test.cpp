@@ -45,24 +45,25 @@ TEST(MenuDescriptor, TopLevelSeparatorsSplitTheGroupsAndOverrideCounts) {
 TEST(MenuDescriptor, MergedMenuBarForEachKindOfChild) {
     const MenuDescriptor frame(*res::FindMenu(100));
     const MenuDescriptor script(*res::FindMenu(32581), EditCount(2));
-    const MenuDescriptor work(*res::FindMenu(32583), EditCount(4));
+    const MenuDescriptor work(*res::FindMenu(32583), EditCount(6));
     const MenuDescriptor image(*res::FindMenu(100));
     using V = std::vector<std::string>;
     EXPECT_EQ(Texts(platform::MergeMenus(frame, nullptr)), (V{"&File", "&Window", "&Help"}));
     EXPECT_EQ(Texts(platform::MergeMenus(frame, &script)),
               (V{"&File", "&Edit", "&Search", "&Render", "&Window", "&Help"}));
     EXPECT_EQ(Texts(platform::MergeMenus(frame, &work)),
-              (V{"&File", "&Tools", "&Modeler", "&Objects", "&Options", "&Window", "&Help"}));
+              (V{"&File", "&Edit", "&View", "&Tools", "&Modeler", "&Objects", "&Options", "&Window",
+                 "&Help"}));
     EXPECT_EQ(Texts(platform::MergeMenus(frame, &image)), (V{"&File", "&Window", "&Help"}));
 }
 
 TEST(MenuDescriptor, CountsBeyondTheItemsStopAtTheLastItem) {
     MenuGroupCounts counts{};
     counts[platform::kGroupFile] = 3;
-    counts[platform::kGroupEdit] = 5;
+    counts[platform::kGroupEdit] = 7;
     const MenuDescriptor work(*res::FindMenu(32583), counts);
     EXPECT_EQ(work.GroupCount(platform::kGroupFile), 3);
-    EXPECT_EQ(work.GroupCount(platform::kGroupEdit), 1);
+    EXPECT_EQ(work.GroupCount(platform::kGroupEdit), 3);
 }
 
 TEST(MenuDescriptor, PopupHintIsFirstItemMinusOne) {
@@ -73,7 +74,9 @@ TEST(MenuDescriptor, PopupHintIsFirstItemMinusOne) {
             hints.emplace_back(work.entries[i].text, platform::PopupHintId(work, i));
         }
     }
-    EXPECT_EQ(hints, (std::vector<std::pair<std::string, int>>{{"&Tools", 8},
+    EXPECT_EQ(hints, (std::vector<std::pair<std::string, int>>{{"&Edit", 24320},
+                                                               {"&View", 221},
+                                                               {"&Tools", 8},
                                                                {"&Import", 10},
                                                                {"Export", 100},
                                                                {"&Modeler", 12},

@@ -101,7 +101,7 @@ TEST(Menus, TopLevelSeparatorsDelimitTheMergeGroups) {
     EXPECT_EQ(TopLevelGroups(res::kMenuImageView), (Groups{{}, {"&View"}}));
     // No separators: its child frame groups it by counts.
     EXPECT_EQ(TopLevelGroups(res::kMenuWorkView),
-              (Groups{{"&Tools", "&Modeler", "&Objects", "&Options"}}));
+              (Groups{{"&Edit", "&View", "&Tools", "&Modeler", "&Objects", "&Options"}}));
 }
 
 TEST(Menus, PopupHintIsOneBelowItsFirstCommand) {
@@ -117,6 +117,8 @@ TEST(Menus, PopupHintIsOneBelowItsFirstCommand) {
         {res::kMenuScriptView, "&Edit", 24320},
         {res::kMenuScriptView, "&Search", 24350},
         {res::kMenuScriptView, "&Render", 0},
+        {res::kMenuWorkView, "&Edit", 24320},
+        {res::kMenuWorkView, "&View", 221},
         {res::kMenuWorkView, "&Tools", 8},
         {res::kMenuWorkView, "&Import", 10},
         {res::kMenuWorkView, "Export", 0},
@@ -170,11 +172,36 @@ TEST(Menus, ShortcutTextsFollowATab) {
             }
         }
     }
-    EXPECT_EQ(withShortcut, (std::set<std::string>{
-                                "E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X", "C&opy\tCtrl+C",
-                                "&Paste\tCtrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del",
-                                "&Next\tF3", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
-                                "&Actual Size (1:1)\tCtrl+0", "&Fit to Window\tCtrl+Shift+F"}));
+    // The first line's texts are the program's first keys; Exit shows Ctrl+Q after its own.
+    EXPECT_EQ(withShortcut, (std::set<std::string>{"&Undo\tCtrl+Z",
+                                                   "&Cut\tCtrl+X",
+                                                   "C&opy\tCtrl+C",
+                                                   "&Paste\tCtrl+V",
+                                                   "&Delete\tDel",
+                                                   "C&lear All\tCtrl+Del",
+                                                   "&Next\tF3",
+                                                   "E&xit\tAlt+F4, Ctrl+Q",
+                                                   "&New\tCtrl+N",
+                                                   "&Open...\tCtrl+O",
+                                                   "&Close\tCtrl+W",
+                                                   "&Save\tCtrl+S",
+                                                   "Save &As...\tCtrl+Shift+S",
+                                                   "&Print...\tCtrl+P",
+                                                   "&Redo\tCtrl+Shift+Z",
+                                                   "&Find...\tCtrl+F",
+                                                   "&Replace...\tCtrl+H",
+                                                   "&Delete Field\tDel",
+                                                   "D&uplicate Field\tCtrl+D",
+                                                   "&Reset View\tHome",
+                                                   "&Frame All\tF",
+                                                   "&Select Tool\tS",
+                                                   "&Rotate Tool\tR",
+                                                   "&Translate Tool\tT",
+                                                   "Si&zer Tool\tZ",
+                                                   "Zoom &In\tCtrl++",
+                                                   "Zoom &Out\tCtrl+-",
+                                                   "&Actual Size (1:1)\tCtrl+0",
+                                                   "&Fit to Window\tCtrl+Shift+F"}));
 }
 
 TEST(Menus, UnknownMenuIsNull) {
@@ -189,6 +216,7 @@ TEST(Accelerators, MainTableKeysParseAndReachTheirCommands) {
         QKeySequence keys;
         int command;
     };
+    // Each key once: a key of the second block never takes one of the first block's.
     const Case expected[] = {
         {QKeySequence(Qt::Key_Delete), 24325},
         {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 24322},
@@ -203,6 +231,26 @@ TEST(Accelerators, MainTableKeysParseAndReachTheirCommands) {
         {QKeySequence(Qt::CTRL | Qt::Key_Minus), 342},
         {QKeySequence(Qt::CTRL | Qt::Key_0), 343},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), 344},
+
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 24331},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), 24332},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 24333},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 24334},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), 24339},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), 24310},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), 24321},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), 220},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), 220},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), 24351},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), 24352},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), 24337},
+        {QKeySequence(Qt::Key_Home), 222},
+        {QKeySequence(Qt::Key_F), 223},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), 225},
+        {QKeySequence(Qt::Key_S), 9},
+        {QKeySequence(Qt::Key_R), 8},
+        {QKeySequence(Qt::Key_T), 7},
+        {QKeySequence(Qt::Key_Z), 6},
     };
     ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
     for (const Case& c : expected) {

@@ -67,6 +67,19 @@ LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, 
     return AddField(std::move(field));
 }
 
+std::unique_ptr<LField> LBlob::RemoveField(const LField* field) {
+    for (int n = 0; n < fields.Count(); ++n) {
+        if (fields[n].get() == field) {
+            std::unique_ptr<LField> removed = std::move(fields[n]);
+            fields.RemoveAt(n);
+            removed->owner = nullptr;
+            UpdateStrengthSum();
+            return removed;
+        }
+    }
+    return nullptr;
+}
+
 void LBlob::UpdateStrengthSum() {
     float sum = 0.0f;
     for (int n = 0; n < fields.Count(); ++n) {

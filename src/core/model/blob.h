@@ -25,6 +25,9 @@ public:
     LField* AddField(std::unique_ptr<LField> field);
     LField* AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz);
     void UpdateStrengthSum();
+    // Gives up field (its owner cleared, StrengthSum updated); null when the blob does
+    // not hold it. Later fields move down by one.
+    std::unique_ptr<LField> RemoveField(const LField* field);
 
     int FieldCount() const { return fields.Count(); }
     LField* FieldAt(int index) const { return fields[index].get(); }

@@ -5,11 +5,16 @@
 
 #include <utility>
 
-void ModelUndo::Push(ModelContent before) {
-    states.push_back(std::move(before));
-    while (states.size() > maxDepth) {
-        states.pop_front();
+void ModelUndo::Keep(std::deque<ModelContent>& stack, ModelContent content) {
+    stack.push_back(std::move(content));
+    while (stack.size() > maxDepth) {
+        stack.pop_front();
     }
+}
+
+void ModelUndo::Push(ModelContent before) {
+    Keep(states, std::move(before));
+    redoStates.clear();
 }
 
 bool ModelUndo::PushIfChanged(ModelContent before, const LObjectList& list) {
@@ -24,8 +29,21 @@ bool ModelUndo::Undo(LObjectList& list) {
     if (states.empty()) {
         return false;
     }
+    ModelContent replaced = ModelContent::Take(list);
     states.back().RestoreInto(list);
     states.pop_back();
+    Keep(redoStates, std::move(replaced));
+    return true;
+}
+
+bool ModelUndo::Redo(LObjectList& list) {
+    if (redoStates.empty()) {
+        return false;
+    }
+    ModelContent replaced = ModelContent::Take(list);
+    redoStates.back().RestoreInto(list);
+    redoStates.pop_back();
+    Keep(states, std::move(replaced));
     return true;
 }
 

@@ -60,6 +60,10 @@ void WorkViewScene::SetCamera() {
 
 void WorkViewScene::RebuildContexts() {
     rebuildContexts = 0;
+    if (keepModelTransform && graphicsContext != nullptr) {
+        G3dGetTransform(graphicsContext, keptTransform);
+        haveKeptTransform = true;
+    }
     if (graphicsContext != nullptr && renderContext != nullptr) {
         G3dDeleteGC(graphicsContext);
         R3dDeleteRC(renderContext);
@@ -97,6 +101,9 @@ void WorkViewScene::RebuildContexts() {
         G3dSetMatt(graphicsContext, 0, 11, kNoCulling);
     }
     G3dSetLight(graphicsContext, 0, 4, kLight);
+    if (keepModelTransform && haveKeptTransform) {
+        G3dSetTransform(graphicsContext, keptTransform);
+    }
     SetCamera();
     G3dSetWindowSize(graphicsContext, width, height);
     G3dSetCameraPort(graphicsContext, static_cast<float>(width), 0.0f, static_cast<float>(height),

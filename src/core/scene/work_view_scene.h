@@ -62,9 +62,16 @@ public:
     // Size of the last rendered frame (W and H of the view).
     int width = 0;
     int height = 0;
+    // On: a rebuild of the contexts gives the new graphics context the model transform
+    // of the old one, so that the turn and slide survive a resize, a move or a dialog.
+    // Off (pebble-tool): each rebuild starts from the identity.
+    bool keepModelTransform = false;
 
 private:
     void RebuildContexts();
+    // The transform kept across a rebuild, valid while haveKeptTransform.
+    float keptTransform[16] = {};
+    bool haveKeptTransform = false;
     void SetCamera();
 };
 

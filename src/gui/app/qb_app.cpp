@@ -63,7 +63,7 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
         break;
     case '1':
         menuId = res::kMenuWorkView;
-        counts[platform::kGroupEdit] = 4;
+        counts[platform::kGroupEdit] = 6;
         break;
     case '2':
         menuId = res::kMenuImageView;
@@ -139,6 +139,7 @@ void QBApp::BuildCommandBar() {
     }
     commandBar->AddSeparator(gap);
     commandBar->AddButton(res::kCmdEditUndo, res::kCmdEditUndo);
+    commandBar->AddButton(res::kCmdEditRedo, res::kCmdEditRedo);
     commandBar->AddSeparator(gap);
     commandBar->AddButton(res::kCmdEditFind, res::kCmdEditFind);
     commandBar->AddButton(res::kCmdEditFindNext, res::kCmdEditFindNext);

@@ -107,6 +107,29 @@ void QBObjectViewDlg::RefreshList() {
     listBox->setCurrentRow(0);
 }
 
+void QBObjectViewDlg::UpdateDescriptions() {
+    if (listBox == nullptr) {
+        return;
+    }
+    QStringList lines;
+    for (int i = 0; i < objects->Count(); ++i) {
+        std::string line;
+        objects->At(i)->Describe(line);
+        lines.push_back(QString::fromStdString(line));
+    }
+    QStringList shown;
+    for (int i = 0; i < listBox->count(); ++i) {
+        shown.push_back(listBox->item(i)->text());
+    }
+    if (lines == shown) {
+        return;
+    }
+    const int row = listBox->currentRow();
+    listBox->clear();
+    listBox->addItems(lines);
+    listBox->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(lines.size()) - 1));
+}
+
 int QBObjectViewDlg::SelectedLine() const {
     if (listBox == nullptr) {
         return -1;

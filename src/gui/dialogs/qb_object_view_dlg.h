@@ -23,6 +23,9 @@ public:
 
     // Rebuilds the lines from the document and selects the first.
     void RefreshList();
+    // After an edit in a work view: the lines are described again and, where one
+    // changed, replaced, keeping the current line. Nothing happens when none changed.
+    void UpdateDescriptions();
     // Destroys the object of the selected line; nothing without a selection.
     void DeleteSelected();
     // Shows a hidden object or hides a shown one, keeping its line selected.

@@ -27,3 +27,7 @@ QString QBView::Caption() const {
 void QBView::ObjectsChanged() {
     dialog->RefreshList();
 }
+
+void QBView::ModelChanged() {
+    dialog->UpdateDescriptions();
+}

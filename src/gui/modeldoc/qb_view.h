@@ -25,6 +25,8 @@ public:
 
     void ObjectDestroying(const LObject&) override {}
     void ObjectsChanged() override;
+    // An edit in a work view (a field added or deleted, a blob added): the lines follow.
+    void ModelChanged() override;
 
 private:
     QBObjectViewDlg* dialog; // owned by its parent frame, or deleted with the view's frame

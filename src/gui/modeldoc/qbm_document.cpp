@@ -121,11 +121,20 @@ bool QBMDocument::ModelEdited(ModelContent before) {
         return false;
     }
     SetDirty(true);
+    NotifyModelChanged(nullptr);
     return true;
 }
 
 bool QBMDocument::UndoEdit() {
-    if (!history.CanUndo()) {
+    return ReplaceModel(&ModelUndo::Undo, history.CanUndo());
+}
+
+bool QBMDocument::RedoEdit() {
+    return ReplaceModel(&ModelUndo::Redo, history.CanRedo());
+}
+
+bool QBMDocument::ReplaceModel(bool (ModelUndo::*step)(LObjectList&), bool possible) {
+    if (!possible) {
         return false;
     }
     for (int i = 0; i < objects.Count(); ++i) {
@@ -133,10 +142,23 @@ bool QBMDocument::UndoEdit() {
         ForEachWatcher(
             *this, [&doomed](ModelObjectWatcher& watcher) { watcher.ObjectDestroying(doomed); });
     }
-    history.Undo(objects);
+    (history.*step)(objects);
     SetDirty(true);
     ForEachWatcher(*this, [](ModelObjectWatcher& watcher) { watcher.ObjectsChanged(); });
     return true;
+}
+
+void QBMDocument::NotifyModelChanged(const ModelObjectWatcher* source) {
+    ForEachWatcher(*this, [source](ModelObjectWatcher& watcher) {
+        if (&watcher != source) {
+            watcher.ModelChanged();
+        }
+    });
+}
+
+void QBMDocument::NotifyFieldDestroying(const LField& field) {
+    ForEachWatcher(*this,
+                   [&field](ModelObjectWatcher& watcher) { watcher.FieldDestroying(field); });
 }
 
 void QBMDocument::Report(const QString& text) const {

@@ -9,6 +9,8 @@
 #include "gui/dialogs/model_edit_sink.h"
 #include "platform/document.h"
 
+class ModelObjectWatcher;
+
 class QBMDocument : public platform::FileDocument, public ModelEditSink {
 public:
     explicit QBMDocument(platform::Document* parent = nullptr);
@@ -41,7 +43,7 @@ public:
     // keeps the model and leaves the document modified.
     bool Commit(bool force) override;
 
-    // ModelEditSink.
+    // ModelEditSink. A change is shown in every view of the model (ModelChanged).
     bool ModelEdited(ModelContent before) override;
 
     bool CanUndo() const { return history.CanUndo(); }
@@ -51,11 +53,23 @@ public:
     // are new ones; their triangle sets are empty, so the caller retessellates. The
     // document is then modified. False when there is nothing to undo.
     bool UndoEdit();
+    bool CanRedo() const { return history.CanRedo(); }
+    std::size_t RedoDepth() const { return history.RedoDepth(); }
+    // Puts back the model as the last undo found it, as UndoEdit does; false when there
+    // is nothing to redo. A new edit after an undo clears what could be redone.
+    bool RedoEdit();
+
+    // Tells every watching view but source (null: every one) that the model changed.
+    void NotifyModelChanged(const ModelObjectWatcher* source);
+    // Tells every watching view that field is about to be destroyed.
+    void NotifyFieldDestroying(const LField& field);
 
 private:
     enum class LoadState { NotYet, Read, Refused };
 
     void Report(const QString& text) const;
+    // Runs one undo or redo step with the watchers told before and after.
+    bool ReplaceModel(bool (ModelUndo::*step)(LObjectList&), bool possible);
 
     LObjectList objects;
     ModelUndo history;

@@ -32,6 +32,7 @@ QBQBMWorkView::QBQBMWorkView(QBMDocument& document, QWidget* parent)
     // Moves arrive with the button up too: a drag goes on until the view sees a release.
     setMouseTracking(true);
     RegisterToolCommands();
+    RegisterModellerCommands();
 }
 
 QBQBMWorkView::~QBQBMWorkView() = default;

@@ -63,15 +63,39 @@ public:
     bool RunVolumeDialog() override;
     bool RunSettingsDialog() override;
     void ModelEdited(ModelContent before) override;
+    // Every other view of the model draws the drag step (qbqbm_work_view_keys.cpp).
+    void ModelChangedLive() override;
 
     // Undo (24321): puts back the model as it was before the document's last edit,
     // retessellates and redraws; the selection keeps its place when the field is there.
     void UndoModelEdit();
+    // Redo (220): the same for the document's last undo.
+    void RedoModelEdit();
 
     // ModelObjectWatcher: a selection in a destroyed blob is dropped and the view redrawn.
     void ObjectDestroying(const LObject& object) override;
     // The objects changed (a delete or an undo, here or in another view): redrawn.
     void ObjectsChanged() override;
+    // Another view is about to delete field: a selection of it is dropped.
+    void FieldDestroying(const LField& field) override;
+    // Another view changed the model: redrawn.
+    void ModelChanged() override;
+
+    // Delete Field (223, and Delete 24325) and Duplicate Field (224) on the selected field,
+    // each one edit that Undo takes back. The copy is selected, with the Select tool.
+    bool DeleteField();
+    bool DuplicateField();
+    // Reset View (221) and Frame All (222), each followed by a frame.
+    void ResetView();
+    void FrameAll();
+    // Window > New Window (24341): one more work view of this document, in a child frame
+    // of its own. Null when none could be made.
+    platform::View* OpenNewWindow();
+    // The selected field's location, strength and distortion for the status bar; empty
+    // while no field is selected or the tool does not mark it.
+    QString SelectedFieldText() const;
+    // The status bar's view pane shows the selected field.
+    QString StatusText() const override { return SelectedFieldText(); }
 
     // "&Object List...": one more object list of this document, in a child frame of its
     // own. Null when the main window has no MDI client.
@@ -92,6 +116,8 @@ protected:
 private:
     // The tool, object and options commands with their check marks.
     void RegisterToolCommands();
+    // Redo, the pose, the field commands and New Window (qbqbm_work_view_keys.cpp).
+    void RegisterModellerCommands();
     void RenderFrame();
     ScreenOrigin Origin() const;
     QBMDocument& Model() const;

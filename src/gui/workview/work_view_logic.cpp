@@ -7,6 +7,7 @@
 
 WorkViewLogic::WorkViewLogic(LObjectList& objects, R3dPresenter* presenter)
     : objects(objects), scene(objects, presenter) {
+    scene.keepModelTransform = true;
     SetTool(WorkViewScene::RotateTool);
     if (objects.Count() == 0) {
         objects.Add(MakeDefaultBlob());

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D work view without its widget: the model it draws (its document's object list),
 // the frame (WorkViewScene: contexts, camera, display settings, Render), the tool state
-// and the timed retessellation. Plain C++, so tests drive it without a window; the
-// widget (QBQBMWorkView) only forwards its events and shows the frames.
+// and the timed retessellation. The model transform survives every rebuild of the
+// contexts: only Reset View and Frame All (work_view_pose.h) set it anew. Plain C++, so tests drive
+// it without a window; the widget (QBQBMWorkView) only forwards its events and shows the frames.
 
 #include "core/scene/work_view_scene.h"
 

@@ -257,6 +257,7 @@ void WorkViewTools::SelectMove(int x, int y) {
         logic.RetessellateTimed();
     }
     host.RenderNow();
+    host.ModelChangedLive();
 }
 
 void WorkViewTools::SelectRelease(int x, int y) {

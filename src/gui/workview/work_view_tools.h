@@ -36,6 +36,8 @@ public:
     // The model was edited; before is its content from just before the edit (the host
     // keeps it for undo and marks the document modified unless nothing changed).
     virtual void ModelEdited(ModelContent before) = 0;
+    // One step of a field drag changed the model; the edit is reported at its end.
+    virtual void ModelChangedLive() {}
 };
 
 class WorkViewTools {
@@ -61,8 +63,8 @@ public:
     void AddBlob();
     // Move with the Translate tool: the model slides in the plane of the screen through
     // the model transform, so that the point under the pointer at the press, taken at the
-    // depth of the model's origin, stays under it. Like a rotation, it lasts until the
-    // contexts are rebuilt.
+    // depth of the model's origin, stays under it. Like a rotation, it lasts until Reset
+    // View (the work view keeps the model transform when it rebuilds its contexts).
     void TranslateDrag(int x, int y);
     // "&Volume Options..." and "&Modeler Settings...".
     void VolumeOptions();

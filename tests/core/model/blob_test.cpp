@@ -49,6 +49,23 @@ TEST(BlobFields, AddingSetsOwnerAndStrengthSumFollowsEdits) {
     EXPECT_FLOAT_EQ(blob.StrengthSum(), 1.5f);
 }
 
+TEST(BlobFields, RemovingGivesTheFieldBackWithoutOwnerAndRefusesAStranger) {
+    LBlob blob(6.0f);
+    LField* a = blob.AddField(1, 2, 3, 1.5f, 1, 1, 1);
+    LField* b = blob.AddField(0, 0, 0, 2.0f, 1, 1, 1);
+    LBlob other(6.0f);
+    LField* stranger = other.AddField(0, 0, 0, 1.0f, 1, 1, 1);
+    EXPECT_EQ(blob.RemoveField(stranger), nullptr);
+    EXPECT_EQ(blob.RemoveField(nullptr), nullptr);
+    EXPECT_EQ(blob.FieldCount(), 2);
+    std::unique_ptr<LField> removed = blob.RemoveField(a);
+    ASSERT_EQ(removed.get(), a);
+    EXPECT_EQ(removed->owner, nullptr);
+    EXPECT_EQ(blob.FieldCount(), 1);
+    EXPECT_EQ(blob.FieldAt(0), b) << "later fields move down";
+    EXPECT_FLOAT_EQ(blob.StrengthSum(), 2.0f);
+}
+
 // Capacities are 1 plus whole steps: 5 for fields, 10 for objects, 5000 / 50 for triangles.
 TEST(GrowthSteps, ListsGrowByTheirStep) {
     LBlob blob(6.0f);

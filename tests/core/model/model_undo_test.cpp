@@ -1,5 +1,5 @@
 // Undo: each kind of model edit goes back, several levels deep, to the state it started
-// from.
+// from; Redo takes each one forward again until a new edit.
 
 #include "core/model/model_undo.h"
 #include "sharing_models.h"
@@ -41,11 +41,13 @@ TEST(ModelUndo, EveryKindOfEditUndoesStepByStepBackToTheStart) {
     };
     ModelUndo undo;
     std::vector<ModelContent> before;
+    std::vector<ModelContent> after;
     for (const Edit& e : edits) {
         before.push_back(ModelContent::Take(list));
         undo.Record(list);
         e.apply(list);
         ASSERT_FALSE(ModelContent::Take(list) == before.back()) << e.name << " changed nothing";
+        after.push_back(ModelContent::Take(list));
     }
     EXPECT_EQ(undo.Depth(), std::size(edits));
     for (int n = static_cast<int>(std::size(edits)) - 1; n >= 0; --n) {
@@ -57,6 +59,41 @@ TEST(ModelUndo, EveryKindOfEditUndoesStepByStepBackToTheStart) {
     const LObject* first = list.At(0);
     EXPECT_FALSE(undo.Undo(list));
     EXPECT_EQ(list.At(0), first);
+
+    EXPECT_EQ(undo.RedoDepth(), std::size(edits));
+    for (std::size_t n = 0; n < std::size(edits); ++n) {
+        ASSERT_TRUE(undo.Redo(list));
+        EXPECT_TRUE(ModelContent::Take(list) == after[n]) << "redo of " << edits[n].name;
+    }
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_FALSE(undo.Redo(list));
+    EXPECT_EQ(undo.Depth(), std::size(edits)) << "each redo can be undone again";
+    ASSERT_TRUE(undo.Undo(list));
+    EXPECT_TRUE(ModelContent::Take(list) == before.back());
+}
+
+TEST(ModelUndo, ANewEditAfterUndoClearsWhatCouldBeRedone) {
+    LObjectList list;
+    list.Add(MakeDefaultBlob());
+    ModelUndo undo;
+    for (int n = 0; n < 3; ++n) {
+        undo.Record(list);
+        BlobAt(list, 0).FieldAt(0)->location[0] = static_cast<float>(n + 1);
+    }
+    ASSERT_TRUE(undo.Undo(list));
+    ASSERT_TRUE(undo.Undo(list));
+    EXPECT_EQ(undo.RedoDepth(), 2u);
+    EXPECT_FALSE(undo.PushIfChanged(ModelContent::Take(list), list))
+        << "an edit that changed nothing is none";
+    EXPECT_EQ(undo.RedoDepth(), 2u);
+    undo.Record(list);
+    BlobAt(list, 0).FieldAt(0)->location[0] = 9.0f;
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_FALSE(undo.Redo(list));
+    EXPECT_EQ(BlobAt(list, 0).FieldAt(0)->location[0], 9.0f);
+    EXPECT_EQ(undo.Depth(), 2u);
+    undo.Clear();
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST(ModelUndo, RestoredBlobsOwnTheirFieldsAndRetessellateAsBefore) {
@@ -105,6 +142,7 @@ TEST(ModelUndo, OldestStepsGoPastTheDepthAndMeshesAreShared) {
     while (undo.Undo(list)) {
     }
     EXPECT_EQ(list.At(0)->translation[0], 2.0f); // the state before the third edit
+    EXPECT_EQ(undo.RedoDepth(), 3u) << "the redo history keeps the same depth";
     EXPECT_EQ(dynamic_cast<LMesh*>(list.At(0))->Mesh(), square);
 }
 

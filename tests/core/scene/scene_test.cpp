@@ -240,6 +240,26 @@ TEST_F(SceneTest, MovedOriginRebuildsTheContextsAndResetsTheOrientation) {
     EXPECT_EQ(reset[2], 0.0f);
 }
 
+TEST_F(SceneTest, AKeptTransformSurvivesEveryRebuild) {
+    scene.keepModelTransform = true;
+    ScreenOrigin here = WorkViewScene::RememberedOrigin();
+    scene.Render(100, 100, here);
+    float rotation[16];
+    G3dRotateMatrix(40.0f, 0, 1, 0, rotation);
+    rotation[3] = 0.75f; // and a slide
+    G3dSetTransform(scene.graphicsContext, rotation);
+    scene.Render(100, 100, ScreenOrigin{here.x + 5, here.y + 7}); // moved
+    scene.rebuildContexts = 1;
+    scene.antiAlias = 1;                                      // a settings change
+    scene.Render(120, 80, WorkViewScene::RememberedOrigin()); // and resized
+    ASSERT_NE(scene.graphicsContext, nullptr);
+    float kept[16];
+    G3dGetTransform(scene.graphicsContext, kept);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(kept[i], rotation[i]) << "element " << i;
+    }
+}
+
 TEST_F(SceneTest, DisplaySettingsActAtTheNextRebuild) {
     scene.toolMode = WorkViewScene::TranslateTool;
     scene.Render(160, 120, WorkViewScene::RememberedOrigin());

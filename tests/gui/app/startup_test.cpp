@@ -22,8 +22,8 @@ std::vector<QString> Bar(const StartedApp& s) {
 }
 
 const std::vector<QString> kFrameMenu = {"&File", "&Window", "&Help"};
-const std::vector<QString> kWorkMenu = {"&File",    "&Tools",  "&Modeler", "&Objects",
-                                        "&Options", "&Window", "&Help"};
+const std::vector<QString> kWorkMenu = {"&File",    "&Edit",    "&View",   "&Tools", "&Modeler",
+                                        "&Objects", "&Options", "&Window", "&Help"};
 
 std::vector<int> Commands(const platform::ControlBar& bar) {
     std::vector<int> commands;
@@ -67,8 +67,8 @@ TEST(Startup, AboutBoxFirstThenTheTempModelInItsWorkViewWithoutAnyFile) {
 TEST(Startup, ControlBarsHoldTheirGadgetsInOrderAndStatusBarItsIndicators) {
     StartedApp s;
     EXPECT_EQ(Commands(*s.app->commandBar),
-              (std::vector<int>{24331, 24332, 24333, 24334, 0, 24322, 24323, 24324, 0, 24321, 0,
-                                24351, 24353, 0, 24337, 24340, 0, 2001}));
+              (std::vector<int>{24331, 24332, 24333, 24334, 0, 24322, 24323, 24324, 0, 24321, 220,
+                                0, 24351, 24353, 0, 24337, 24340, 0, 2001}));
     EXPECT_EQ(Commands(*s.app->toolBar), (std::vector<int>{-1, 0, 23, 0, 9, 8, 7, 6}));
     EXPECT_EQ(s.app->commandBar->property("windowId").toInt(), 32041);
     EXPECT_EQ(s.Frame().toolBarArea(s.app->commandBar), Qt::LeftToolBarArea);
@@ -147,7 +147,7 @@ TEST(Startup, HintsOfMenuItemsPopupsAndButtons) {
     ASSERT_NE(addField, nullptr);
     addField->hover();
     EXPECT_EQ(s.app->statusBar->HintText(), "Add a Field to first visible Blob.");
-    QAction* tools = s.Frame().menuBar()->actions()[1];
+    QAction* tools = s.Frame().menuBar()->actions()[3];
     emit s.Frame().menuBar()->hovered(tools);
     EXPECT_EQ(s.app->statusBar->HintText(), "Turns the cursor into the Rotate Tool.")
         << "Tools' hint is 8, its first item's number minus one";

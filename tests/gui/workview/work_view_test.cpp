@@ -1,5 +1,6 @@
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "core/model/mesh.h"
 #include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/qbqbm_work_view.h"
 #include "platform/message_box.h"
@@ -184,8 +185,16 @@ TEST(WorkView, TranslateDragMovesThePictureByThePointersDistance) {
     EXPECT_NEAR(after.x() - before.x(), 45.0, 2.0);
     EXPECT_NEAR(after.y() - before.y(), -30.0, 2.0);
 
-    v.view->resize(400, 301); // a rebuild of the contexts puts it back
+    v.view->resize(400, 301); // a rebuild of the contexts keeps it where it is
     v.view->resize(400, 300);
+    v.view->Render();
+    const QPointF kept = BlueCentre(v.view->FrontImage());
+    EXPECT_NEAR(kept.x(), after.x(), 0.01);
+    EXPECT_NEAR(kept.y(), after.y(), 0.01);
+    v.view->ResetView(); // Reset View puts it back, zoom and all
+    EXPECT_EQ(v.view->logic.scene.viewDistance, -10.0f);
+    v.view->logic.scene.viewDistance = -20.0f;
+    v.view->logic.scene.cameraPosition[2] = -20.0f;
     v.view->Render();
     const QPointF reset = BlueCentre(v.view->FrontImage());
     EXPECT_NEAR(reset.x(), before.x(), 0.01);
@@ -233,4 +242,109 @@ TEST(WorkView, EmptyModelDrawsABlackFrame) {
     const Counts counts = Count(v.view->FrontImage());
     EXPECT_EQ(counts.black, 240 * 180);
     EXPECT_EQ(v.view->logic.scene.selectedField, nullptr);
+}
+
+namespace {
+
+// The bounding box of the blue pixels: (left, top, right, bottom), or an empty rect.
+QRect BlueBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsBlue(image.pixel(x, y))) {
+                box = box.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(WorkView, FrameAllBringsBackAModelTranslatedOffScreenKeepingItsTurn) {
+    ShownView v;
+    v.view->resize(400, 300);
+    v.view->logic.scene.autoFieldTracking = 0;
+    v.view->Render();
+    const QRect start = BlueBox(v.view->FrontImage());
+    // Turn it, then slide it right out of the window and zoom out.
+    v.view->SetTool(WorkViewScene::RotateTool);
+    v.view->tools.LeftPress(200, 150);
+    v.view->tools.MouseMove(260, 120);
+    v.view->tools.LeftRelease(260, 120);
+    v.view->SetTool(WorkViewScene::TranslateTool);
+    v.view->tools.LeftPress(200, 150);
+    v.view->tools.MouseMove(700, 900);
+    v.view->tools.LeftRelease(700, 900);
+    v.view->Render();
+    ASSERT_EQ(Count(v.view->FrontImage()).blue, 0) << "the model has left the window";
+    float turned[16];
+    G3dGetTransform(v.view->logic.scene.graphicsContext, turned);
+
+    v.view->FrameAll();
+    const QImage& framed = v.view->FrontImage();
+    const QRect box = BlueBox(framed);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_FALSE(TouchesTheEdge(framed)) << "every shown object fits";
+    EXPECT_NEAR(box.center().x(), 200, 25);
+    EXPECT_NEAR(box.center().y(), 150, 25);
+    // It fills much of the window, as it did at the start.
+    EXPECT_GT(std::max(box.height() / 300.0, box.width() / 400.0), 0.6);
+    EXPECT_GT(box.height(), start.height() / 2);
+    float framedTransform[16];
+    G3dGetTransform(v.view->logic.scene.graphicsContext, framedTransform);
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+        EXPECT_NEAR(framedTransform[i], turned[i], 1e-6f) << "the turn stays, element " << i;
+    }
+    EXPECT_LE(v.view->logic.scene.viewDistance, -10.0f);
+    EXPECT_GE(v.view->logic.scene.viewDistance, -50.0f);
+}
+
+TEST(WorkView, FrameAllFitsAModelTooLargeForTheFarthestCameraAndSkipsHiddenOnes) {
+    ShownView v;
+    v.view->resize(300, 300);
+    LObjectList& objects = v.document.Objects();
+    // A mesh of two triangles 60 units apart, beside the default blob.
+    auto triangles = std::make_shared<MeshTriangles>();
+    // Each triangle both ways round, so that one of them faces the camera.
+    for (float x : {-30.0f, 30.0f}) {
+        for (float turn : {-1.0f, 1.0f}) {
+            LTriangle t{};
+            const float corners[3][3] = {{x - 3 * turn, -3, 0}, {x + 3 * turn, -3, 0}, {x, 3, 0}};
+            for (int c = 0; c < 3; ++c) {
+                for (int i = 0; i < 3; ++i) {
+                    t.positions[c][i] = corners[c][i];
+                }
+                t.normals[c][2] = -turn;
+            }
+            triangles->push_back(t);
+        }
+    }
+    objects.Add(std::make_unique<LMesh>(triangles, "row.off"));
+    v.view->logic.RetessellateTimed();
+    v.view->logic.scene.autoFieldTracking = 0;
+    v.view->FrameAll();
+    EXPECT_EQ(v.view->logic.scene.viewDistance, -50.0f) << "the Sizer's farthest distance";
+    const QImage& framed = v.view->FrontImage();
+    EXPECT_FALSE(TouchesTheEdge(framed));
+    const QRect wide = BlueBox(framed);
+    EXPECT_GT(wide.width(), 300 * 3 / 4) << "the whole row spans the window";
+    EXPECT_LT(wide.height(), 300 / 4) << "scaled down, the blob is small";
+
+    // Hidden, the far blob is left out: the default blob alone fills the window.
+    objects.At(1)->ToggleShown();
+    v.view->FrameAll();
+    const QRect alone = BlueBox(v.view->FrontImage());
+    EXPECT_FALSE(TouchesTheEdge(v.view->FrontImage()));
+    EXPECT_GT(alone.height(), 300 / 2) << "the scale is gone again";
+    EXPECT_EQ(v.view->logic.scene.viewDistance, -10.0f) << "no closer than the Sizer's nearest";
+
+    // With nothing shown, Frame All changes nothing.
+    objects.At(0)->ToggleShown();
+    float before[16];
+    G3dGetTransform(v.view->logic.scene.graphicsContext, before);
+    v.view->FrameAll();
+    float after[16];
+    G3dGetTransform(v.view->logic.scene.graphicsContext, after);
+    EXPECT_EQ(std::vector<float>(before, before + 16), std::vector<float>(after, after + 16));
 }

@@ -3,6 +3,7 @@
 #include "tool_fixture.h"
 
 #include "gui/dialogs/transfer_records.h"
+#include "gui/workview/work_view_pose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,7 @@ TEST_F(ToolTest, ReleaseWhereTheFieldWasPickedDoesNotRetessellate) {
     EXPECT_EQ(logic.lastTessellationSeconds, 1.0f);
 }
 
-TEST_F(ToolTest, TrackballTurnsFromThePressOrientationAndARebuildResetsIt) {
+TEST_F(ToolTest, TrackballTurnsFromThePressOrientationAndARebuildKeepsIt) {
     tools.SetTool(WorkViewScene::RotateTool);
     float turned[16];
     tools.LeftPress(100, 100);
@@ -138,9 +139,14 @@ TEST_F(ToolTest, TrackballTurnsFromThePressOrientationAndARebuildResetsIt) {
     G3dMultMatrix(turned, turned, expected);
     ExpectMatrixNear(twice, expected, 1e-5f);
 
+    // A resize, a move or a dialog rebuilds the contexts: the turn stays; Reset View ends it.
     logic.RequestRebuild();
     host.RenderNow();
     float rebuilt[16];
+    G3dGetTransform(logic.scene.graphicsContext, rebuilt);
+    ExpectMatrixNear(rebuilt, twice, 0.0f);
+    ResetViewPose(logic.scene);
+    host.RenderNow();
     G3dGetTransform(logic.scene.graphicsContext, rebuilt);
     ExpectMatrixNear(rebuilt, kIdentity, 0.0f);
 }
@@ -215,7 +221,7 @@ float DistanceToLine(const float line[6], const float point[3]) {
 
 } // namespace
 
-TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilARebuild) {
+TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilReset) {
     UseTwoFieldBlob();
     tools.SetTool(WorkViewScene::TranslateTool);
     G3dGC gc = logic.scene.graphicsContext;
@@ -244,9 +250,14 @@ TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilARebuild) 
 
     tools.LeftPress(100, 100);
     tools.MouseMove(40, 130);
+    float moved[16];
+    G3dGetTransform(logic.scene.graphicsContext, moved);
     logic.RequestRebuild();
     host.RenderNow();
     float transform[16];
+    G3dGetTransform(logic.scene.graphicsContext, transform);
+    ExpectMatrixNear(transform, moved, 0.0f);
+    ResetViewPose(logic.scene);
     G3dGetTransform(logic.scene.graphicsContext, transform);
     ExpectMatrixNear(transform, kIdentity, 0.0f);
     tools.LeftDoubleClick(40, 130);
