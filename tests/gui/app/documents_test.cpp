@@ -305,7 +305,10 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     EXPECT_EQ(s.ImageViewOf(gif), nullptr);
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
     s.app->IdleAction();
-    EXPECT_EQ(s.app->statusBar->ViewText(), "") << "a model view has nothing to say there";
+    const platform::View* model = s.app->ActiveView();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(s.app->statusBar->ViewText(), model->StatusText())
+        << "the pane follows the model's view, not the closed picture";
 }
 
 TEST(ImageViewInTheShell, APictureThatCannotBeReadSaysWhyOpensNothingAndCanBeTriedAgain) {
