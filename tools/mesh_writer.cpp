@@ -54,10 +54,10 @@ bool WriteMesh(std::FILE* out, const FastObjectSet& set, MeshFormat format) {
     if (format == MeshFormat::Tri) {
         return WriteTri(out, set);
     }
-    const MeshFileFormat file = format == MeshFormat::Off   ? MeshFileFormat::Off
-                                : format == MeshFormat::Obj ? MeshFileFormat::Obj
-                                : format == MeshFormat::Stl ? MeshFileFormat::Stl
-                                                            : MeshFileFormat::Ply;
+    const MeshExportFormat file = format == MeshFormat::Off   ? MeshExportFormat::Off
+                                : format == MeshFormat::Obj ? MeshExportFormat::Obj
+                                : format == MeshFormat::Stl ? MeshExportFormat::Stl
+                                                            : MeshExportFormat::Ply;
     const std::vector<MeshExportPart> parts = {
         {"Blob", set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count())}};
     return WriteMeshFile(out, parts, file, "pebble-tool polygonize");

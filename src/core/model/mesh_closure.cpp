@@ -23,8 +23,8 @@ MeshClosure CheckClosure(const LTriangle* triangles, std::size_t count) {
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = v[k], b = v[(k + 1) % 3];
             const bool forward = a < b;
-            const std::uint64_t key = forward ? (std::uint64_t{a} << 32) | b
-                                              : (std::uint64_t{b} << 32) | a;
+            const std::uint64_t key =
+                forward ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
             Use& use = edges[key];
             ++use.count;
             use.balance += forward ? 1 : -1;

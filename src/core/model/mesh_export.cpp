@@ -46,9 +46,12 @@ double SignedVolume(const FilePart& part) {
         const Vec& a = part.positions[f[0]];
         const Vec& b = part.positions[f[1]];
         const Vec& c = part.positions[f[2]];
-        sum += static_cast<double>(a[0]) * (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
-               static_cast<double>(a[1]) * (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
-               static_cast<double>(a[2]) * (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+        sum += static_cast<double>(a[0]) *
+                   (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
+               static_cast<double>(a[1]) *
+                   (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
+               static_cast<double>(a[2]) *
+                   (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
     }
     return sum;
 }
@@ -263,15 +266,15 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
 
 } // namespace
 
-bool MeshFileFormatFromName(const std::string& name, MeshFileFormat& format) {
+bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format) {
     std::string lower;
     for (char c : name) {
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    static const std::pair<const char*, MeshFileFormat> kNames[] = {{"obj", MeshFileFormat::Obj},
-                                                                    {"stl", MeshFileFormat::Stl},
-                                                                    {"ply", MeshFileFormat::Ply},
-                                                                    {"off", MeshFileFormat::Off}};
+    static const std::pair<const char*, MeshExportFormat> kNames[] = {{"obj", MeshExportFormat::Obj},
+                                                                    {"stl", MeshExportFormat::Stl},
+                                                                    {"ply", MeshExportFormat::Ply},
+                                                                    {"off", MeshExportFormat::Off}};
     for (const auto& [text, value] : kNames) {
         if (lower == text) {
             format = value;
@@ -281,34 +284,34 @@ bool MeshFileFormatFromName(const std::string& name, MeshFileFormat& format) {
     return false;
 }
 
-const char* MeshFileFormatExtension(MeshFileFormat format) {
+const char* MeshExportFormatExtension(MeshExportFormat format) {
     switch (format) {
-    case MeshFileFormat::Obj:
+    case MeshExportFormat::Obj:
         return "obj";
-    case MeshFileFormat::Stl:
+    case MeshExportFormat::Stl:
         return "stl";
-    case MeshFileFormat::Ply:
+    case MeshExportFormat::Ply:
         return "ply";
-    case MeshFileFormat::Off:
+    case MeshExportFormat::Off:
         return "off";
     }
     return "";
 }
 
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshFileFormat format, const std::string& title) {
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts, MeshExportFormat format,
+                   const std::string& title) {
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
         fileParts.push_back(MakeFilePart(part));
     }
     switch (format) {
-    case MeshFileFormat::Obj:
+    case MeshExportFormat::Obj:
         return WriteObj(out, fileParts, title);
-    case MeshFileFormat::Stl:
+    case MeshExportFormat::Stl:
         return WriteStl(out, fileParts, title);
-    case MeshFileFormat::Ply:
+    case MeshExportFormat::Ply:
         return WritePly(out, fileParts, title);
-    case MeshFileFormat::Off:
+    case MeshExportFormat::Off:
         return WriteOff(out, fileParts);
     }
     return false;

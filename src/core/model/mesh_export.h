@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-enum class MeshFileFormat { Obj, Stl, Ply, Off };
+enum class MeshExportFormat { Obj, Stl, Ply, Off };
 
 // "obj", "stl", "ply", "off" in any case; false for anything else.
-bool MeshFileFormatFromName(const std::string& name, MeshFileFormat& format);
-const char* MeshFileFormatExtension(MeshFileFormat format);
+bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format);
+const char* MeshExportFormatExtension(MeshExportFormat format);
 
 struct MeshExportPart {
     std::string name; // an OBJ object name; other formats do not keep it
@@ -28,5 +28,5 @@ struct MeshExportPart {
 };
 
 // False when writing failed. title goes into the file's comment or header.
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshFileFormat format, const std::string& title);
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts, MeshExportFormat format,
+                   const std::string& title);

@@ -3,10 +3,10 @@
 #include "core/model/polygonizer_tables.h"
 #include "core/model/run_heap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <initializer_list>
 
 const char* const kPolygonizerNoStart = "can't find starting point";
@@ -83,9 +83,7 @@ public:
     // The head of the bucket for hash, or null when the run's storage ran out.
     Entry** Head(std::uint64_t hash) { return &heads[hash & (count - 1)]; }
     // Called after an entry was linked in; false when the run's storage ran out.
-    bool Added(RunHeap& heap) {
-        return ++entries <= count || Resize(heap, 2 * count);
-    }
+    bool Added(RunHeap& heap) { return ++entries <= count || Resize(heap, 2 * count); }
 
 private:
     bool Resize(RunHeap& heap, std::size_t size) {
@@ -143,8 +141,8 @@ struct Point {
 };
 
 struct Run {
-    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerConsumer consumer, double size,
-        int bounds, Point start)
+    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerConsumer consumer, double size, int bounds,
+        Point start)
         : heap(heap), f(f), consumer(consumer), size(size), delta(size * 0.01), bounds(bounds),
           start(start) {}
 
@@ -614,8 +612,7 @@ int CoveringBound(const Run& run) {
     const double start[3] = {run.start.x, run.start.y, run.start.z};
     double cells = 0.0;
     for (int a = 0; a < 3; ++a) {
-        const double reach =
-            std::max(mends.coverHigh[a] - start[a], start[a] - mends.coverLow[a]);
+        const double reach = std::max(mends.coverHigh[a] - start[a], start[a] - mends.coverLow[a]);
         cells = std::max(cells, reach / std::fabs(run.size));
     }
     const long long needed = std::isfinite(cells) && cells < static_cast<double>(kMaxBound)

@@ -79,9 +79,15 @@ namespace {
 
 PolygonizeProgressHook progressHook;
 
+struct ProgressContext {
+    long long expected = 0;
+    bool reported = false;
+};
+
 bool ReportProgress(void* context, long long triangles) {
-    const long long expected = *static_cast<const long long*>(context);
-    return !progressHook || progressHook(triangles, expected);
+    auto& progress = *static_cast<ProgressContext*>(context);
+    progress.reported = true;
+    return !progressHook || progressHook(triangles, progress.expected);
 }
 
 struct RunOutcome {
@@ -132,7 +138,7 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
     coarseMends.triangleBudget = kSurfaceTriangleBudget / 16;
     FastObjectSet scratch(5000);
     RunOnce(space, scratch, std::copysign(coarse, static_cast<double>(space.cellSize)),
-                static_cast<int>(std::min(bound, 1e6)), &coarseMends);
+            static_cast<int>(std::min(bound, 1e6)), &coarseMends);
     const double ratio = coarse / cell;
     return static_cast<long long>(
         std::min(static_cast<double>(scratch.Count()) * ratio * ratio, 9e18));
@@ -174,6 +180,7 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     PolygonizerMends mends;
     std::vector<std::array<double, 3>> seeds;
     long long estimate = 0;
+    ProgressContext progress;
     const PolygonizerMends* used = nullptr;
     if (!literal) {
         mends.haveCover = SurfaceCover(mends.coverLow, mends.coverHigh);
@@ -182,9 +189,10 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         mends.seedCount = static_cast<int>(seeds.size());
         mends.triangleBudget = kSurfaceTriangleBudget;
         mends.progress = &ReportProgress;
-        mends.progressContext = &estimate;
+        mends.progressContext = &progress;
         used = &mends;
         estimate = EstimateTriangles(*this, mends);
+        progress.expected = estimate;
     }
     lastReport = {};
     lastReport.estimate = estimate;
@@ -203,6 +211,9 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;
     current = {};
+    if (progress.reported && progressHook) {
+        progressHook(-1, estimate);
+    }
     const char* result = outcome.result;
     lastReport.result = result != nullptr ? result : "";
     lastReport.fieldEvaluations = outcome.stats.fieldEvaluations;

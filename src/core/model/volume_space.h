@@ -16,9 +16,9 @@ struct PolygonizeReport {
     std::string result;
     long long fieldEvaluations = 0;
     long long triangles = 0;
-    int parts = 0;             // separate walks that gave triangles
-    int bounds = 0;            // the lattice bound used, grown to cover the surface
-    long long estimate = 0;    // triangles foreseen from a coarse run; 0 when none was made
+    int parts = 0;          // separate walks that gave triangles
+    int bounds = 0;         // the lattice bound used, grown to cover the surface
+    long long estimate = 0; // triangles foreseen from a coarse run; 0 when none was made
     long long cubesVisited = 0;
     int vertices = 0;
     long long storageBytes = 0; // the most the run's heap took from the system
@@ -35,8 +35,9 @@ struct PolygonizeReport {
 constexpr long long kSurfaceTriangleBudget = 20'000'000;
 
 // Called every few thousand triangles of a long polygonization with the triangles so far
-// and the number foreseen (0 when unknown); returns false to cancel the run. The program
-// installs one that shows progress with Cancel; an empty hook removes it.
+// and the number foreseen (0 when unknown); returns false to cancel the run. A run that
+// reported progress ends with one call with triangles -1. The program installs one that
+// shows progress with Cancel; an empty hook removes it.
 using PolygonizeProgressHook = std::function<bool(long long triangles, long long expected)>;
 void SetPolygonizeProgressHook(PolygonizeProgressHook hook);
 

@@ -5,10 +5,10 @@
 // every model edit to the document, and answers Undo with the document's history.
 
 #include "gui/dialogs/model_object_watcher.h"
-#include "platform/print_picture_source.h"
-#include "platform/view.h"
 #include "gui/workview/work_view_logic.h"
 #include "gui/workview/work_view_tools.h"
+#include "platform/print_picture_source.h"
+#include "platform/view.h"
 
 #include <QImage>
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Write(const std::vector<MeshExportPart>& parts, MeshFileFormat format) {
+std::string Write(const std::vector<MeshExportPart>& parts, MeshExportFormat format) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
     EXPECT_TRUE(WriteMeshFile(file, parts, format, "test"));
@@ -67,7 +67,7 @@ float F32(const std::string& bytes, std::size_t at) {
 TEST(MeshExport, StlIsClosedOutwardAndEnclosesTheBlob) {
     for (int decompose : {0, 1}) {
         auto blob = Tessellated(MakeDefaultBlob(), 0.05f, decompose);
-        const std::string stl = Write({PartOf(*blob)}, MeshFileFormat::Stl);
+        const std::string stl = Write({PartOf(*blob)}, MeshExportFormat::Stl);
         const std::uint32_t count = static_cast<std::uint32_t>(blob->triangles->Count());
         ASSERT_EQ(stl.size(), 84u + 50u * count);
         std::vector<std::array<float, 9>> facets;
@@ -102,7 +102,7 @@ TEST(MeshExport, StlIsClosedOutwardAndEnclosesTheBlob) {
 // OFF through Import OFF: the same positions in the same place, and the shape closed.
 TEST(MeshExport, OffRoundTripsThroughImportOffIntoTheSamePlace) {
     auto blob = Tessellated(MakeDefaultBlob(), 0.1f, 0);
-    std::istringstream in(Write({PartOf(*blob)}, MeshFileFormat::Off));
+    std::istringstream in(Write({PartOf(*blob)}, MeshExportFormat::Off));
     const MeshImportResult imported = ImportOff(in);
     ASSERT_TRUE(imported.ok) << imported.message;
     ASSERT_EQ(imported.triangles.size(), static_cast<std::size_t>(blob->triangles->Count()));
@@ -134,7 +134,7 @@ TEST(MeshExport, MirroredLatticeIsTurnedOutward) {
     blob->AddField(0, 0, 0, 1, 1, 1, 1);
     blob = Tessellated(std::move(blob), -0.1f, 0);
     ASSERT_GT(blob->triangles->Count(), 100);
-    const std::string ply = Write({PartOf(*blob)}, MeshFileFormat::Ply);
+    const std::string ply = Write({PartOf(*blob)}, MeshExportFormat::Ply);
     const std::size_t header = ply.find("end_header\n");
     ASSERT_NE(header, std::string::npos);
     std::istringstream lines(ply.substr(0, header));
@@ -160,8 +160,9 @@ TEST(MeshExport, MirroredLatticeIsTurnedOutward) {
         for (int v = 0; v < 3; ++v) {
             std::uint32_t index = 0;
             for (int k = 0; k < 4; ++k) {
-                index |= static_cast<std::uint32_t>(static_cast<unsigned char>(ply[at + 1 + 4 * v + k]))
-                         << (8 * k);
+                index |=
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(ply[at + 1 + 4 * v + k]))
+                    << (8 * k);
             }
             ASSERT_LT(index, vertices);
             float dot = 0;
@@ -183,7 +184,7 @@ TEST(MeshExport, ObjNumbersVerticesAcrossParts) {
     auto single = std::make_unique<LBlob>(6.0f);
     single->AddField(-3, 0, 0, 1, 1, 1, 1);
     auto b = Tessellated(std::move(single), 0.2f, 0);
-    const std::string obj = Write({PartOf(*a), PartOf(*b)}, MeshFileFormat::Obj);
+    const std::string obj = Write({PartOf(*a), PartOf(*b)}, MeshExportFormat::Obj);
     std::istringstream lines(obj);
     std::string line;
     int objects = 0, v = 0, vn = 0, f = 0, highest = 0;

@@ -1,7 +1,7 @@
-#include "mesh_check.h"
 #include "core/model/blob.h"
 #include "core/model/polygonizer.h"
 #include "core/model/run_heap.h"
+#include "mesh_check.h"
 
 #include <gtest/gtest.h>
 

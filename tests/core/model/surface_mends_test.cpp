@@ -3,12 +3,12 @@
 // budget in place of a runaway. Where the walk as written already gives a whole surface,
 // the triangles must stay exactly those of the literal run.
 
-#include "mesh_check.h"
 #include "core/model/blob.h"
 #include "core/model/mesh_closure.h"
 #include "core/model/message_hook.h"
 #include "core/model/model_file.h"
 #include "core/model/object_list.h"
+#include "mesh_check.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,8 @@ TEST(SurfaceMends, WholeSurfacesKeepTheLiteralTriangles) {
         auto mended = c.make();
         mended->Tessellate();
         EXPECT_EQ(mended->triangles->Count(), literal->triangles->Count()) << c.name;
-        EXPECT_TRUE(SameTriangles(*mended->triangles, *literal->triangles,
-                                  literal->triangles->Count()))
+        EXPECT_TRUE(
+            SameTriangles(*mended->triangles, *literal->triangles, literal->triangles->Count()))
             << c.name;
     }
 }
