@@ -1,9 +1,9 @@
 #pragma once
 // The triangles of an object's last tessellation, in the order the polygonizer gave them.
 
+#include "core/g3d/g3d.h"
 #include "core/model/field.h"
 #include "core/model/grow_list.h"
-#include "core/g3d/g3d.h"
 
 class FastObjectSet {
 public:

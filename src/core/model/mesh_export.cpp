@@ -271,10 +271,11 @@ bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format)
     for (char c : name) {
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    static const std::pair<const char*, MeshExportFormat> kNames[] = {{"obj", MeshExportFormat::Obj},
-                                                                    {"stl", MeshExportFormat::Stl},
-                                                                    {"ply", MeshExportFormat::Ply},
-                                                                    {"off", MeshExportFormat::Off}};
+    static const std::pair<const char*, MeshExportFormat> kNames[] = {
+        {"obj", MeshExportFormat::Obj},
+        {"stl", MeshExportFormat::Stl},
+        {"ply", MeshExportFormat::Ply},
+        {"off", MeshExportFormat::Off}};
     for (const auto& [text, value] : kNames) {
         if (lower == text) {
             format = value;
@@ -298,8 +299,8 @@ const char* MeshExportFormatExtension(MeshExportFormat format) {
     return "";
 }
 
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts, MeshExportFormat format,
-                   const std::string& title) {
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, const std::string& title) {
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
         fileParts.push_back(MakeFilePart(part));

@@ -28,5 +28,5 @@ struct MeshExportPart {
 };
 
 // False when writing failed. title goes into the file's comment or header.
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts, MeshExportFormat format,
-                   const std::string& title);
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, const std::string& title);

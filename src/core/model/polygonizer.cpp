@@ -23,20 +23,38 @@ constexpr int kBisectionSteps = 10;
 constexpr long long kMaxBound = 1 << 28;
 constexpr long long kProgressEvery = 8192; // triangles
 
-// Mixes a lattice index into a hash for a table of any power-of-two size; lookups
-// compare the full indices, so indices that collide are still told apart.
+// Spreads the low 21 bits of v to every third bit.
+inline std::uint64_t Spread(int v) {
+    std::uint64_t x = static_cast<std::uint32_t>(v) & 0x1FFFFF;
+    x = (x | x << 32) & 0x1F00000000FFFFull;
+    x = (x | x << 16) & 0x1F0000FF0000FFull;
+    x = (x | x << 8) & 0x100F00F00F00F00Full;
+    x = (x | x << 4) & 0x10C30C30C30C30C3ull;
+    x = (x | x << 2) & 0x1249249249249249ull;
+    return x;
+}
+
+// The hash of a lattice index interleaves the bits of i, j and k, so that lattice
+// neighbours fall into nearby buckets of a table of any power-of-two size: the walk goes
+// from neighbour to neighbour, and its lookups stay within few cache lines. Lookups
+// compare the full indices, so indices that share a bucket are still told apart.
 inline std::uint64_t Hash(int i, int j, int k) {
-    std::uint64_t h = static_cast<std::uint32_t>(i) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint32_t>(j) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
-    h ^= static_cast<std::uint32_t>(k) * 0x165667B19E3779F9ull + (h >> 32);
-    return h ^ (h >> 31);
+    return Spread(i) << 2 | Spread(j) << 1 | Spread(k);
+}
+
+// An edge joins first to a neighbour at most one step away along each axis. A cube's
+// edges (three per corner) take three neighbouring buckets; the diagonals of tetrahedra
+// share them.
+inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
+    const int step = ((i2 - i1) & 1) << 2 | ((j2 - j1) & 1) << 1 | ((k2 - k1) & 1);
+    const int slot = step == 4 ? 0 : step == 2 ? 1 : step == 1 ? 2 : step % 3;
+    return Hash(i1, j1, k1) * 3 + static_cast<std::uint64_t>(slot);
 }
 
 // One record per lattice corner, which is at the same time the corner table's cache
 // entry: every cube that holds the corner points at the same record.
 struct Corner {
     int i, j, k;
-    double x, y, z;
     double value;
     Corner* next; // in its corner table bucket
 };
@@ -70,7 +88,7 @@ struct CentreKey {
 };
 struct EdgeKey {
     static std::uint64_t Of(const EdgeEntry& e) {
-        return Hash(e.i1, e.j1, e.k1) * 31 + Hash(e.i2, e.j2, e.k2);
+        return EdgeHash(e.i1, e.j1, e.k1, e.i2, e.j2, e.k2);
     }
 };
 
@@ -217,6 +235,14 @@ Point Bisect(Run& run, Point p1, Point p2, double v) {
     }
 }
 
+// Computed where needed rather than stored, so that a corner record stays small; the
+// same expression always gives the same bits.
+Point CornerPosition(const Run& run, const Corner& c) {
+    return {run.start.x + (static_cast<double>(c.i) - 0.5) * run.size,
+            run.start.y + (static_cast<double>(c.j) - 0.5) * run.size,
+            run.start.z + (static_cast<double>(c.k) - 0.5) * run.size};
+}
+
 // The corner record of lattice corner (i, j, k); its field value is computed the first
 // time the corner is met in a run and taken from the corner table afterwards.
 Corner* LookUpCorner(Run& run, int i, int j, int k) {
@@ -233,10 +259,8 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     corner->i = i;
     corner->j = j;
     corner->k = k;
-    corner->x = run.start.x + (static_cast<double>(i) - 0.5) * run.size;
-    corner->y = run.start.y + (static_cast<double>(j) - 0.5) * run.size;
-    corner->z = run.start.z + (static_cast<double>(k) - 0.5) * run.size;
-    corner->value = run.Eval(corner->x, corner->y, corner->z);
+    const Point p = CornerPosition(run, *corner);
+    corner->value = run.Eval(p.x, p.y, p.z);
     corner->next = bucket;
     bucket = corner;
     return run.corners.Added(run.heap) ? corner : nullptr;
@@ -299,15 +323,15 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
 int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
     const Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
-    EdgeEntry*& bucket = *run.edges.Head(Hash(first->i, first->j, first->k) * 31 +
-                                         Hash(second->i, second->j, second->k));
+    EdgeEntry*& bucket =
+        *run.edges.Head(EdgeHash(first->i, first->j, first->k, second->i, second->j, second->k));
     for (const EdgeEntry* e = bucket; e != nullptr; e = e->next) {
         if (e->i1 == first->i && e->j1 == first->j && e->k1 == first->k && e->i2 == second->i &&
             e->j2 == second->j && e->k2 == second->k) {
             return e->vertex;
         }
     }
-    const Point p = Bisect(run, {c1->x, c1->y, c1->z}, {c2->x, c2->y, c2->z}, c1->value);
+    const Point p = Bisect(run, CornerPosition(run, *c1), CornerPosition(run, *c2), c1->value);
     PolygonizerVertex vertex = {{p.x, p.y, p.z}, {0.0, 0.0, 0.0}};
     const double f0 = run.Eval(p.x, p.y, p.z);
     double n[3];

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -240,7 +241,7 @@ TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
     const int kept = blob->triangles->Count();
     long long seen = 0;
     SetPolygonizeProgressHook([&seen](long long triangles, long long) {
-        seen = triangles;
+        seen = std::max(seen, triangles);
         return false;
     });
     blob->cellSize = 0.02f;
