@@ -100,7 +100,7 @@ inline constexpr int kCursorSizer = 24004;
 inline constexpr int kCommandBarId = 32041;
 
 // ---- Messages of the mesh export ----------------------------------------------------------
-inline constexpr int kStrExportMeshWritten = 33200;    // "%1 triangles in %2 parts written to %3."
+inline constexpr int kStrExportMeshWritten = 33200;    // triangles, objects and the file
 inline constexpr int kStrExportMeshOpen = 33201;       // the mesh has open edges
 inline constexpr int kStrExportMeshNothing = 33202;    // no shown object has triangles
 inline constexpr int kStrExportMeshBadDetail = 33203;  // the detail is not a usable number
@@ -108,6 +108,7 @@ inline constexpr int kStrExportMeshUnwritable = 33204; // "Unable to write file 
 inline constexpr int kStrExportMeshProgress = 33205;   // progress label while exporting
 inline constexpr int kStrSurfaceProgress = 33206;      // progress label of a long tessellation
 inline constexpr int kStrExportMeshIncomplete = 33207; // a surface could not be made whole
+inline constexpr int kStrExportMeshClosed = 33208;     // every edge has two triangles
 
 // ---- Strings of the platform ------------------------------------------------------------
 // Popup hints: one less than the popup's first command.

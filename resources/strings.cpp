@@ -126,7 +126,7 @@ const StringEntry kStringTable[] = {
     {32767, "An unknown exception occurred."},
 
     // Mesh export and long tessellations.
-    {33200, "%1 triangles in %2 parts written to %3."},
+    {33200, "Wrote %1 triangles of %2 shown object(s) to %3."},
     {33201, "The mesh is not closed: %1 of its edges are open. A printer may refuse it; a "
             "larger lattice bound or a coarser detail may close it."},
     {33202, "No shown object has a surface to export."},
@@ -135,6 +135,7 @@ const StringEntry kStringTable[] = {
     {33205, "Making the surfaces at detail %1..."},
     {33206, "Making the surface..."},
     {33207, "The surface at this detail could not be made whole; nothing was written."},
+    {33208, "The mesh is closed: every edge is shared by exactly two triangles."},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

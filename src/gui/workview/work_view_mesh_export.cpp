@@ -162,7 +162,7 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     lastFormat = dialog.formatIndex >= 0 && dialog.formatIndex < 4 ? dialog.formatIndex : 0;
-    const MeshExportFormat format = kFormats[lastFormat];
+    MeshExportFormat format = kFormats[lastFormat];
     const QString extension = QString::fromLatin1(MeshExportFormatExtension(format));
 
     platform::FileDialogRequest request;
@@ -179,6 +179,12 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     const QString path = QFileInfo(answer.path).absoluteFilePath();
+    // A name typed with another format's extension gets that format, so that a file's
+    // bytes always match its name.
+    MeshExportFormat named;
+    if (MeshExportFormatFromName(QFileInfo(path).suffix().toStdString(), named)) {
+        format = named;
+    }
 
     std::vector<ExportSource> sources;
     Gathered gathered;
@@ -228,10 +234,9 @@ bool ExportMesh(QBQBMWorkView& view) {
                        .arg(triangles)
                        .arg(parts.size())
                        .arg(QDir::toNativeSeparators(path));
-    if (openEdges > 0) {
-        text +=
-            QStringLiteral("\n\n") + platform::LoadString(res::kStrExportMeshOpen).arg(openEdges);
-    }
+    text += QStringLiteral("\n\n") +
+            (openEdges > 0 ? platform::LoadString(res::kStrExportMeshOpen).arg(openEdges)
+                           : platform::LoadString(res::kStrExportMeshClosed));
     Tell(view, text, openEdges > 0 ? platform::kMbIconExclamation : platform::kMbIconInformation);
     return true;
 }

@@ -110,8 +110,10 @@ TEST(ExportMesh, StlAtTheViewsDetailIsClosedAndLeavesTheViewAlone) {
     ASSERT_EQ(static_cast<int>(triangles.size()), shown);
     EXPECT_TRUE(CheckClosure(triangles.data(), triangles.size()).Closed());
     ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_TRUE(s.messages[0].text.startsWith(QString::number(shown) + " triangles in 1 parts"))
+    EXPECT_TRUE(s.messages[0].text.startsWith("Wrote " + QString::number(shown) +
+                                              " triangles of 1 shown object(s)"))
         << s.messages[0].text.toStdString();
+    EXPECT_TRUE(s.messages[0].text.contains("The mesh is closed"));
     EXPECT_EQ(blob.triangles->Count(), shown);
     EXPECT_FALSE(s.Model().IsDirty());
 }
@@ -153,6 +155,16 @@ TEST(ExportMesh, FinerOffRoundTripsThroughImportOff) {
     EXPECT_EQ(exported, imported);
     const MeshTriangles& back = *mesh->Mesh();
     EXPECT_TRUE(CheckClosure(back.data(), back.size()).Closed());
+}
+
+// The name's extension wins over the format chosen in the dialog: an .off name gets OFF.
+TEST(ExportMesh, TheFileNamesExtensionChoosesTheFormat) {
+    ExportApp s;
+    const QString path = s.workDir.filePath("named.off");
+    s.answer = {true, path, 0};
+    s.AnswerExportDialog(2, nullptr); // PLY chosen
+    s.Command(res::kCmdExportMesh);
+    EXPECT_TRUE(s.Read(path).startsWith("OFF\n"));
 }
 
 TEST(ExportMesh, CancelOrABadDetailWritesNothing) {
