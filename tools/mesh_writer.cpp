@@ -55,9 +55,9 @@ bool WriteMesh(std::FILE* out, const FastObjectSet& set, MeshFormat format) {
         return WriteTri(out, set);
     }
     const MeshExportFormat file = format == MeshFormat::Off   ? MeshExportFormat::Off
-                                : format == MeshFormat::Obj ? MeshExportFormat::Obj
-                                : format == MeshFormat::Stl ? MeshExportFormat::Stl
-                                                            : MeshExportFormat::Ply;
+                                  : format == MeshFormat::Obj ? MeshExportFormat::Obj
+                                  : format == MeshFormat::Stl ? MeshExportFormat::Stl
+                                                              : MeshExportFormat::Ply;
     const std::vector<MeshExportPart> parts = {
         {"Blob", set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count())}};
     return WriteMeshFile(out, parts, file, "pebble-tool polygonize");
