@@ -2,12 +2,7 @@
 
 #include "core/model/mesh_export.h"
 
-#include <array>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <map>
 #include <vector>
 
 namespace tool {
