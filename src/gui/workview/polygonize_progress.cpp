@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qint64 kQuietMilliseconds = 400;
+qint64 quietMilliseconds = 400;
 
 struct ProgressState {
     QPointer<QProgressDialog> dialog;
@@ -53,7 +53,7 @@ bool OnProgress(long long triangles, long long expected) {
         state.timer.start();
     }
     state.last = triangles;
-    if (state.dialog == nullptr && state.timer.elapsed() < kQuietMilliseconds) {
+    if (state.dialog == nullptr && state.timer.elapsed() < quietMilliseconds) {
         return true;
     }
     if (state.dialog == nullptr) {
@@ -78,6 +78,10 @@ bool OnProgress(long long triangles, long long expected) {
 }
 
 } // namespace
+
+void SetPolygonizeProgressDelay(int milliseconds) {
+    quietMilliseconds = milliseconds;
+}
 
 void InstallPolygonizeProgress() {
     static bool installed = false;

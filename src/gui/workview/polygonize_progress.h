@@ -7,6 +7,8 @@
 
 // Installs the process-wide progress hook once; safe to call from every work view.
 void InstallPolygonizeProgress();
+// How long a run goes on before the window appears (400 ms); tests make it 0.
+void SetPolygonizeProgressDelay(int milliseconds);
 
 // The progress window's text while this object lives (the default names the surface).
 class PolygonizeProgressLabel {

@@ -9,6 +9,7 @@
 #include "core/model/mesh_closure.h"
 #include "core/model/off_import.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/workview/polygonize_progress.h"
 #include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,37 @@ TEST(ExportMesh, TheFileNamesExtensionChoosesTheFormat) {
     s.AnswerExportDialog(2, nullptr); // PLY chosen
     s.Command(res::kCmdExportMesh);
     EXPECT_TRUE(s.Read(path).startsWith("OFF\n"));
+}
+
+// A long export shows its progress with Cancel; Cancel ends it without a file or a
+// message, and the view keeps its surface.
+TEST(ExportMesh, CancelInTheProgressWindowStopsTheExport) {
+    ExportApp s;
+    SetPolygonizeProgressDelay(0);
+    LBlob& blob = dynamic_cast<LBlob&>(*s.Model().Objects().At(0));
+    const int shown = blob.triangles->Count();
+    const QString path = s.workDir.filePath("cancelled.stl");
+    s.answer = {true, path, 0};
+    s.AnswerExportDialog(1, "0.02");
+    bool sawProgress = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &sawProgress] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress != nullptr && progress->isVisible()) {
+            sawProgress = progress->labelText().startsWith("Making the surfaces at detail 0.02");
+            poll->stop();
+            poll->deleteLater();
+            progress->cancel();
+        }
+    });
+    poll->start(1);
+    s.Command(res::kCmdExportMesh);
+    SetPolygonizeProgressDelay(400);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(blob.triangles->Count(), shown);
+    EXPECT_EQ(blob.cellSize, 0.37f);
 }
 
 TEST(ExportMesh, CancelOrABadDetailWritesNothing) {
