@@ -27,6 +27,44 @@ std::unique_ptr<LBlob> TwelveFieldBlob(float cell) {
     return blob;
 }
 
+// The first tessellation of a new blob at each cell size: its triangle list starts empty,
+// so the cost of growing it is in the time. The start point (1.2, 0, 0) lies near the
+// ring's outer surface, where the search finds both signs at every cell size. Peak
+// memory is the run's storage at its most plus the triangle list it leaves.
+const float kSweepCells[] = {0.2f, 0.1f, 0.05f, 0.025f, 0.0125f};
+
+void BM_TwelveFieldsFirstTessellation(benchmark::State& state) {
+    const float cell = kSweepCells[state.range(0)];
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0.0;
+    long long triangles = 0, peakBytes = 0, heapBytes = 0;
+    for (auto _ : state) {
+        auto blob = TwelveFieldBlob(cell);
+        blob->start[0] = 1.2f;
+        const auto begin = Clock::now();
+        blob->Tessellate();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        triangles = blob->triangles->Count();
+        heapBytes = LastPolygonizeReport().storageBytes;
+        peakBytes = heapBytes + static_cast<long long>(blob->triangles->Capacity()) *
+                                    static_cast<long long>(sizeof(LTriangle));
+        state.PauseTiming();
+        blob.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cell"] = cell;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["triangles_per_s"] =
+        static_cast<double>(triangles) * static_cast<double>(state.iterations()) / seconds;
+    state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
+    state.counters["bytes_per_tri"] =
+        static_cast<double>(peakBytes) / static_cast<double>(triangles);
+    state.counters["heap_bytes_per_tri"] =
+        static_cast<double>(heapBytes) / static_cast<double>(triangles);
+}
+
 std::unique_ptr<LBlob> SingleFieldBlob() {
     auto blob = std::make_unique<LBlob>(6.0f);
     blob->AddField(0, 0, 0, 1, 1, 1, 1);
@@ -131,6 +169,10 @@ BENCHMARK(BM_DefaultBlobCubeTable)->UseManualTime()->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_DefaultBlobTetrahedra)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwelveFieldsCell010)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwelveFieldsCell005)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveFieldsFirstTessellation)
+    ->DenseRange(0, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleField)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueDefaultBlob);
 BENCHMARK(BM_ValueTwelveFields);

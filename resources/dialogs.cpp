@@ -108,6 +108,18 @@ constexpr DialogControl kPrintAbortControls[] = {
     {2, K::DefPushButton, "Cancel", 55, 46, 50, 14, kTab, 0},
 };
 
+// 200: mesh export: the file format and the detail of the exported surface.
+constexpr DialogControl kExportMeshControls[] = {
+    {101, K::ComboBox, "", 64, 12, 116, 60, kTab | kStyleDropDownList | kStyleVScroll, 0},
+    {102, K::Edit, "", 132, 32, 48, 12, kEditStyle, 0},
+    {1, K::PushButton, "OK", 37, 78, 50, 14, kTab, 0},
+    {2, K::PushButton, "Cancel", 101, 78, 50, 14, kTab, 0},
+    {-1, K::Label, "File Format", 9, 14, 52, 8, 0, 0},
+    {-1, K::Label, "Detail Level (Smaller is Smoother)", 9, 34, 118, 8, 0, 0},
+    {103, K::Label, "", 9, 50, 172, 16, 0, 0},
+    {-1, K::HorizontalLine, "", 0, 70, 189, 2, 0, 0},
+};
+
 template <typename T> constexpr int Count(const T& array) {
     return static_cast<int>(std::size(array));
 }
@@ -127,6 +139,8 @@ const DialogTemplate kDialogTable[] = {
      kDialogChild | kDialogCaption | kDialogSysMenu | kDialogSizingBorder | kDialogMinMaxBoxes |
          kDialogGray,
      kObjectViewControls, Count(kObjectViewControls)},
+    {200, "Export Mesh", kFont, 8, 189, 99, kModal, kExportMeshControls,
+     Count(kExportMeshControls)},
     {22000, "Pebble Yard (v1.0a)", kFont, 8, 169, 163, kModal, kAboutControls,
      Count(kAboutControls)},
     {32599, "Printing", kFont, 8, 160, 68, kDialogModalFrame | kDialogCaption | kDialogSysMenu,

@@ -96,6 +96,7 @@ constexpr MenuEntry kWorkViewMenu[] = {
     {2, 10, "&OFF...", 0},
     {1, 0, "Export", kPop},
     {2, 101, "&POVRay...", 0},
+    {2, 200, "&Mesh...", 0},
     {0, 0, "&Modeler", kPop},
     {1, 13, "Raytrace...", 0},
     {1, 14, "&Model", 0},

@@ -26,6 +26,8 @@ inline constexpr int kCmdZoomIn = 341;
 inline constexpr int kCmdZoomOut = 342;
 inline constexpr int kCmdActualSize = 343;
 inline constexpr int kCmdFitToWindow = 344;
+// Surfaces: mesh export.
+inline constexpr int kCmdExportMesh = 200;
 inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
@@ -88,6 +90,8 @@ inline constexpr int kDialogFieldModify = 5;
 inline constexpr int kDialogObjectView = 6;
 inline constexpr int kDialogAbout = 22000;
 inline constexpr int kDialogPrintAbort = 32599;
+// Surfaces: the mesh export's choices.
+inline constexpr int kDialogExportMesh = 200;
 // Controls of the printing abort dialog that the printer fills in.
 inline constexpr int kPrintAbortTitle = 101;  // "'%s' on the" with the printout's title
 inline constexpr int kPrintAbortDevice = 102; // "%s on %s" with the device and the port
@@ -108,6 +112,17 @@ inline constexpr int kCursorRotate = 24002;
 inline constexpr int kCursorSelect = 24003;
 inline constexpr int kCursorSizer = 24004;
 inline constexpr int kCommandBarId = 32041;
+
+// ---- Messages of the mesh export ----------------------------------------------------------
+inline constexpr int kStrExportMeshWritten = 33200;    // triangles, objects and the file
+inline constexpr int kStrExportMeshOpen = 33201;       // the mesh has open edges
+inline constexpr int kStrExportMeshNothing = 33202;    // no shown object has triangles
+inline constexpr int kStrExportMeshBadDetail = 33203;  // the detail is not a usable number
+inline constexpr int kStrExportMeshUnwritable = 33204; // "Unable to write file %1:\n%2"
+inline constexpr int kStrExportMeshProgress = 33205;   // progress label while exporting
+inline constexpr int kStrSurfaceProgress = 33206;      // progress label of a long tessellation
+inline constexpr int kStrExportMeshIncomplete = 33207; // a surface could not be made whole
+inline constexpr int kStrExportMeshClosed = 33208;     // every edge has two triangles
 
 // ---- Strings of the platform ------------------------------------------------------------
 // Popup hints: one less than the popup's first command.

@@ -23,6 +23,8 @@ const StringEntry kStringTable[] = {
     {102, "Pulls up a client Object List"},
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
+    // Surfaces.
+    {200, "Exports the shown surfaces as a mesh file (OBJ, STL, PLY or OFF)"},
     // Modeller keys: redo, the view's pose, field commands.
     {220, "Repeats the last operation that Undo reversed"},
     {221, "Placing the view"},
@@ -138,6 +140,17 @@ const StringEntry kStringTable[] = {
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
 
+    // Mesh export and long tessellations.
+    {33200, "Wrote %1 triangles of %2 shown object(s) to %3."},
+    {33201, "The mesh is not closed: %1 of its edges are open. A printer may refuse it; a "
+            "larger lattice bound or a coarser detail may close it."},
+    {33202, "No shown object has a surface to export."},
+    {33203, "The detail must be a number greater than 0, such as 0.37 or 0.05."},
+    {33204, "Unable to write file %1:\n%2"},
+    {33205, "Making the surfaces at detail %1..."},
+    {33206, "Making the surface..."},
+    {33207, "The surface at this detail could not be made whole; nothing was written."},
+    {33208, "The mesh is closed: every edge is shared by exactly two triangles."},
     // Work view status line.
     {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7"},
     // Image view.

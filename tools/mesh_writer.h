@@ -8,14 +8,15 @@
 
 namespace tool {
 
-enum class MeshFormat { Tri, Off, Obj, Stl };
+enum class MeshFormat { Tri, Off, Obj, Stl, Ply };
 
-// "tri", "off", "obj", "stl" (any case); false for anything else.
+// "tri", "off", "obj", "stl", "ply" (any case); false for anything else.
 bool ParseMeshFormat(const std::string& name, MeshFormat& format);
 
-// tri: one line per triangle, its 18 floats (positions, then normals) in "%.9g".
-// off and obj: shared vertex lists in which equal positions (obj: and equal normals, in a
-// list of their own) are written once. stl: binary, one facet per triangle.
+// tri: one line per triangle, its 18 floats (positions, then normals) in "%.9g", in model
+// coordinates. The others are mesh files as the work view's Export Mesh writes them
+// (right-handed, z negated, welded, wound outward), so that Import OFF reads an off file
+// back into the same place.
 // Returns false when writing failed.
 bool WriteMesh(std::FILE* out, const FastObjectSet& set, MeshFormat format);
 

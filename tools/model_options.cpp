@@ -15,6 +15,7 @@ std::unique_ptr<LBlob> ModelOptions::BuildBlob(bool defaultWithoutFields) const 
         blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
     }
     blob->SetParameters(tetra ? 1 : 0, cell, bounds, start[0], start[1], start[2]);
+    blob->growBounds = !boundsGiven;
     return blob;
 }
 
@@ -95,6 +96,7 @@ bool ParseModelValue(const std::string& arg, const std::string& value, ModelOpti
         return ParseFloat(value, options.cell);
     }
     if (arg == "--bounds") {
+        options.boundsGiven = true;
         return ParseInt(value, 0, 1000000, options.bounds);
     }
     const bool good = ParseFloats(value, 3, numbers);

@@ -20,6 +20,7 @@ struct ModelOptions {
     int bounds = 20;
     float start[3] = {0.0f, 0.0f, 0.0f};
     bool tetra = false;
+    bool boundsGiven = false; // --bounds is honoured as given, never grown
 
     // The blob these options describe; the default blob when --default-blob was given, or
     // when there are no fields and defaultWithoutFields is set.

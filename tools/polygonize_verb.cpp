@@ -6,6 +6,8 @@
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
+#include "core/model/mesh_closure.h"
+#include "core/model/polygonizer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -19,8 +21,8 @@ namespace {
 
 const char kUsage[] =
     "polygonize [--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] "
-    "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--out FILE|-] "
-    "[--format tri|off|obj|stl]";
+    "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--literal] [--out FILE|-] "
+    "[--format tri|off|obj|stl|ply]";
 const char kSummary[] = "Polygonizes one blob and writes its triangles as a mesh.";
 const char kOptions[] =
     "  --default-blob      the five-field blob a new work view starts with\n"
@@ -28,17 +30,22 @@ const char kOptions[] =
     "                      one more field: location, strength, distortion per axis\n"
     "  --threshold T       the blob's threshold (6)\n"
     "  --cell S            the polygonizer's cell size (0.37)\n"
-    "  --bounds B          how many cells the surface may reach from the start (20)\n"
+    "  --bounds B          how many cells the surface may reach from the start; by default\n"
+    "                      20, grown to cover the whole surface\n"
     "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
     "  --tetra             split every cube into tetrahedra\n"
+    "  --literal           the polygonizer exactly as first written: no grown bound, no\n"
+    "                      second search for a start, one part only, no triangle budget\n"
     "  --out FILE|-        where the mesh goes (- for standard output, the default)\n"
-    "  --format F          tri, off, obj or stl; by default from FILE's extension, else tri\n"
-    "The triangle count goes to standard error.\n";
+    "  --format F          tri, off, obj, stl or ply; by default from FILE's extension,\n"
+    "                      else tri\n"
+    "The triangle count, and whether the mesh is closed, go to standard error.\n";
 
 struct Options {
     tool::ModelOptions model;
     std::string out = "-";
     std::optional<tool::MeshFormat> format;
+    bool literal = false; // the algorithm as written, without the mends
 };
 
 int Usage(const std::string& problem) {
@@ -59,6 +66,10 @@ int Parse(const std::vector<std::string>& args, Options& options) {
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (tool::ParseModelFlag(arg, options.model)) {
+            continue;
+        }
+        if (arg == "--literal") {
+            options.literal = true;
             continue;
         }
         if (!tool::IsModelValueOption(arg) && arg != "--out" && arg != "--format") {
@@ -99,8 +110,13 @@ int RunPolygonize(const std::vector<std::string>& args) {
         return code;
     }
     std::unique_ptr<LBlob> blob = options.model.BuildBlob(false);
+    blob->literal = options.literal;
     blob->ClearTriangles();
     blob->Tessellate();
+    if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
+        LastPolygonizeReport().result == kPolygonizerCancelled) {
+        return 1; // the message has been shown
+    }
 
     const bool toStdout = options.out == "-";
     std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");
@@ -115,7 +131,17 @@ int RunPolygonize(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool polygonize: writing '%s' failed\n", options.out.c_str());
         return 1;
     }
-    std::fprintf(stderr, "triangles: %d\n", blob->triangles->Count());
+    const FastObjectSet& set = *blob->triangles;
+    const MeshClosure closure =
+        CheckClosure(set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count()));
+    const char* state = set.Count() == 0 ? "empty" : closure.Closed() ? "closed" : "open";
+    std::fprintf(stderr, "triangles: %d, %s\n", set.Count(), state);
+    if (!closure.Closed() && set.Count() > 0) {
+        std::fprintf(stderr,
+                     "pebble-tool polygonize: warning: the mesh is not closed (%lld open, %lld "
+                     "overused, %lld inconsistently wound of %lld edges)\n",
+                     closure.openEdges, closure.overusedEdges, closure.flippedEdges, closure.edges);
+    }
     return 0;
 }
 

@@ -102,7 +102,7 @@ TEST_F(PolygonizeVerb, DefaultBlobTriMatchesTheLibraryAndCountsOnStandardError) 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto blob = MakeDefaultBlob();
     ExpectSameTriangles(run.out, *blob);
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(blob->triangles->Count()) + "\n");
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(blob->triangles->Count()) + ", closed\n");
     // Each line: 18 numbers separated by single spaces.
     const std::string first = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 17);
@@ -117,14 +117,55 @@ TEST_F(PolygonizeVerb, FieldsFollowTheDefaultOnesAndParametersReachTheBlob) {
     blob->threshold = 5.0f;
     blob->AddField(0.5f, 0, 0, 2, 1, 1, 0.5f);
     blob->SetParameters(1, 0.2f, 12, 0.1f, 0, 0);
+    blob->growBounds = false; // --bounds is honoured as given
     ExpectSameTriangles(run.out, *blob);
+}
+
+// At cell 0.1 the literal run's lattice (bound 20) cuts the default blob open; the mended
+// run grows the bound and closes it, unless --bounds keeps the bound as asked.
+TEST_F(PolygonizeVerb, ReportsClosedOrOpenAndLiteralRunsAsWritten) {
+    struct Case {
+        const char* arguments;
+        bool closed;
+        bool literal;
+    };
+    const Case cases[] = {
+        {"--default-blob --cell 0.1 --format stl", true, false},
+        {"--default-blob --cell 0.05 --format stl", true, false},
+        {"--default-blob --cell 0.1 --format stl --literal", false, true},
+        {"--default-blob --cell 0.1 --bounds 20 --format stl", false, false},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << run.err;
+        auto blob = MakeDefaultBlob();
+        blob->SetParameters(0, std::strstr(c.arguments, "0.05") ? 0.05f : 0.1f, 20, 0, 0, 0);
+        blob->literal = c.literal;
+        blob->growBounds = std::strstr(c.arguments, "--bounds") == nullptr;
+        blob->Tessellate();
+        const std::string count = std::to_string(blob->triangles->Count());
+        if (c.closed) {
+            EXPECT_EQ(run.err, "triangles: " + count + ", closed\n") << c.arguments;
+        } else {
+            EXPECT_EQ(run.err.rfind("triangles: " + count + ", open\n", 0), 0u) << c.arguments;
+            EXPECT_NE(run.err.find("warning: the mesh is not closed"), std::string::npos)
+                << c.arguments;
+        }
+    }
+}
+
+TEST_F(PolygonizeVerb, SurfaceOverTheBudgetIsRefusedWithAMessage) {
+    const ToolRun run = Run("--default-blob --cell 1e-5 --format stl");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("triangles, more than the 20,000,000"), std::string::npos) << run.err;
 }
 
 TEST_F(PolygonizeVerb, NoFieldsGivesNoTriangles) {
     const ToolRun run = Run("");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "triangles: 0\n");
+    EXPECT_EQ(run.err, "triangles: 0, empty\n");
 }
 
 // A sphere: the welded OFF mesh is closed, every edge used by exactly two faces.
@@ -137,7 +178,7 @@ TEST_F(PolygonizeVerb, OffWeldsEqualVerticesIntoAClosedMesh) {
     int vertices = 0, faces = 0, edges = -1;
     in >> magic >> vertices >> faces >> edges;
     ASSERT_EQ(magic, "OFF");
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(faces) + "\n");
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(faces) + ", closed\n");
     EXPECT_EQ(edges, 0);
     for (int n = 0; n < 3 * vertices; ++n) {
         float value;
@@ -204,7 +245,7 @@ TEST_F(PolygonizeVerb, BinaryStlHasItsSizeAndCount) {
     for (int k = 0; k < 4; ++k) {
         count |= static_cast<std::uint32_t>(static_cast<unsigned char>(run.out[80 + k])) << (8 * k);
     }
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(count) + "\n");
+    EXPECT_EQ(run.err, "triangles: " + std::to_string(count) + ", closed\n");
     EXPECT_GT(count, 0u);
     EXPECT_EQ(run.out.size(), 84u + 50u * count);
 }
@@ -222,7 +263,7 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
         "--start 1,2",
         "--bounds -1",
         "--bounds 2.5",
-        "--format ply",
+        "--format 3mf",
         "--out mesh.xyz",
         "--out ''",
     };

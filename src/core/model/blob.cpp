@@ -3,6 +3,7 @@
 #include "core/model/fast_object_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 LBlob::LBlob(float threshold) : LObject(DeferInitialize{}), threshold(threshold) {
@@ -18,11 +19,67 @@ LBlob::~LBlob() {
 
 void LBlob::Initialize() {
     triangles = std::make_unique<FastObjectSet>(5000);
+    lastSurface = std::make_unique<FastObjectSet>(5000);
     name = "Blob";
+}
+
+void LBlob::ClearTriangles() {
+    std::swap(triangles, lastSurface);
+    triangles->Flush();
 }
 
 void LBlob::Tessellate() {
     Polygonize(*triangles);
+    if (LastPolygonizeReport().Incomplete() && lastSurface->Count() > 0) {
+        std::swap(triangles, lastSurface);
+    }
+    lastSurface->Flush();
+}
+
+bool LBlob::SurfaceCover(double low[3], double high[3]) {
+    if (!(threshold > 0.0f)) {
+        return false; // the surface, if any, reaches to infinity
+    }
+    std::vector<double> weights;
+    double weight = 1.0;
+    int positive = 0;
+    for (int n = 0; n < fields.Count(); ++n) {
+        weight *= fields[n]->strength;
+        weights.push_back(weight);
+        positive += weight > 0.0 ? 1 : 0;
+    }
+    bool any = false;
+    for (int n = 0; n < fields.Count(); ++n) {
+        if (!(weights[n] > 0.0)) {
+            continue;
+        }
+        const LField& f = *fields[n];
+        const double reach = std::sqrt(positive * weights[n] / threshold);
+        for (int a = 0; a < 3; ++a) {
+            const double half = reach / std::fabs(static_cast<double>(f.distortion[a]));
+            const double centre = -static_cast<double>(f.location[a]);
+            if (!std::isfinite(half) || !std::isfinite(centre - half) ||
+                !std::isfinite(centre + half)) {
+                return false;
+            }
+            low[a] = any ? std::min(low[a], centre - half) : centre - half;
+            high[a] = any ? std::max(high[a], centre + half) : centre + half;
+        }
+        any = true;
+    }
+    return any;
+}
+
+void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+    for (int n = 0; n < fields.Count(); ++n) {
+        const LField& f = *fields[n];
+        if (f.strength > 0.0f) {
+            points.push_back({-static_cast<double>(f.location[0]),
+                              -static_cast<double>(f.location[1]),
+                              -static_cast<double>(f.location[2])});
+        }
+    }
 }
 
 void LBlob::Describe(std::string& out) {

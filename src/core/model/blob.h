@@ -15,11 +15,19 @@ public:
     ~LBlob() override;
 
     void Initialize() override; // triangle set with growth step 5000, name "Blob"
-    void Tessellate() override; // Polygonize into the triangle set
+    // The surface set aside by ClearTriangles comes back when the new one is not whole
+    // (over budget, cancelled, out of storage), so the model keeps its last surface.
+    void Tessellate() override;
+    void ClearTriangles() override;
     void Describe(std::string& out) override;
     // Fields from the last added to the first: sum = strength x (sum + kernel), the
     // kernel 1 / max(r^2, 1e-6) of the distortion-scaled offset; returns threshold - sum.
     double Value(double x, double y, double z) override;
+    // Where the sum can reach the threshold: each positive term w k of the sum is at least
+    // threshold / m somewhere inside (m positive terms), which bounds its scaled distance.
+    bool SurfaceCover(double low[3], double high[3]) override;
+    // The centres of the fields with positive strength, in the order of the fields.
+    void InsidePoints(std::vector<std::array<double, 3>>& points) override;
 
     // The blob takes the field, sets its owner and updates StrengthSum. Returns it.
     LField* AddField(std::unique_ptr<LField> field);
@@ -49,6 +57,7 @@ private:
 
     GrowList<std::unique_ptr<LField>> fields{5};
     float strengthSum = 0.0f;
+    std::unique_ptr<FastObjectSet> lastSurface;
 };
 
 // The five fields and threshold every new work view starts its model with.

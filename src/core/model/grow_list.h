@@ -1,7 +1,10 @@
 #pragma once
 // The growable list every model collection uses: an indexable array that starts with
-// room for one element and, when full, grows by a fixed step, so that its capacity is
-// always 1 plus a whole number of steps. Clearing keeps the storage.
+// room for one element and, when full, grows by whole steps, so that its capacity is
+// always 1 plus a whole number of steps. The first growth is one step; later ones give at
+// least half as much room again, so that filling a list costs time linear in its length
+// however small the step (each element is copied at most about three times). Clearing
+// keeps the storage.
 
 #include <cstddef>
 #include <utility>
@@ -13,7 +16,10 @@ public:
 
     void Append(T item) {
         if (items.size() == items.capacity()) {
-            items.reserve(items.capacity() + static_cast<std::size_t>(step));
+            const std::size_t room = items.capacity() - 1;
+            const std::size_t s = static_cast<std::size_t>(step);
+            const std::size_t steps = room == 0 ? 1 : (3 * room / 2 + s - 1) / s;
+            items.reserve(1 + steps * s);
         }
         items.push_back(std::move(item));
     }

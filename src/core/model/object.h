@@ -24,7 +24,7 @@ public:
 
     int IsShown() const { return shown; }
     void ToggleShown() { shown = shown != 0 ? 0 : 1; }
-    void ClearTriangles();
+    virtual void ClearTriangles();
     // A hidden object draws nothing.
     void DrawSolid(G3dGC gc);
     void DrawWireframe(G3dGC gc);

@@ -3,30 +3,58 @@
 #include "core/model/polygonizer_tables.h"
 #include "core/model/run_heap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
 const char* const kPolygonizerNoStart = "can't find starting point";
 const char* const kPolygonizerAborted = "aborted";
+const char* const kPolygonizerOverBudget = "over budget";
+const char* const kPolygonizerCancelled = "cancelled";
 
 namespace {
 
-constexpr int kHashSize = 32768;     // centre and corner tables
-constexpr int kEdgeHashSize = 65536; // two hashes summed
 constexpr int kSearchTries = 10000;
 constexpr int kBisectionSteps = 10;
+// The largest lattice bound a mended run uses, so that lattice indices and their
+// neighbours stay far inside 32 bits.
+constexpr long long kMaxBound = 1 << 28;
+constexpr long long kProgressEvery = 8192; // triangles
 
-// Lattice indices that agree modulo 32 share a bucket; lookups compare full indices.
-inline int Hash(int i, int j, int k) {
-    return ((i & 31) << 10) | ((j & 31) << 5) | (k & 31);
+// Spreads the low 21 bits of v to every third bit.
+inline std::uint64_t Spread(int v) {
+    std::uint64_t x = static_cast<std::uint32_t>(v) & 0x1FFFFF;
+    x = (x | x << 32) & 0x1F00000000FFFFull;
+    x = (x | x << 16) & 0x1F0000FF0000FFull;
+    x = (x | x << 8) & 0x100F00F00F00F00Full;
+    x = (x | x << 4) & 0x10C30C30C30C30C3ull;
+    x = (x | x << 2) & 0x1249249249249249ull;
+    return x;
+}
+
+// The hash of a lattice index interleaves the bits of i, j and k, so that lattice
+// neighbours fall into nearby buckets of a table of any power-of-two size: the walk goes
+// from neighbour to neighbour, and its lookups stay within few cache lines. Lookups
+// compare the full indices, so indices that share a bucket are still told apart.
+inline std::uint64_t Hash(int i, int j, int k) {
+    return Spread(i) << 2 | Spread(j) << 1 | Spread(k);
+}
+
+// An edge joins first to a neighbour at most one step away along each axis. A cube's
+// edges (three per corner) take three neighbouring buckets; the diagonals of tetrahedra
+// share them.
+inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
+    const int step = ((i2 - i1) & 1) << 2 | ((j2 - j1) & 1) << 1 | ((k2 - k1) & 1);
+    const int slot = step == 4 ? 0 : step == 2 ? 1 : step == 1 ? 2 : step % 3;
+    return Hash(i1, j1, k1) * 3 + static_cast<std::uint64_t>(slot);
 }
 
 // One record per lattice corner, which is at the same time the corner table's cache
 // entry: every cube that holds the corner points at the same record.
 struct Corner {
     int i, j, k;
-    double x, y, z;
     double value;
     Corner* next; // in its corner table bucket
 };
@@ -52,31 +80,56 @@ struct EdgeEntry {
     EdgeEntry* next;
 };
 
-// A hash table's bucket heads, kept in pages of 32 heads that are made on first use, so
-// that a small run zeroes and touches only the few pages its lattice reaches. A page holds
-// the buckets of one (i & 31, j & 31) column; bucketing is exactly by the hash.
-template <typename Entry, int kHeads> class BucketHeads {
+struct CornerKey {
+    static std::uint64_t Of(const Corner& c) { return Hash(c.i, c.j, c.k); }
+};
+struct CentreKey {
+    static std::uint64_t Of(const CentreEntry& c) { return Hash(c.i, c.j, c.k); }
+};
+struct EdgeKey {
+    static std::uint64_t Of(const EdgeEntry& e) {
+        return EdgeHash(e.i1, e.j1, e.k1, e.i2, e.j2, e.k2);
+    }
+};
+
+// Chained hash buckets sized to the work: the table starts small and doubles whenever it
+// holds more entries than heads, so chains stay short at any lattice size and a small run
+// touches little memory. Entries are relinked, never copied.
+template <typename Entry, typename Key> class BucketHeads {
 public:
-    bool Allocate(RunHeap& heap) {
-        pages = static_cast<Entry***>(heap.Allocate(kPages, sizeof(Entry**)));
-        return pages != nullptr;
-    }
-    // The head of bucket hash, or null when the run's storage ran out.
-    Entry** Head(RunHeap& heap, int hash) {
-        Entry**& page = pages[hash / kPageHeads];
-        if (page == nullptr) {
-            page = static_cast<Entry**>(heap.Allocate(kPageHeads, sizeof(Entry*)));
-            if (page == nullptr) {
-                return nullptr;
-            }
-        }
-        return &page[hash % kPageHeads];
-    }
+    bool Allocate(RunHeap& heap) { return Resize(heap, kInitialHeads); }
+    // The head of the bucket for hash, or null when the run's storage ran out.
+    Entry** Head(std::uint64_t hash) { return &heads[hash & (count - 1)]; }
+    // Called after an entry was linked in; false when the run's storage ran out.
+    bool Added(RunHeap& heap) { return ++entries <= count || Resize(heap, 2 * count); }
 
 private:
-    static constexpr int kPageHeads = 32;
-    static constexpr int kPages = kHeads / kPageHeads;
-    Entry*** pages = nullptr;
+    bool Resize(RunHeap& heap, std::size_t size) {
+        auto* grown = static_cast<Entry**>(heap.Allocate(size, sizeof(Entry*)));
+        if (grown == nullptr) {
+            return false;
+        }
+        for (std::size_t b = 0; b < count; ++b) {
+            for (Entry* e = heads[b]; e != nullptr;) {
+                Entry* next = e->next;
+                Entry*& head = grown[Key::Of(*e) & (size - 1)];
+                e->next = head;
+                head = e;
+                e = next;
+            }
+        }
+        if (heads != nullptr) {
+            heap.Free(heads, count, sizeof(Entry*));
+        }
+        heads = grown;
+        count = size;
+        return true;
+    }
+
+    static constexpr std::size_t kInitialHeads = 1024;
+    Entry** heads = nullptr;
+    std::size_t count = 0;
+    std::size_t entries = 0;
 };
 
 // Records of one kind handed out from zeroed batches, so that the entries of one hash
@@ -106,6 +159,11 @@ struct Point {
 };
 
 struct Run {
+    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerConsumer consumer, double size, int bounds,
+        Point start)
+        : heap(heap), f(f), consumer(consumer), size(size), delta(size * 0.01), bounds(bounds),
+          start(start) {}
+
     RunHeap& heap;
     PolygonizerFunction f;
     PolygonizerConsumer consumer;
@@ -115,15 +173,20 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    BucketHeads<CentreEntry, kHashSize> centres{};
-    BucketHeads<Corner, kHashSize> corners{};
-    BucketHeads<EdgeEntry, kEdgeHashSize> edges{};
+    BucketHeads<CentreEntry, CentreKey> centres{};
+    BucketHeads<Corner, CornerKey> corners{};
+    BucketHeads<EdgeEntry, EdgeKey> edges{};
     RecordPool<Corner> cornerRecords{};
     RecordPool<CentreEntry> centreRecords{};
     RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
     long long cubes = 0;
+    const PolygonizerMends* mends = nullptr;
+    long long triangles = 0;
+    bool overBudget = false;
+    bool cancelled = false;
+    int parts = 0;
 
     double Eval(double x, double y, double z) {
         ++evaluations;
@@ -172,14 +235,18 @@ Point Bisect(Run& run, Point p1, Point p2, double v) {
     }
 }
 
+// Computed where needed rather than stored, so that a corner record stays small; the
+// same expression always gives the same bits.
+Point CornerPosition(const Run& run, const Corner& c) {
+    return {run.start.x + (static_cast<double>(c.i) - 0.5) * run.size,
+            run.start.y + (static_cast<double>(c.j) - 0.5) * run.size,
+            run.start.z + (static_cast<double>(c.k) - 0.5) * run.size};
+}
+
 // The corner record of lattice corner (i, j, k); its field value is computed the first
 // time the corner is met in a run and taken from the corner table afterwards.
 Corner* LookUpCorner(Run& run, int i, int j, int k) {
-    Corner** head = run.corners.Head(run.heap, Hash(i, j, k));
-    if (head == nullptr) {
-        return nullptr;
-    }
-    Corner*& bucket = *head;
+    Corner*& bucket = *run.corners.Head(Hash(i, j, k));
     for (Corner* corner = bucket; corner != nullptr; corner = corner->next) {
         if (corner->i == i && corner->j == j && corner->k == k) {
             return corner;
@@ -192,23 +259,17 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     corner->i = i;
     corner->j = j;
     corner->k = k;
-    corner->x = run.start.x + (static_cast<double>(i) - 0.5) * run.size;
-    corner->y = run.start.y + (static_cast<double>(j) - 0.5) * run.size;
-    corner->z = run.start.z + (static_cast<double>(k) - 0.5) * run.size;
-    corner->value = run.Eval(corner->x, corner->y, corner->z);
+    const Point p = CornerPosition(run, *corner);
+    corner->value = run.Eval(p.x, p.y, p.z);
     corner->next = bucket;
     bucket = corner;
-    return corner;
+    return run.corners.Added(run.heap) ? corner : nullptr;
 }
 
 enum class Mark { New, Visited, OutOfStorage };
 
 Mark MarkCentre(Run& run, int i, int j, int k) {
-    CentreEntry** head = run.centres.Head(run.heap, Hash(i, j, k));
-    if (head == nullptr) {
-        return Mark::OutOfStorage;
-    }
-    CentreEntry*& bucket = *head;
+    CentreEntry*& bucket = *run.centres.Head(Hash(i, j, k));
     for (const CentreEntry* entry = bucket; entry != nullptr; entry = entry->next) {
         if (entry->i == i && entry->j == j && entry->k == k) {
             return Mark::Visited;
@@ -221,7 +282,7 @@ Mark MarkCentre(Run& run, int i, int j, int k) {
     *entry = {i, j, k, bucket};
     bucket = entry;
     ++run.cubes;
-    return Mark::New;
+    return run.centres.Added(run.heap) ? Mark::New : Mark::OutOfStorage;
 }
 
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
@@ -262,19 +323,15 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
 int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
     const Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
-    EdgeEntry** head = run.edges.Head(run.heap, Hash(first->i, first->j, first->k) +
-                                                    Hash(second->i, second->j, second->k));
-    if (head == nullptr) {
-        return -1;
-    }
-    EdgeEntry*& bucket = *head;
+    EdgeEntry*& bucket =
+        *run.edges.Head(EdgeHash(first->i, first->j, first->k, second->i, second->j, second->k));
     for (const EdgeEntry* e = bucket; e != nullptr; e = e->next) {
         if (e->i1 == first->i && e->j1 == first->j && e->k1 == first->k && e->i2 == second->i &&
             e->j2 == second->j && e->k2 == second->k) {
             return e->vertex;
         }
     }
-    const Point p = Bisect(run, {c1->x, c1->y, c1->z}, {c2->x, c2->y, c2->z}, c1->value);
+    const Point p = Bisect(run, CornerPosition(run, *c1), CornerPosition(run, *c2), c1->value);
     PolygonizerVertex vertex = {{p.x, p.y, p.z}, {0.0, 0.0, 0.0}};
     const double f0 = run.Eval(p.x, p.y, p.z);
     double n[3];
@@ -295,11 +352,25 @@ int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
     const int id = run.vertices.count - 1;
     *entry = {first->i, first->j, first->k, second->i, second->j, second->k, id, bucket};
     bucket = entry;
-    return id;
+    return run.edges.Added(run.heap) ? id : -1;
 }
 
 bool Emit(Run& run, int a, int b, int c) {
-    return run.consumer(a, b, c, run.vertices) != 0;
+    const PolygonizerMends* mends = run.mends;
+    if (mends != nullptr && mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
+        run.overBudget = true;
+        return false;
+    }
+    if (run.consumer(a, b, c, run.vertices) == 0) {
+        return false;
+    }
+    ++run.triangles;
+    if (mends != nullptr && mends->progress != nullptr && run.triangles % kProgressEvery == 0 &&
+        !mends->progress(mends->progressContext, run.triangles)) {
+        run.cancelled = true;
+        return false;
+    }
+    return true;
 }
 
 // Returns 0 when the consumer asked to stop or the storage ran out.
@@ -469,6 +540,179 @@ bool AllocateTables(Run& run) {
            run.edges.Allocate(run.heap);
 }
 
+// Processes the cube stack until it is empty; false when the run stopped.
+bool WalkStack(Run& run, PolygonizerMode mode) {
+    while (run.stack != nullptr) {
+        const Cube cube = run.stack->cube;
+        const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
+                                                            : TriangulateByCubeTable(run, cube);
+        if (!go) {
+            return false;
+        }
+        CubeStackElement* top = run.stack;
+        run.stack = top->next;
+        run.heap.Free(top, 1, sizeof(CubeStackElement));
+        if (!TestFaces(run, cube)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* StopResult(const Run& run) {
+    if (run.overBudget) {
+        return kPolygonizerOverBudget;
+    }
+    return run.cancelled ? kPolygonizerCancelled : kPolygonizerAborted;
+}
+
+// Puts cube (i, j, k), with all its corners looked up, on the stack.
+bool PushCube(Run& run, int i, int j, int k) {
+    auto* element = run.New<CubeStackElement>();
+    if (element == nullptr) {
+        return false;
+    }
+    element->cube.i = i;
+    element->cube.j = j;
+    element->cube.k = k;
+    for (int n = 0; n < 8; ++n) {
+        element->cube.corners[n] =
+            LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
+        if (element->cube.corners[n] == nullptr) {
+            return false;
+        }
+    }
+    element->next = run.stack;
+    run.stack = element;
+    return true;
+}
+
+// How many steps of one cell a march from seed along +x may take: to the far side of the
+// cover box, or of the lattice bound asked for.
+long long MarchSteps(const Run& run, const double seed[3]) {
+    const PolygonizerMends& mends = *run.mends;
+    const double cell = std::fabs(run.size);
+    double reach = 2.0 * (static_cast<double>(run.bounds) + 1.0) * cell;
+    if (mends.haveCover) {
+        reach = std::fabs(mends.coverHigh[0] - seed[0]) + std::fabs(seed[0] - mends.coverLow[0]);
+    }
+    const double steps = reach / cell + 2.0;
+    return steps < static_cast<double>(kMaxBound) ? static_cast<long long>(steps) : kMaxBound;
+}
+
+// The search from the start point failed: march from each seed inside the surface along
+// +x, one cell at a time, to the first point outside, and bisect that step.
+bool FallbackStart(Run& run, Point& start) {
+    const PolygonizerMends& mends = *run.mends;
+    const double cell = std::fabs(run.size);
+    for (int n = 0; n < mends.seedCount; ++n) {
+        const double* seed = mends.seeds[n].data();
+        Point inside = {seed[0], seed[1], seed[2]};
+        double insideValue = run.Eval(inside.x, inside.y, inside.z);
+        if (insideValue > 0.0) {
+            continue;
+        }
+        const long long steps = MarchSteps(run, seed);
+        for (long long step = 1; step <= steps; ++step) {
+            const Point next = {seed[0] + static_cast<double>(step) * cell, seed[1], seed[2]};
+            const double value = run.Eval(next.x, next.y, next.z);
+            if (value > 0.0) {
+                start = Bisect(run, next, inside, value);
+                return true;
+            }
+            inside = next;
+            insideValue = value;
+        }
+    }
+    return false;
+}
+
+// The bound asked for, grown until the lattice about the start point holds the cover box.
+int CoveringBound(const Run& run) {
+    const PolygonizerMends& mends = *run.mends;
+    if (!mends.haveCover) {
+        return run.bounds;
+    }
+    const double start[3] = {run.start.x, run.start.y, run.start.z};
+    double cells = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double reach = std::max(mends.coverHigh[a] - start[a], start[a] - mends.coverLow[a]);
+        cells = std::max(cells, reach / std::fabs(run.size));
+    }
+    const long long needed = std::isfinite(cells) && cells < static_cast<double>(kMaxBound)
+                                 ? static_cast<long long>(std::ceil(cells)) + 1
+                                 : kMaxBound;
+    return static_cast<int>(std::max<long long>(run.bounds, needed));
+}
+
+double CornerCoordinate(const Run& run, double start, long long index) {
+    return start + (static_cast<double>(index) - 0.5) * run.size;
+}
+
+enum class PartSearch { Reached, Pushed, Nothing, OutOfStorage };
+
+// From the lattice corner nearest to seed, walks corners along +i to the first one outside
+// the surface. The cube on that crossed lattice edge was visited when the seed's part of
+// the surface was reached; otherwise it is pushed as the seed cube of a new part.
+PartSearch FindPart(Run& run, const double seed[3]) {
+    const double origin[3] = {run.start.x, run.start.y, run.start.z};
+    long long index[3];
+    for (int a = 0; a < 3; ++a) {
+        const double cells = (seed[a] - origin[a]) / run.size + 0.5;
+        if (!(std::fabs(cells) <= static_cast<double>(run.bounds))) {
+            return PartSearch::Nothing;
+        }
+        index[a] = std::llround(cells);
+        if (std::llabs(index[a]) > run.bounds) {
+            return PartSearch::Nothing;
+        }
+    }
+    const double y = CornerCoordinate(run, origin[1], index[1]);
+    const double z = CornerCoordinate(run, origin[2], index[2]);
+    if (run.Eval(CornerCoordinate(run, origin[0], index[0]), y, z) > 0.0) {
+        return PartSearch::Nothing;
+    }
+    for (long long i = index[0] + 1; i <= run.bounds + 1LL; ++i) {
+        if (run.Eval(CornerCoordinate(run, origin[0], i), y, z) <= 0.0) {
+            continue;
+        }
+        const int ci = static_cast<int>(i - 1);
+        const int cj = static_cast<int>(index[1]);
+        const int ck = static_cast<int>(index[2]);
+        switch (MarkCentre(run, ci, cj, ck)) {
+        case Mark::Visited:
+            return PartSearch::Reached;
+        case Mark::OutOfStorage:
+            return PartSearch::OutOfStorage;
+        case Mark::New:
+            break;
+        }
+        return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
+    }
+    return PartSearch::Nothing;
+}
+
+// Walks every part that the first walk left out, in the order of the seeds.
+const char* WalkFurtherParts(Run& run, PolygonizerMode mode) {
+    for (int n = 0; n < run.mends->seedCount; ++n) {
+        switch (FindPart(run, run.mends->seeds[n].data())) {
+        case PartSearch::OutOfStorage:
+            return kPolygonizerAborted;
+        case PartSearch::Reached:
+        case PartSearch::Nothing:
+            continue;
+        case PartSearch::Pushed:
+            break;
+        }
+        const long long before = run.triangles;
+        if (!WalkStack(run, mode)) {
+            return StopResult(run);
+        }
+        run.parts += run.triangles > before ? 1 : 0;
+    }
+    return nullptr;
+}
+
 const char* Walk(Run& run, PolygonizerMode mode, Point from) {
     if (!AllocateTables(run) || !BuildCubeTable(run.heap, run.cubeTable)) {
         return kPolygonizerAborted;
@@ -478,50 +722,38 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
     double inValue = 0.0, outValue = 0.0;
     const bool foundIn = Search(run, true, from, in, inValue);
     const bool foundOut = Search(run, false, from, out, outValue);
-    if (!foundIn || !foundOut) {
+    const bool mended = run.mends != nullptr && std::isfinite(run.size) && run.size != 0.0;
+    if (foundIn && foundOut) {
+        run.start = Bisect(run, in, out, inValue);
+    } else if (!mended || !FallbackStart(run, run.start)) {
         return kPolygonizerNoStart;
     }
-    run.start = Bisect(run, in, out, inValue);
+    if (mended) {
+        run.bounds = CoveringBound(run);
+    }
 
-    auto* seed = run.New<CubeStackElement>();
-    if (seed == nullptr) {
+    if (!PushCube(run, 0, 0, 0) || MarkCentre(run, 0, 0, 0) == Mark::OutOfStorage) {
         return kPolygonizerAborted;
     }
-    for (int n = 0; n < 8; ++n) {
-        seed->cube.corners[n] = LookUpCorner(run, (n >> 2) & 1, (n >> 1) & 1, n & 1);
-        if (seed->cube.corners[n] == nullptr) {
-            return kPolygonizerAborted;
-        }
+    if (!WalkStack(run, mode)) {
+        return StopResult(run);
     }
-    run.stack = seed;
-    if (MarkCentre(run, 0, 0, 0) == Mark::OutOfStorage) {
-        return kPolygonizerAborted;
-    }
-    while (run.stack != nullptr) {
-        const Cube cube = run.stack->cube;
-        const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
-                                                            : TriangulateByCubeTable(run, cube);
-        if (!go) {
-            return kPolygonizerAborted;
-        }
-        CubeStackElement* top = run.stack;
-        run.stack = top->next;
-        run.heap.Free(top, 1, sizeof(CubeStackElement));
-        if (!TestFaces(run, cube)) {
-            return kPolygonizerAborted;
-        }
-    }
-    return nullptr;
+    run.parts = run.triangles > 0 ? 1 : 0;
+    return mended ? WalkFurtherParts(run, mode) : nullptr;
 }
 
 } // namespace
 
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
-                            PolygonizerStats* stats) {
-    Run run{heap, f, consumer, size, size * 0.01, bounds, {x, y, z}};
+                            PolygonizerStats* stats, const PolygonizerMends* mends) {
+    Run run(heap, f, consumer, size, bounds, {x, y, z});
+    run.mends = mends;
     const char* result = Walk(run, mode, {x, y, z});
     if (stats != nullptr) {
+        stats->triangles = run.triangles;
+        stats->parts = run.parts;
+        stats->bounds = run.bounds;
         stats->fieldEvaluations = run.evaluations;
         stats->cubesVisited = run.cubes;
         stats->vertices = run.vertices.count;

@@ -8,6 +8,8 @@
 //
 // A run is deterministic: it reseeds the C library's generator with srand(1).
 
+#include <array>
+
 class RunHeap;
 
 struct PolygonizerVertex {
@@ -29,17 +31,47 @@ enum class PolygonizerMode { CubeTable, Tetrahedral };
 
 struct PolygonizerStats {
     long long fieldEvaluations = 0;
+    long long triangles = 0;
+    int parts = 0;  // walks that gave triangles: the first part and each one found later
+    int bounds = 0; // the lattice bound the run used
     long long cubesVisited = 0;
     int vertices = 0;
     bool outOfStorage = false; // the run stopped because its heap ran out
 };
 
-extern const char* const kPolygonizerNoStart; // "can't find starting point"
-extern const char* const kPolygonizerAborted; // "aborted"
+extern const char* const kPolygonizerNoStart;    // "can't find starting point"
+extern const char* const kPolygonizerAborted;    // "aborted"
+extern const char* const kPolygonizerOverBudget; // "over budget"
+extern const char* const kPolygonizerCancelled;  // "cancelled"
+
+// Gets the triangles delivered so far; returns false to cancel the run.
+using PolygonizerProgress = bool (*)(void* context, long long triangles);
+
+// What turns the walk as written into one that gives the whole surface. Without them (a
+// null pointer) a run is the algorithm exactly as written.
+struct PolygonizerMends {
+    // A field-space box outside which f > 0 everywhere, when one is known: the lattice
+    // bound grows until the lattice holds it.
+    bool haveCover = false;
+    double coverLow[3] = {0, 0, 0};
+    double coverHigh[3] = {0, 0, 0};
+    // Points inside the surface (the centres of positive fields), in order: where the start
+    // search tries again when it fails from the start point, and where further parts of the
+    // surface are looked for after the first part is done.
+    const std::array<double, 3>* seeds = nullptr;
+    int seedCount = 0;
+    // The most triangles a run may deliver (0: no limit); beyond it the run stops as
+    // kPolygonizerOverBudget.
+    long long triangleBudget = 0;
+    // Called every few thousand triangles; may be null.
+    PolygonizerProgress progress = nullptr;
+    void* progressContext = nullptr;
+};
 
 // Returns null on success, kPolygonizerNoStart or kPolygonizerAborted. A run that runs out
 // of storage stops as if aborted. Triangles delivered before a stop stay delivered. All
 // storage comes from heap; the caller releases it by destroying the heap.
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
-                            PolygonizerStats* stats = nullptr);
+                            PolygonizerStats* stats = nullptr,
+                            const PolygonizerMends* mends = nullptr);

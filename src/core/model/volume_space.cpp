@@ -5,6 +5,10 @@
 #include "core/model/polygonizer.h"
 #include "core/model/run_heap.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 // The polygonizer reaches the field function and the consumer through plain function
@@ -63,27 +67,169 @@ double VolumeSpace::Value(double, double, double) {
     return 0.0;
 }
 
+bool VolumeSpace::SurfaceCover(double[3], double[3]) {
+    return false;
+}
+
+void VolumeSpace::InsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+}
+
+namespace {
+
+PolygonizeProgressHook progressHook;
+
+struct ProgressContext {
+    long long expected = 0;
+    bool reported = false;
+};
+
+bool ReportProgress(void* context, long long triangles) {
+    auto& progress = *static_cast<ProgressContext*>(context);
+    progress.reported = true;
+    return !progressHook || progressHook(triangles, progress.expected);
+}
+
+struct RunOutcome {
+    const char* result = nullptr;
+    PolygonizerStats stats;
+    long long storage = 0;
+};
+
+RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
+                   const PolygonizerMends* mends) {
+    current = {&space, &target, false};
+    RunOutcome outcome;
+    {
+        RunHeap heap;
+        outcome.result = PolygonizeField(heap, &CurrentValue, cell, bounds, space.start[0],
+                                         space.start[1], space.start[2], &TakeTriangle,
+                                         space.decompose != 0 ? PolygonizerMode::Tetrahedral
+                                                              : PolygonizerMode::CubeTable,
+                                         &outcome.stats, mends);
+        outcome.storage = static_cast<long long>(heap.PeakBytesReserved());
+    }
+    return outcome;
+}
+
+// Below this many cells across the region a run is small enough to make at once.
+constexpr double kCellsWithoutEstimate = 96.0;
+constexpr double kEstimateCells = 48.0;
+
+// The triangles a run at cell would give, foreseen from a run at a coarse cell over the
+// same region (a surface's triangle count grows with the square of the detail); 0 when
+// the region is small enough to need no estimate.
+long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
+    const double cell = std::fabs(static_cast<double>(space.cellSize));
+    double extent = 2.0 * static_cast<double>(space.bounds) * cell;
+    if (mends.haveCover) {
+        extent = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            extent = std::max(extent, mends.coverHigh[a] - mends.coverLow[a]);
+        }
+    }
+    if (!(extent / cell > kCellsWithoutEstimate) || !std::isfinite(extent)) {
+        return 0;
+    }
+    const double coarse = extent / kEstimateCells;
+    const double bound = std::ceil(static_cast<double>(space.bounds) * cell / coarse);
+    PolygonizerMends coarseMends = mends;
+    coarseMends.progress = nullptr;
+    coarseMends.triangleBudget = kSurfaceTriangleBudget / 16;
+    FastObjectSet scratch(5000);
+    RunOnce(space, scratch, std::copysign(coarse, static_cast<double>(space.cellSize)),
+            static_cast<int>(std::min(bound, 1e6)), &coarseMends);
+    const double ratio = coarse / cell;
+    return static_cast<long long>(
+        std::min(static_cast<double>(scratch.Count()) * ratio * ratio, 9e18));
+}
+
+std::string WithThousands(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t d = 0; d < digits.size(); ++d) {
+        if (d > 0 && (digits.size() - d) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[d];
+    }
+    return out;
+}
+
+void SayTooFine(float cell, long long foreseen) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
+    const std::string need = foreseen > 0 ? "about " + WithThousands(foreseen)
+                                          : "more than " + WithThousands(kSurfaceTriangleBudget);
+    ShowModelMessage("The surface at cell size " + std::string(size) + " would need " + need +
+                         " triangles, more than the " + WithThousands(kSurfaceTriangleBudget) +
+                         " one surface may have. Choose a larger cell size (a coarser detail); "
+                         "the model keeps its last surface.",
+                     "Surface Too Fine");
+}
+
+} // namespace
+
+void SetPolygonizeProgressHook(PolygonizeProgressHook hook) {
+    progressHook = std::move(hook);
+}
+
 void VolumeSpace::Polygonize(FastObjectSet& target) {
     if (current.space != nullptr) {
         return;
     }
-    current = {this, &target, false};
-    PolygonizerStats stats;
-    const char* result;
-    long long storage;
-    {
-        RunHeap heap;
-        result = PolygonizeField(
-            heap, &CurrentValue, cellSize, bounds, start[0], start[1], start[2], &TakeTriangle,
-            decompose != 0 ? PolygonizerMode::Tetrahedral : PolygonizerMode::CubeTable, &stats);
-        storage = static_cast<long long>(heap.PeakBytesReserved());
+    PolygonizerMends mends;
+    std::vector<std::array<double, 3>> seeds;
+    long long estimate = 0;
+    ProgressContext progress;
+    const PolygonizerMends* used = nullptr;
+    if (!literal) {
+        mends.haveCover = SurfaceCover(mends.coverLow, mends.coverHigh);
+        InsidePoints(seeds);
+        mends.seeds = seeds.data();
+        mends.seedCount = static_cast<int>(seeds.size());
+        mends.triangleBudget = kSurfaceTriangleBudget;
+        mends.progress = &ReportProgress;
+        mends.progressContext = &progress;
+        used = &mends;
+        estimate = EstimateTriangles(*this, mends);
+        progress.expected = estimate;
     }
+    lastReport = {};
+    lastReport.estimate = estimate;
+    if (estimate > kSurfaceTriangleBudget) {
+        current = {};
+        lastReport.result = kPolygonizerOverBudget;
+        if (refusedCell != cellSize) {
+            SayTooFine(cellSize, estimate);
+        }
+        refusedCell = cellSize;
+        return;
+    }
+    if (!growBounds) {
+        mends.haveCover = false;
+    }
+    const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;
     current = {};
+    if (progress.reported && progressHook) {
+        progressHook(-1, estimate);
+    }
+    const char* result = outcome.result;
     lastReport.result = result != nullptr ? result : "";
-    lastReport.fieldEvaluations = stats.fieldEvaluations;
-    lastReport.cubesVisited = stats.cubesVisited;
-    lastReport.vertices = stats.vertices;
-    lastReport.storageBytes = storage;
-    lastReport.outOfStorage = stats.outOfStorage || targetFull;
+    lastReport.fieldEvaluations = outcome.stats.fieldEvaluations;
+    lastReport.triangles = outcome.stats.triangles;
+    lastReport.parts = outcome.stats.parts;
+    lastReport.bounds = outcome.stats.bounds;
+    lastReport.cubesVisited = outcome.stats.cubesVisited;
+    lastReport.vertices = outcome.stats.vertices;
+    lastReport.storageBytes = outcome.storage;
+    lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
+    if (result == kPolygonizerOverBudget) {
+        if (refusedCell != cellSize) {
+            SayTooFine(cellSize, 0);
+        }
+        refusedCell = cellSize;
+    } else if (result != kPolygonizerCancelled) {
+        refusedCell = 0.0f;
+    }
 }

@@ -3,19 +3,43 @@
 // to. Field space is the frame of Value and of the polygonizer; triangles are stored in
 // model coordinates, field space with z negated.
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 class FastObjectSet;
 
 // What the last Polygonize found, for tests, the benchmark and pebble-tool.
 struct PolygonizeReport {
-    std::string result; // empty, "can't find starting point" or "aborted"
+    // empty, "can't find starting point", "aborted", "over budget" or "cancelled"
+    std::string result;
     long long fieldEvaluations = 0;
+    long long triangles = 0;
+    int parts = 0;          // separate walks that gave triangles
+    int bounds = 0;         // the lattice bound used, grown to cover the surface
+    long long estimate = 0; // triangles foreseen from a coarse run; 0 when none was made
     long long cubesVisited = 0;
     int vertices = 0;
     long long storageBytes = 0; // the most the run's heap took from the system
     bool outOfStorage = false;  // the heap ran out or the triangle list could not grow
+    // The run did not give its whole surface (over budget, cancelled, out of storage): the
+    // target holds only part of it.
+    bool Incomplete() const {
+        return outOfStorage || result == "aborted" || result == "over budget" ||
+               result == "cancelled";
+    }
 };
+
+// The most triangles one surface may have; a finer detail is refused with a message.
+constexpr long long kSurfaceTriangleBudget = 20'000'000;
+
+// Called every few thousand triangles of a long polygonization with the triangles so far
+// and the number foreseen (0 when unknown); returns false to cancel the run. A run that
+// reported progress ends with one call with triangles -1. The program installs one that
+// shows progress with Cancel; an empty hook removes it.
+using PolygonizeProgressHook = std::function<bool(long long triangles, long long expected)>;
+void SetPolygonizeProgressHook(PolygonizeProgressHook hook);
 
 class VolumeSpace {
 public:
@@ -27,11 +51,24 @@ public:
     // Polygonizations never overlap: a call made while one runs does nothing.
     void Polygonize(FastObjectSet& target);
     virtual double Value(double x, double y, double z);
+    // A field-space box outside which Value > 0 everywhere; false when none is known.
+    virtual bool SurfaceCover(double low[3], double high[3]);
+    // Points inside the surface where the search for parts of it begins, in order.
+    virtual void InsidePoints(std::vector<std::array<double, 3>>& points);
 
     int decompose = 0; // nonzero: six tetrahedra per cube; 0: the cube table
     float cellSize = 0.37f;
     int bounds = 20;
     float start[3] = {0.0f, 0.0f, 0.0f};
+    // Runs the polygonizer exactly as written: the lattice bound as given, one search from
+    // start, one part, no budget. Otherwise the run mends what the walk alone gets wrong.
+    bool literal = false;
+    // Whether a mended run may grow the lattice bound to cover the surface; false keeps
+    // bounds exactly as given.
+    bool growBounds = true;
+
+private:
+    float refusedCell = 0.0f; // the cell size last refused, so the refusal is said once
 };
 
 const PolygonizeReport& LastPolygonizeReport();

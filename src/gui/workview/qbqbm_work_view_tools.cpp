@@ -2,6 +2,7 @@
 // back through WorkViewToolHost for dialogs, frames and cursors.
 #include "gui/workview/qbqbm_work_view.h"
 #include "gui/workview/qbqbm_work_view_sharing.h"
+#include "gui/workview/work_view_mesh_export.h"
 
 #include "gui/dialogs/qb_field_modify_dlg.h"
 #include "gui/dialogs/qb_model_params_dlg.h"
@@ -50,6 +51,7 @@ void QBQBMWorkView::RegisterToolCommands() {
     OnCommandEnable(platform::kCmEditUndo,
                     [this](platform::CommandEnabler& e) { e.Enable(Model().CanUndo()); });
     RegisterSharingCommands(*this);
+    RegisterMeshExportCommand(*this);
 }
 
 void QBQBMWorkView::ModelEdited(ModelContent before) {

@@ -66,7 +66,8 @@ TEST(BlobFields, RemovingGivesTheFieldBackWithoutOwnerAndRefusesAStranger) {
     EXPECT_FLOAT_EQ(blob.StrengthSum(), 2.0f);
 }
 
-// Capacities are 1 plus whole steps: 5 for fields, 10 for objects, 5000 / 50 for triangles.
+// Capacities are 1 plus whole steps: 5 for fields, 10 for objects, 5000 / 50 for triangles;
+// the first growth is one step, later ones give at least half as much room again.
 TEST(GrowthSteps, ListsGrowByTheirStep) {
     LBlob blob(6.0f);
     blob.AddField(0, 0, 0, 1, 1, 1, 1);
@@ -88,6 +89,10 @@ TEST(GrowthSteps, ListsGrowByTheirStep) {
         list.Add(std::make_unique<LBlob>(6.0f));
     }
     EXPECT_EQ(list.Capacity(), 21);
+    for (int n = 0; n < 10; ++n) {
+        list.Add(std::make_unique<LBlob>(6.0f));
+    }
+    EXPECT_EQ(list.Capacity(), 31);
 }
 
 TEST(ObjectList, DestroyAtShiftsLaterObjectsDown) {

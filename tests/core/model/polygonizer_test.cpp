@@ -116,6 +116,7 @@ TEST(Polygonize, NoStartingPointGivesNoTriangles) {
             blob.AddField(0, 0, 0, 1, c.distortion, c.distortion, c.distortion);
         }
         blob.cellSize = c.cell;
+        blob.literal = true;
         blob.Tessellate();
         EXPECT_EQ(blob.triangles->Count(), 0) << c.name;
         EXPECT_EQ(LastPolygonizeReport().result, "can't find starting point") << c.name;
@@ -164,8 +165,9 @@ TEST(Polygonize, DistortionStretchesTheSurface) {
     }
 }
 
-TEST(Polygonize, PartsTheWalkDoesNotReachStayEmpty) {
+TEST(Polygonize, PartsTheWalkDoesNotReachStayEmptyInTheLiteralRun) {
     LBlob blob(6.0f);
+    blob.literal = true;
     blob.AddField(0, 0, 0, 1, 1, 1, 1);
     blob.AddField(-3, 0, 0, 1, 1, 1, 1); // centre (3, 0, 0), a separate sphere
     blob.SetParameters(0, 0.1f, 20, 0, 0, 0);

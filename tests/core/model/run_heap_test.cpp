@@ -67,8 +67,9 @@ TEST(RunHeap, OverflowingRequestFailsWithTheMessage) {
     EXPECT_EQ(messages.seen[0].second, "Heap Error");
 }
 
-// Running out of run storage stops the run as if aborted: the blob keeps the triangles
-// delivered so far, the user sees the message once, and the next run works again.
+// Running out of run storage stops the run as if aborted: the user sees the message once,
+// the blob keeps its last whole surface rather than the part delivered, and the next run
+// works again. A direct run into a set keeps the triangles delivered so far.
 TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
     auto blob = MakeDefaultBlob();
     blob->cellSize = 0.1f;
@@ -81,19 +82,23 @@ TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
         RunHeap::SetLimit(static_cast<std::size_t>(fullStorage) * 9 / 10);
         blob->ClearTriangles();
         blob->Tessellate();
-        EXPECT_GT(blob->triangles->Count(), 0);
-        EXPECT_LT(blob->triangles->Count(), fullCount);
+        EXPECT_EQ(blob->triangles->Count(), fullCount);
         EXPECT_EQ(LastPolygonizeReport().result, "aborted");
+        EXPECT_GT(LastPolygonizeReport().triangles, 0);
+        EXPECT_LT(LastPolygonizeReport().triangles, fullCount);
         EXPECT_TRUE(LastPolygonizeReport().outOfStorage);
         ASSERT_EQ(messages.seen.size(), 1u);
         EXPECT_EQ(messages.seen[0].first, "MOSSAlloc Heap Error");
         EXPECT_EQ(messages.seen[0].second, "Heap Error");
 
         RunHeap::SetLimit(1000); // not even the tables fit
+        FastObjectSet direct(5000);
+        blob->Polygonize(direct);
+        EXPECT_EQ(direct.Count(), 0);
+        EXPECT_EQ(LastPolygonizeReport().result, "aborted");
         blob->ClearTriangles();
         blob->Tessellate();
-        EXPECT_EQ(blob->triangles->Count(), 0);
-        EXPECT_EQ(LastPolygonizeReport().result, "aborted");
+        EXPECT_EQ(blob->triangles->Count(), fullCount);
     }
     blob->ClearTriangles();
     blob->Tessellate();

@@ -1,0 +1,319 @@
+#include "core/model/mesh_export.h"
+
+#include "core/model/mesh_weld.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using Vec = std::array<float, 3>;
+
+// One part in file coordinates: welded positions, one normal per position (the first
+// met), and faces as position indices.
+struct FilePart {
+    std::string name;
+    std::vector<Vec> positions;
+    std::vector<Vec> normals;
+    std::vector<std::array<std::uint32_t, 3>> faces;
+};
+
+Vec ToFile(const float v[3]) {
+    return {v[0], v[1], -v[2]};
+}
+
+Vec FaceNormal(const Vec& a, const Vec& b, const Vec& c) {
+    const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0)) {
+        return {0, 0, 0};
+    }
+    return {static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
+            static_cast<float>(n[2] / length)};
+}
+
+// Six times the volume the faces enclose, positive when they are wound outward.
+double SignedVolume(const FilePart& part) {
+    double sum = 0.0;
+    for (const auto& f : part.faces) {
+        const Vec& a = part.positions[f[0]];
+        const Vec& b = part.positions[f[1]];
+        const Vec& c = part.positions[f[2]];
+        sum += static_cast<double>(a[0]) *
+                   (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
+               static_cast<double>(a[1]) *
+                   (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
+               static_cast<double>(a[2]) *
+                   (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+    }
+    return sum;
+}
+
+// Negating z turns the handedness, so the order kept from the model reads the other way
+// round in the file; a part is turned over when it then encloses a negative volume.
+FilePart MakeFilePart(const MeshExportPart& in) {
+    FilePart part;
+    part.name = in.name;
+    PositionWeld weld;
+    weld.Reserve(in.count);
+    for (std::size_t n = 0; n < in.count; ++n) {
+        std::array<std::uint32_t, 3> face;
+        for (int v = 0; v < 3; ++v) {
+            const Vec p = ToFile(in.triangles[n].positions[v]);
+            face[v] = weld.IndexOf(p.data());
+            if (face[v] == part.normals.size()) {
+                part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+            }
+        }
+        part.faces.push_back(face);
+    }
+    part.positions = weld.Positions();
+    if (SignedVolume(part) < 0.0) {
+        for (auto& f : part.faces) {
+            std::swap(f[1], f[2]);
+        }
+    }
+    // Vertex normals point the way the faces now do (a field's gradient points out of its
+    // surface, but a mirrored lattice gives normals that point in).
+    double agreement = 0.0;
+    for (const auto& f : part.faces) {
+        const Vec n = FaceNormal(part.positions[f[0]], part.positions[f[1]], part.positions[f[2]]);
+        for (int a = 0; a < 3; ++a) {
+            agreement += static_cast<double>(n[a]) * part.normals[f[0]][a];
+        }
+    }
+    if (agreement < 0.0) {
+        for (Vec& normal : part.normals) {
+            for (float& c : normal) {
+                c = -c;
+            }
+        }
+    }
+    return part;
+}
+
+// Shortest text that reads back as the same float, whatever the locale.
+class Text {
+public:
+    explicit Text(std::FILE* out) : out(out) {}
+    Text& operator<<(const char* s) {
+        good = good && std::fputs(s, out) >= 0;
+        return *this;
+    }
+    Text& operator<<(const std::string& s) { return *this << s.c_str(); }
+    Text& operator<<(float value) { return Put(value); }
+    Text& operator<<(std::size_t value) { return Put(value); }
+    Text& operator<<(std::uint32_t value) { return Put(value); }
+    bool Good() const { return good; }
+
+private:
+    template <typename T> Text& Put(T value) {
+        char buffer[64];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        good = good && error == std::errc() &&
+               std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), out) ==
+                   static_cast<std::size_t>(end - buffer);
+        return *this;
+    }
+    std::FILE* out;
+    bool good = true;
+};
+
+void PutVec(Text& text, const char* prefix, const Vec& v) {
+    text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
+}
+
+bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    Text text(out);
+    text << "# " << title << "\n";
+    std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
+    for (const FilePart& part : parts) {
+        text << "o " << part.name << "\n";
+        for (const Vec& p : part.positions) {
+            PutVec(text, "v ", p);
+        }
+        for (const Vec& n : part.normals) {
+            PutVec(text, "vn ", n);
+        }
+        for (const auto& f : part.faces) {
+            text << "f";
+            for (std::uint32_t v : f) {
+                text << " " << base + v << "//" << base + v;
+            }
+            text << "\n";
+        }
+        base += static_cast<std::uint32_t>(part.positions.size());
+    }
+    return text.Good();
+}
+
+bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
+    std::size_t vertices = 0, faces = 0;
+    for (const FilePart& part : parts) {
+        vertices += part.positions.size();
+        faces += part.faces.size();
+    }
+    Text text(out);
+    text << "OFF\n" << vertices << " " << faces << " 0\n";
+    for (const FilePart& part : parts) {
+        for (const Vec& p : part.positions) {
+            PutVec(text, "", p);
+        }
+    }
+    std::uint32_t base = 0;
+    for (const FilePart& part : parts) {
+        for (const auto& f : part.faces) {
+            text << "3 " << base + f[0] << " " << base + f[1] << " " << base + f[2] << "\n";
+        }
+        base += static_cast<std::uint32_t>(part.positions.size());
+    }
+    return text.Good();
+}
+
+class Bytes {
+public:
+    void U8(unsigned value) { data.push_back(static_cast<unsigned char>(value)); }
+    void U32(std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            U8((value >> shift) & 0xFF);
+        }
+    }
+    void F32(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        U32(bits);
+    }
+    void Text(const std::string& s) { data.insert(data.end(), s.begin(), s.end()); }
+    bool WriteTo(std::FILE* out) const {
+        return std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    }
+    std::vector<unsigned char> data;
+};
+
+// Binary STL: an 80-byte header, a little-endian facet count, then per facet its unit
+// normal from the winding, three vertices and a zero attribute word.
+bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    Bytes bytes;
+    std::string header = title.substr(0, 80);
+    header.resize(80, ' ');
+    bytes.Text(header);
+    std::uint32_t facets = 0;
+    for (const FilePart& part : parts) {
+        facets += static_cast<std::uint32_t>(part.faces.size());
+    }
+    bytes.U32(facets);
+    for (const FilePart& part : parts) {
+        for (const auto& f : part.faces) {
+            const Vec& a = part.positions[f[0]];
+            const Vec& b = part.positions[f[1]];
+            const Vec& c = part.positions[f[2]];
+            for (float x : FaceNormal(a, b, c)) {
+                bytes.F32(x);
+            }
+            for (const Vec* p : {&a, &b, &c}) {
+                for (float x : *p) {
+                    bytes.F32(x);
+                }
+            }
+            bytes.U8(0);
+            bytes.U8(0);
+        }
+    }
+    return bytes.WriteTo(out);
+}
+
+bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    std::size_t vertices = 0, faces = 0;
+    for (const FilePart& part : parts) {
+        vertices += part.positions.size();
+        faces += part.faces.size();
+    }
+    Bytes bytes;
+    bytes.Text("ply\nformat binary_little_endian 1.0\ncomment " + title + "\nelement vertex " +
+               std::to_string(vertices) +
+               "\nproperty float x\nproperty float y\nproperty float z\n"
+               "property float nx\nproperty float ny\nproperty float nz\nelement face " +
+               std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n");
+    for (const FilePart& part : parts) {
+        for (std::size_t v = 0; v < part.positions.size(); ++v) {
+            for (float x : part.positions[v]) {
+                bytes.F32(x);
+            }
+            for (float x : part.normals[v]) {
+                bytes.F32(x);
+            }
+        }
+    }
+    std::uint32_t base = 0;
+    for (const FilePart& part : parts) {
+        for (const auto& f : part.faces) {
+            bytes.U8(3);
+            for (std::uint32_t v : f) {
+                bytes.U32(base + v);
+            }
+        }
+        base += static_cast<std::uint32_t>(part.positions.size());
+    }
+    return bytes.WriteTo(out);
+}
+
+} // namespace
+
+bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format) {
+    std::string lower;
+    for (char c : name) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const std::pair<const char*, MeshExportFormat> kNames[] = {
+        {"obj", MeshExportFormat::Obj},
+        {"stl", MeshExportFormat::Stl},
+        {"ply", MeshExportFormat::Ply},
+        {"off", MeshExportFormat::Off}};
+    for (const auto& [text, value] : kNames) {
+        if (lower == text) {
+            format = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* MeshExportFormatExtension(MeshExportFormat format) {
+    switch (format) {
+    case MeshExportFormat::Obj:
+        return "obj";
+    case MeshExportFormat::Stl:
+        return "stl";
+    case MeshExportFormat::Ply:
+        return "ply";
+    case MeshExportFormat::Off:
+        return "off";
+    }
+    return "";
+}
+
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, const std::string& title) {
+    std::vector<FilePart> fileParts;
+    for (const MeshExportPart& part : parts) {
+        fileParts.push_back(MakeFilePart(part));
+    }
+    switch (format) {
+    case MeshExportFormat::Obj:
+        return WriteObj(out, fileParts, title);
+    case MeshExportFormat::Stl:
+        return WriteStl(out, fileParts, title);
+    case MeshExportFormat::Ply:
+        return WritePly(out, fileParts, title);
+    case MeshExportFormat::Off:
+        return WriteOff(out, fileParts);
+    }
+    return false;
+}

@@ -1,0 +1,242 @@
+#include "gui/workview/work_view_mesh_export.h"
+
+#include "core/model/blob.h"
+#include "core/model/mesh_closure.h"
+#include "core/model/mesh_export.h"
+#include "core/model/object_list.h"
+#include "gui/workview/export_mesh_dlg.h"
+#include "gui/workview/polygonize_progress.h"
+#include "gui/workview/qbqbm_work_view.h"
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/document.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/resource_loader.h"
+#include "resources/resource_ids.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr MeshExportFormat kFormats[] = {MeshExportFormat::Obj, MeshExportFormat::Stl,
+                                         MeshExportFormat::Ply, MeshExportFormat::Off};
+int lastFormat = 1; // binary STL: what slicers take
+
+QString AppName() {
+    platform::Application* app = platform::Application::Current();
+    return app != nullptr && !app->Name().isEmpty() ? app->Name() : QStringLiteral("Pebble Yard");
+}
+
+void Tell(QBQBMWorkView& view, const QString& text, unsigned icon) {
+    platform::MessageBox(&view, text, AppName(), platform::kMbOk | icon);
+}
+
+// The detail every blob of the view has (the Volume Options dialog sets them all).
+float ViewDetail(const LObjectList& objects) {
+    for (int n = 0; n < objects.Count(); ++n) {
+        if (auto* blob = dynamic_cast<const LBlob*>(objects.At(n))) {
+            return blob->cellSize;
+        }
+    }
+    return 0.37f;
+}
+
+// A finite number greater than 0, read the same in every locale.
+bool ParseDetail(const QString& text, float& detail) {
+    const std::string s = text.trimmed().toStdString();
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||
+        !(value > 0.0f)) {
+        return false;
+    }
+    detail = value;
+    return true;
+}
+
+QString DetailText(float detail) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, detail);
+    return QString::fromLatin1(text, error == std::errc() ? static_cast<int>(end - text) : 0);
+}
+
+// One shown object's triangles: its own set, or a fresh set made at the export detail.
+struct ExportSource {
+    std::string name;
+    const FastObjectSet* set = nullptr;
+    std::unique_ptr<FastObjectSet> made;
+};
+
+enum class Gathered { Done, Cancelled, Incomplete };
+
+Gathered Gather(LObjectList& objects, float detail, std::vector<ExportSource>& sources) {
+    int blobs = 0, meshes = 0;
+    for (int n = 0; n < objects.Count(); ++n) {
+        LObject* object = objects.At(n);
+        if (object->IsShown() == 0) {
+            continue;
+        }
+        ExportSource source;
+        auto* blob = dynamic_cast<LBlob*>(object);
+        source.name =
+            blob != nullptr ? "Blob" + std::to_string(++blobs) : "Mesh" + std::to_string(++meshes);
+        if (blob == nullptr || blob->cellSize == detail) {
+            source.set = object->triangles.get();
+        } else {
+            source.made = std::make_unique<FastObjectSet>(5000);
+            const float shown = blob->cellSize;
+            blob->cellSize = detail;
+            blob->Polygonize(*source.made);
+            blob->cellSize = shown;
+            const PolygonizeReport& report = LastPolygonizeReport();
+            if (report.result == "cancelled") {
+                return Gathered::Cancelled;
+            }
+            if (report.Incomplete()) {
+                return Gathered::Incomplete;
+            }
+            source.set = source.made.get();
+        }
+        sources.push_back(std::move(source));
+    }
+    return Gathered::Done;
+}
+
+// The file's bytes, made in memory so that the file is replaced only when all is well.
+bool MeshBytes(const std::vector<MeshExportPart>& parts, MeshExportFormat format,
+               std::string& bytes) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr) {
+        return false;
+    }
+    const bool written = WriteMeshFile(memory, parts, format, "Pebble Yard mesh");
+    const bool closed = std::fclose(memory) == 0;
+    if (written && closed && buffer != nullptr) {
+        bytes.assign(buffer, size);
+    }
+    std::free(buffer);
+    return written && closed;
+}
+
+QString FileNameFor(const QBQBMWorkView& view, MeshExportFormat format) {
+    QString base = QFileInfo(view.GetDocument().GetTitle()).completeBaseName();
+    if (base.isEmpty()) {
+        base = QStringLiteral("model");
+    }
+    return base + QLatin1Char('.') + QString::fromLatin1(MeshExportFormatExtension(format));
+}
+
+} // namespace
+
+void RegisterMeshExportCommand(QBQBMWorkView& view) {
+    InstallPolygonizeProgress();
+    view.OnCommand(res::kCmdExportMesh, [&view] { ExportMesh(view); });
+}
+
+bool ExportMesh(QBQBMWorkView& view) {
+    LObjectList& objects = view.logic.objects;
+    QBExportMeshDlg dialog(&view);
+    dialog.viewDetail = ViewDetail(objects);
+    dialog.detailText = DetailText(dialog.viewDetail);
+    dialog.formatIndex = lastFormat;
+    if (dialog.Execute() != platform::kIdOk) {
+        return false;
+    }
+    float detail = 0.0f;
+    if (!ParseDetail(dialog.detailText, detail)) {
+        Tell(view, platform::LoadString(res::kStrExportMeshBadDetail),
+             platform::kMbIconExclamation);
+        return false;
+    }
+    lastFormat = dialog.formatIndex >= 0 && dialog.formatIndex < 4 ? dialog.formatIndex : 0;
+    MeshExportFormat format = kFormats[lastFormat];
+    const QString extension = QString::fromLatin1(MeshExportFormatExtension(format));
+
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.parent = &view;
+    request.title = QStringLiteral("Export Mesh");
+    request.fileName = FileNameFor(view, format);
+    request.filters.push_back(platform::FileFilter{
+        QBExportMeshDlg::FormatName(lastFormat), QStringLiteral("*.") + extension,
+        platform::kFdOverwritePrompt | platform::kFdHideReadOnly | platform::kFdPathMustExist,
+        extension});
+    const platform::FileDialogAnswer answer = platform::RunFileDialog(request);
+    if (!answer.accepted || answer.path.isEmpty()) {
+        return false;
+    }
+    const QString path = QFileInfo(answer.path).absoluteFilePath();
+    // A name typed with another format's extension gets that format, so that a file's
+    // bytes always match its name.
+    MeshExportFormat named;
+    if (MeshExportFormatFromName(QFileInfo(path).suffix().toStdString(), named)) {
+        format = named;
+    }
+
+    std::vector<ExportSource> sources;
+    Gathered gathered;
+    {
+        PolygonizeProgressLabel label(
+            platform::LoadString(res::kStrExportMeshProgress).arg(DetailText(detail)));
+        gathered = Gather(objects, detail, sources);
+    }
+    if (gathered == Gathered::Cancelled) {
+        return false;
+    }
+    if (gathered == Gathered::Incomplete) {
+        Tell(view, platform::LoadString(res::kStrExportMeshIncomplete),
+             platform::kMbIconExclamation);
+        return false;
+    }
+    std::vector<MeshExportPart> parts;
+    long long triangles = 0, openEdges = 0;
+    for (const ExportSource& source : sources) {
+        if (source.set->Count() == 0) {
+            continue;
+        }
+        MeshExportPart part{source.name, &source.set->At(0),
+                            static_cast<std::size_t>(source.set->Count())};
+        parts.push_back(part);
+        triangles += source.set->Count();
+        const MeshClosure closure = CheckClosure(part.triangles, part.count);
+        openEdges += closure.openEdges + closure.overusedEdges + closure.flippedEdges;
+    }
+    if (parts.empty()) {
+        Tell(view, platform::LoadString(res::kStrExportMeshNothing), platform::kMbIconInformation);
+        return false;
+    }
+    std::string bytes;
+    QSaveFile file(path);
+    if (!MeshBytes(parts, format, bytes) || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        Tell(view,
+             platform::LoadString(res::kStrExportMeshUnwritable)
+                 .arg(QDir::toNativeSeparators(path), file.errorString()),
+             platform::kMbIconExclamation);
+        return false;
+    }
+    QString text = platform::LoadString(res::kStrExportMeshWritten)
+                       .arg(triangles)
+                       .arg(parts.size())
+                       .arg(QDir::toNativeSeparators(path));
+    text += QStringLiteral("\n\n") +
+            (openEdges > 0 ? platform::LoadString(res::kStrExportMeshOpen).arg(openEdges)
+                           : platform::LoadString(res::kStrExportMeshClosed));
+    Tell(view, text, openEdges > 0 ? platform::kMbIconExclamation : platform::kMbIconInformation);
+    return true;
+}

@@ -1,0 +1,278 @@
+// The mends that make a tessellation give the whole surface: a lattice that covers it, a
+// start found from the fields when the start point misses, every separate part, and a
+// budget in place of a runaway. Where the walk as written already gives a whole surface,
+// the triangles must stay exactly those of the literal run.
+
+#include "core/model/blob.h"
+#include "core/model/mesh_closure.h"
+#include "core/model/message_hook.h"
+#include "core/model/model_file.h"
+#include "core/model/object_list.h"
+#include "mesh_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+MeshClosure Closure(const FastObjectSet& set) {
+    return CheckClosure(set.Count() > 0 ? &set.At(0) : nullptr,
+                        static_cast<std::size_t>(set.Count()));
+}
+
+struct Messages {
+    std::vector<std::pair<std::string, std::string>> seen;
+    Messages() {
+        SetModelMessageHook([this](const std::string& text, const std::string& caption) {
+            seen.emplace_back(text, caption);
+        });
+    }
+    ~Messages() { SetModelMessageHook(nullptr); }
+};
+
+bool SameTriangles(const FastObjectSet& a, const FastObjectSet& b, int count) {
+    if (a.Count() < count || b.Count() < count) {
+        return false;
+    }
+    for (int n = 0; n < count; ++n) {
+        if (std::memcmp(&a.At(n), &b.At(n), sizeof(LTriangle)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<LBlob> TwelveFieldBlob(float cell, int bounds) {
+    auto blob = std::make_unique<LBlob>(6.0f);
+    for (int n = 0; n < 12; ++n) {
+        const float a = static_cast<float>(n) * 0.5235988f;
+        blob->AddField(0.8f * std::cos(a), 0.8f * std::sin(a), 0.3f * std::sin(2.0f * a),
+                       1.0f + 0.02f * static_cast<float>(n % 3), 1.0f, n % 4 == 0 ? 0.6f : 1.0f,
+                       1.0f);
+    }
+    blob->SetParameters(0, cell, bounds, 0, 0, 0);
+    return blob;
+}
+
+// The Volume Options dialog sets bounds 30 and start (0, 0, 0) with the detail typed.
+TEST(SurfaceMends, DefaultBlobIsClosedAtEveryDetailOfTheVolumeDialog) {
+    for (float detail : {0.06f, 0.05f, 0.02f}) {
+        for (int decompose : {0, 1}) {
+            LObjectList list;
+            list.Add(MakeDefaultBlob());
+            list.SetVolumeParameters(decompose, detail, 30, 0, 0, 0);
+            list.RetessellateAll();
+            const FastObjectSet& set = *list.At(0)->triangles;
+            const MeshClosure closure = Closure(set);
+            EXPECT_TRUE(closure.Closed()) << detail << " decompose " << decompose << ": "
+                                          << closure.openEdges << " open edges";
+            EXPECT_GT(set.Count(), 1000) << detail;
+        }
+    }
+}
+
+// The literal run cuts the surface open at bound 30 for these details; the mended run must
+// grow the bound, and its bound must never be smaller than the one asked for.
+TEST(SurfaceMends, LatticeBoundGrowsToCoverTheSurfaceAndNeverShrinks) {
+    auto literal = MakeDefaultBlob();
+    literal->SetParameters(0, 0.05f, 30, 0, 0, 0);
+    literal->literal = true;
+    literal->Tessellate();
+    EXPECT_FALSE(Closure(*literal->triangles).Closed());
+    EXPECT_EQ(LastPolygonizeReport().bounds, 30);
+
+    auto mended = MakeDefaultBlob();
+    mended->SetParameters(0, 0.05f, 30, 0, 0, 0);
+    mended->Tessellate();
+    EXPECT_GT(LastPolygonizeReport().bounds, 30);
+
+    auto wide = MakeDefaultBlob();
+    wide->SetParameters(0, 0.37f, 500, 0, 0, 0);
+    wide->Tessellate();
+    EXPECT_EQ(LastPolygonizeReport().bounds, 500);
+
+    // Kept as given when the caller asks for it (pebble-tool's --bounds).
+    auto fixed = MakeDefaultBlob();
+    fixed->SetParameters(0, 0.05f, 30, 0, 0, 0);
+    fixed->growBounds = false;
+    fixed->Tessellate();
+    EXPECT_EQ(LastPolygonizeReport().bounds, 30);
+    EXPECT_FALSE(Closure(*fixed->triangles).Closed());
+}
+
+// Models whose literal run already gives the whole surface keep every triangle, in order.
+TEST(SurfaceMends, WholeSurfacesKeepTheLiteralTriangles) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<LBlob> (*make)();
+    };
+    const Case cases[] = {
+        {"default blob", [] { return MakeDefaultBlob(); }},
+        {"default blob, tetrahedra",
+         [] {
+             auto b = MakeDefaultBlob();
+             b->decompose = 1;
+             return b;
+         }},
+        {"default blob at 0.1, bound 60",
+         [] {
+             auto b = MakeDefaultBlob();
+             b->SetParameters(0, 0.1f, 60, 0, 0, 0);
+             return b;
+         }},
+        {"twelve fields at 0.1", [] { return TwelveFieldBlob(0.1f, 60); }},
+    };
+    for (const Case& c : cases) {
+        auto literal = c.make();
+        literal->literal = true;
+        literal->Tessellate();
+        ASSERT_TRUE(Closure(*literal->triangles).Closed()) << c.name;
+        auto mended = c.make();
+        mended->Tessellate();
+        EXPECT_EQ(mended->triangles->Count(), literal->triangles->Count()) << c.name;
+        EXPECT_TRUE(
+            SameTriangles(*mended->triangles, *literal->triangles, literal->triangles->Count()))
+            << c.name;
+    }
+}
+
+// Field-space centres far from the start point: the random search from (0, 0, 0) cannot
+// reach them at a fine cell, so the start is found from the fields' centres.
+TEST(SurfaceMends, BlobsFarFromTheOriginAppearAtFineDetail) {
+    LObjectList list;
+    LBlob* east = static_cast<LBlob*>(list.Add(std::make_unique<LBlob>(6.0f)));
+    east->AddField(-5.0f, 0.0f, 0.0f, 1.0f, 1, 1, 1); // field-space centre (5, 0, 0)
+    LBlob* low = static_cast<LBlob*>(list.Add(std::make_unique<LBlob>(6.0f)));
+    low->AddField(0.0f, 4.0f, -3.0f, 1.0f, 1, 1, 1); // centre (0, -4, 3), model (0, -4, -3)
+    list.SetVolumeParameters(0, 0.02f, 30, 0, 0, 0);
+    for (LBlob* blob : {east, low}) {
+        auto literal = std::make_unique<LBlob>(6.0f);
+        literal->AddField(blob->FieldAt(0)->location[0], blob->FieldAt(0)->location[1],
+                          blob->FieldAt(0)->location[2], 1, 1, 1, 1);
+        literal->SetParameters(0, 0.02f, 30, 0, 0, 0);
+        literal->literal = true;
+        literal->Tessellate();
+        EXPECT_EQ(literal->triangles->Count(), 0);
+        EXPECT_EQ(LastPolygonizeReport().result, "can't find starting point");
+    }
+    list.RetessellateAll();
+    const float centres[2][3] = {{5, 0, 0}, {0, -4, -3}};
+    const float radius = std::sqrt(1.0f / 6.0f);
+    for (int b = 0; b < 2; ++b) {
+        const FastObjectSet& set = *list.At(b)->triangles;
+        ASSERT_GT(set.Count(), 1000) << b;
+        EXPECT_TRUE(Closure(set).Closed()) << b;
+        for (int n = 0; n < set.Count(); ++n) {
+            ASSERT_NEAR(mesh_check::Distance(set.At(n).positions[0], centres[b]), radius, 1e-3)
+                << b;
+        }
+    }
+}
+
+// Two far-apart fields: the walk from the start reaches one sphere; the other comes after
+// it as a second closed part, and the first part's triangles are the literal run's.
+TEST(SurfaceMends, EveryPartOfABlobAppearsAfterTheFirst) {
+    for (int decompose : {0, 1}) {
+        auto make = [decompose] {
+            auto blob = std::make_unique<LBlob>(6.0f);
+            blob->AddField(0, 0, 0, 1, 1, 1, 1);
+            blob->AddField(-3, 0, 0, 1, 1, 1, 1); // field-space centre (3, 0, 0)
+            blob->SetParameters(decompose, 0.1f, 20, 0, 0, 0);
+            return blob;
+        };
+        auto literal = make();
+        literal->literal = true;
+        literal->Tessellate();
+        EXPECT_EQ(LastPolygonizeReport().parts, 1);
+        auto mended = make();
+        mended->Tessellate();
+        EXPECT_EQ(LastPolygonizeReport().parts, 2);
+        const FastObjectSet& set = *mended->triangles;
+        const int first = literal->triangles->Count();
+        ASSERT_EQ(set.Count(), 2 * first) << "two equal spheres";
+        EXPECT_TRUE(SameTriangles(set, *literal->triangles, first));
+        EXPECT_TRUE(Closure(set).Closed());
+        for (int n = first; n < set.Count(); ++n) {
+            ASSERT_GT(set.At(n).positions[0][0], 2.0f) << "the second part is the far sphere";
+        }
+    }
+}
+
+// The model file of a 169-byte report: cell 0.0005 and bound 1000000. Opening it must not
+// run for good: the surface is refused at once, with a message said once, and a blob that
+// had a surface keeps it.
+TEST(SurfaceMends, HugeLatticeIsRefusedAndTheLastSurfaceKept) {
+    Messages messages;
+    std::ifstream in(std::string(PEBBLE_TEST_DATA_DIR) + "/model/huge_lattice.qmd");
+    LObjectList list;
+    ASSERT_TRUE(ReadModel(in, list).ok);
+    list.RetessellateAll();
+    EXPECT_EQ(LastPolygonizeReport().result, "over budget");
+    EXPECT_GT(LastPolygonizeReport().estimate, kSurfaceTriangleBudget);
+    EXPECT_EQ(list.At(0)->triangles->Count(), 0);
+    ASSERT_EQ(messages.seen.size(), 1u);
+    EXPECT_EQ(messages.seen[0].second, "Surface Too Fine");
+    EXPECT_NE(messages.seen[0].first.find("0.0005"), std::string::npos);
+
+    auto* blob = static_cast<LBlob*>(list.At(0));
+    blob->cellSize = 0.1f;
+    list.RetessellateAll();
+    const int kept = blob->triangles->Count();
+    ASSERT_GT(kept, 100);
+    blob->cellSize = 1e-5f;
+    list.RetessellateAll();
+    list.RetessellateAll(); // a drag at the same detail says nothing more
+    EXPECT_EQ(blob->triangles->Count(), kept);
+    EXPECT_EQ(messages.seen.size(), 2u);
+}
+
+// The progress hook sees a long run and can cancel it; the blob keeps its last surface.
+TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
+    auto blob = MakeDefaultBlob();
+    blob->Tessellate();
+    const int kept = blob->triangles->Count();
+    long long seen = 0;
+    SetPolygonizeProgressHook([&seen](long long triangles, long long) {
+        seen = std::max(seen, triangles);
+        return false;
+    });
+    blob->cellSize = 0.02f;
+    blob->ClearTriangles();
+    blob->Tessellate();
+    SetPolygonizeProgressHook(nullptr);
+    EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(blob->triangles->Count(), kept);
+    blob->ClearTriangles();
+    blob->Tessellate();
+    EXPECT_GT(blob->triangles->Count(), kept);
+    EXPECT_TRUE(Closure(*blob->triangles).Closed());
+}
+
+// Fields that cannot bound the surface (a zero distortion, a threshold of 0) give no
+// cover: the bound stays as asked, as the literal run has it.
+TEST(SurfaceMends, UnboundedFieldsKeepTheBoundAsked) {
+    LBlob cylinder(6.0f);
+    cylinder.AddField(0, 0, 0, 1, 0, 1, 1);
+    double low[3], high[3];
+    EXPECT_FALSE(cylinder.SurfaceCover(low, high));
+    LBlob zero(0.0f);
+    zero.AddField(0, 0, 0, 1, 1, 1, 1);
+    EXPECT_FALSE(zero.SurfaceCover(low, high));
+    LBlob sphere(6.0f);
+    sphere.AddField(-1, 0, 0, 1.5f, 1, 1, 1);
+    ASSERT_TRUE(sphere.SurfaceCover(low, high));
+    const double radius = std::sqrt(1.5 / 6.0);
+    EXPECT_LE(low[0], 1 - radius);
+    EXPECT_GE(high[0], 1 + radius);
+}
+
+} // namespace
