@@ -23,6 +23,17 @@ const StringEntry kStringTable[] = {
     {102, "Pulls up a client Object List"},
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
+
+    // Recently used files in the File menu.
+    {260, "Opens this recently used file"},
+    {261, "Opens this recently used file"},
+    {262, "Opens this recently used file"},
+    {263, "Opens this recently used file"},
+    {264, "Opens this recently used file"},
+    {265, "Opens this recently used file"},
+    {266, "Opens this recently used file"},
+    {267, "Opens this recently used file"},
+
     {2000, "Access online help"},
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
@@ -122,6 +133,17 @@ const StringEntry kStringTable[] = {
     {32765, "Carry on anyway?"},
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
+
+    // Recent files and recovery copies.
+    {33260, "The file %s no longer exists. It has been taken off the list of recent files."},
+    {33261, "Pebble Yard ended without closing while %s had changes that were not saved. A "
+            "recovery copy of them was kept (written %t).\n\nRecover the document, discard the "
+            "copy, or decide at the next start?"},
+    {33262, "Recover Unsaved Changes"},
+    {33263, "%s is already open, so its recovery copy was kept. It will be offered again at "
+            "the next start."},
+    {33264, "The recovery copy of %s could not be opened. It was kept and will be offered "
+            "again at the next start."},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

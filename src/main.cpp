@@ -5,10 +5,13 @@
 
 #include "platform/guarded_application.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv) {
     platform::GuardedApplication qt(argc, argv);
     return RunProgram([] {
         QBApp app;
+        app.OpenStartupFiles(StartupFileArguments(QCoreApplication::arguments()));
         return app.Run();
     });
 }

@@ -30,6 +30,9 @@ DocManager::~DocManager() {
     while (!documents_.empty()) {
         std::unique_ptr<Document> last = std::move(documents_.back());
         documents_.pop_back();
+        if (documentReleased) {
+            documentReleased(*last);
+        }
         last->SetClosing();
         CloseViews(*last);
         last.reset();
@@ -77,6 +80,11 @@ DocTemplate* DocManager::MatchTemplate(const QString& path) const {
 }
 
 Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags) {
+    return CreateDoc(docTemplate, path, flags, {});
+}
+
+Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags,
+                                const std::function<void(Document&)>& prepare) {
     std::unique_ptr<Document> owned = docTemplate.MakeDocument();
     if (!owned) {
         return nullptr;
@@ -86,6 +94,9 @@ Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, u
     document->SetDocManager(this);
     if ((flags & kDtNewDocument) == 0) {
         document->SetDocPath(path);
+    }
+    if (prepare) {
+        prepare(*document);
     }
     documents_.push_back(std::move(owned));
     if (CreateView(*document) == nullptr) {
@@ -146,6 +157,9 @@ void DocManager::CloseViews(Document& document) {
 std::unique_ptr<Document> DocManager::Release(Document& document) {
     for (auto it = documents_.begin(); it != documents_.end(); ++it) {
         if (it->get() == &document) {
+            if (documentReleased) {
+                documentReleased(document);
+            }
             std::unique_ptr<Document> owned = std::move(*it);
             documents_.erase(it);
             return owned;
@@ -236,7 +250,9 @@ void DocManager::CmFileSave() {
         CmFileSaveAs();
         return;
     }
-    document->Commit(true);
+    if (document->Commit(true) && documentSaved) {
+        documentSaved(*document);
+    }
 }
 
 void DocManager::CmFileSaveAs() {
@@ -251,7 +267,9 @@ void DocManager::CmFileSaveAs() {
         }
         document->SetDocPath(path);
     }
-    document->Commit(true);
+    if (document->Commit(true) && documentSaved) {
+        documentSaved(*document);
+    }
 }
 
 } // namespace platform

@@ -23,6 +23,7 @@ platform::FileDialogRequest SaveAsRequest(QWidget* parent) {
     request.save = true;
     request.parent = parent;
     request.fileName = QStringLiteral("*.BMP");
+    request.memoryKey = QStringLiteral("SaveImage");
     request.filters.push_back(
         {QString(), QStringLiteral("*.BMP"),
          platform::kFdOverwritePrompt | platform::kFdHideReadOnly | platform::kFdPathMustExist,
