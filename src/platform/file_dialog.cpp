@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QSettings>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QSettings>
 
 namespace platform {
 
@@ -53,7 +53,6 @@ int FilterIndex(const FileDialogRequest& request, const QStringList& nameFilters
     return -1;
 }
 
-
 QString MemoryGroup(const FileDialogRequest& request) {
     return QStringLiteral("FileDialogs/") + request.memoryKey + QLatin1Char('/');
 }
@@ -79,8 +78,9 @@ void KeepDialogMemory(const FileDialogRequest& request, const FileDialogAnswer& 
     const QString group = MemoryGroup(request);
     settings->setValue(group + QLatin1String("folder"), QFileInfo(answer.path).absolutePath());
     if (answer.filterIndex >= 0 && answer.filterIndex < static_cast<int>(request.filters.size())) {
-        settings->setValue(group + QLatin1String("filter"),
-                           request.filters[static_cast<std::size_t>(answer.filterIndex)].description);
+        settings->setValue(
+            group + QLatin1String("filter"),
+            request.filters[static_cast<std::size_t>(answer.filterIndex)].description);
     }
 }
 

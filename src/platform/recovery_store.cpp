@@ -71,8 +71,8 @@ bool ReadRecoveryEntry(const QString& folder, const QString& key, RecoveryEntry&
     read.path = object.value(QLatin1String("path")).toString();
     read.title = object.value(QLatin1String("title")).toString();
     read.templateName = object.value(QLatin1String("template")).toString();
-    read.written = QDateTime::fromString(object.value(QLatin1String("written")).toString(),
-                                         Qt::ISODateWithMs);
+    read.written =
+        QDateTime::fromString(object.value(QLatin1String("written")).toString(), Qt::ISODateWithMs);
     if (!read.path.isEmpty() && !QDir::isAbsolutePath(read.path)) {
         return false;
     }
@@ -176,10 +176,9 @@ std::vector<RecoveryEntry> RecoveryStore::ClaimOrphans() {
         }
         claimed_.push_back(std::make_unique<Claimed>(Claimed{folder, std::move(lock)}));
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const RecoveryEntry& a, const RecoveryEntry& b) {
-                         return a.written < b.written;
-                     });
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const RecoveryEntry& a, const RecoveryEntry& b) { return a.written < b.written; });
     return found;
 }
 

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <string>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1";
+}
 
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 // Leaks inside system libraries that Qt loads (fonts, X, D-Bus, GL drivers); not ours.
 extern "C" const char* __lsan_default_suppressions() {

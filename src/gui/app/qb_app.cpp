@@ -6,8 +6,9 @@
 #include "gui/app/qb_mdi_client.h"
 #include "gui/app/qb_recovery.h"
 
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/message_hook.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
@@ -19,7 +20,6 @@
 #include "platform/settings.h"
 #include "platform/status_bar.h"
 #include "platform/view.h"
-#include "gui/povedit/qb_pov_render_dlg.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
@@ -150,8 +150,7 @@ void QBApp::BuildMainWindow() {
     frame->recentFiles = [this] { return recentFiles_->Paths(); };
     frame->recentFirstCommand = res::kCmdRecentFile1;
     if (const std::unique_ptr<QSettings> settings = platform::OpenSettings()) {
-        platform::RestoreWindowPlacement(*settings, QStringLiteral("MainWindow/geometry"),
-                                         *frame);
+        platform::RestoreWindowPlacement(*settings, QStringLiteral("MainWindow/geometry"), *frame);
     }
     SetMainWindow(std::move(frame));
 }
@@ -280,11 +279,10 @@ void QBApp::OpenRecentFile(int index) {
         return;
     }
     if (!QFileInfo::exists(path)) {
-        platform::MessageBox(
-            GetMainWindow(),
-            platform::LoadString(res::kStrRecentFileMissing)
-                .replace(QLatin1String("%s"), QDir::toNativeSeparators(path)),
-            Name(), platform::kMbOk | platform::kMbIconExclamation);
+        platform::MessageBox(GetMainWindow(),
+                             platform::LoadString(res::kStrRecentFileMissing)
+                                 .replace(QLatin1String("%s"), QDir::toNativeSeparators(path)),
+                             Name(), platform::kMbOk | platform::kMbIconExclamation);
         recentFiles_->Remove(path);
         const std::unique_ptr<QSettings> settings = platform::OpenSettings();
         recentFiles_->Save(*settings);

@@ -116,8 +116,8 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
         return false;
     }
     platform::RecoveryEntry about;
-    about.path = document.HasOwnFile() ? QFileInfo(document.GetDocPath()).absoluteFilePath()
-                                       : QString();
+    about.path =
+        document.HasOwnFile() ? QFileInfo(document.GetDocPath()).absoluteFilePath() : QString();
     about.title = document.GetTitle();
     if (const platform::DocTemplate* docTemplate = document.GetTemplate()) {
         about.templateName = TemplateName(*docTemplate);
@@ -167,11 +167,10 @@ platform::DocTemplate* QBRecovery::TemplateNamed(const QString& name) const {
 
 bool QBRecovery::Recover(QWidget* owner, const platform::RecoveryEntry& entry) {
     const auto tell = [owner, &entry](int stringId) {
-        platform::MessageBox(owner,
-                             platform::LoadString(stringId).replace(QLatin1String("%s"),
-                                                                    ShownName(entry)),
-                             platform::LoadString(res::kStrRecoveryCaption),
-                             platform::kMbOk | platform::kMbIconExclamation);
+        platform::MessageBox(
+            owner, platform::LoadString(stringId).replace(QLatin1String("%s"), ShownName(entry)),
+            platform::LoadString(res::kStrRecoveryCaption),
+            platform::kMbOk | platform::kMbIconExclamation);
     };
     platform::DocTemplate* docTemplate = TemplateNamed(entry.templateName);
     if (docTemplate == nullptr) {

@@ -1,7 +1,7 @@
 #include "gui/modeldoc/qbm_document.h"
 
-#include "gui/dialogs/model_object_watcher.h"
 #include "core/model/model_file_io.h"
+#include "gui/dialogs/model_object_watcher.h"
 #include "platform/application.h"
 #include "platform/doc_manager.h"
 #include "platform/mdi_frame.h"

@@ -46,6 +46,8 @@ struct Message {
     QString text, caption;
 };
 
+inline constexpr int kTestRecoveryDelayMs = 50;
+
 // Points the user's config folder (settings, recovery copies) at a folder of its own for
 // as long as it lives.
 struct OwnConfigFolder {
@@ -62,7 +64,8 @@ struct OwnConfigFolder {
 // Runs in an empty working directory, so a file the program might create shows, with a
 // config folder of its own unless given one (a restart shares the last run's).
 struct StartedApp {
-    explicit StartedApp(const QString& configHome = QString()) {
+    explicit StartedApp(const QString& configHome = QString(),
+                        const QStringList& startupFiles = {}) {
         QtApp();
         previousConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME",
@@ -74,6 +77,9 @@ struct StartedApp {
             return 1;
         });
         app = std::make_unique<QBApp>();
+        // Recovery copies follow soon after an edit, so a test need not wait long.
+        app->recoveryDelayMs = kTestRecoveryDelayMs;
+        app->OpenStartupFiles(startupFiles);
         QTimer::singleShot(0, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             aboutShown = modal != nullptr && modal->objectName() == "aboutBox";
