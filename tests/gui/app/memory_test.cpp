@@ -9,6 +9,7 @@
 #include "gui/povedit/qb_pov_render_dlg.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
+#include "platform/help_viewer.h"
 #include "platform/menu_builder.h"
 #include "platform/recent_files.h"
 #include "platform/resource_loader.h"
@@ -17,6 +18,7 @@
 #include "resources/resource_ids.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -273,4 +275,40 @@ TEST(CommandLine, FilesOpenAfterTheAboutBoxAsDroppedOnesDoAndAnUnreadableOneSays
     ASSERT_EQ(s.messages.size(), 1u) << "notes.txt is passed over, as when dropped";
     EXPECT_EQ(s.messages[0].text, QStringLiteral("The file %1 could not be read.").arg(unreadable));
     EXPECT_EQ(s.app->ActiveView()->GetDocument().GetTitle(), "scene.POV");
+}
+
+TEST(Memory, F1OverARecentFileEntryShowsItsTopicAndOpensNothing) {
+    OwnConfigFolder config;
+    QTemporaryDir files;
+    const QString first = WriteFile(files.filePath("a.POV"), "a\n");
+    const QString second = WriteFile(files.filePath("b.POV"), "b\n");
+    {
+        StartedApp s(config.Path());
+        s.app->OpenDroppedFiles({first, second});
+        CleanExit(s);
+    }
+    StartedApp s(config.Path());
+    QMenu* file = FileMenu(s.Frame());
+    ASSERT_NE(file, nullptr);
+    // Opening the popup rebuilds the list, so the entry is looked up once it shows.
+    file->popup(QPoint(10, 10));
+    Flush();
+    QAction* entry = nullptr;
+    for (QAction* action : file->actions()) {
+        if (platform::CommandOf(action) == 261) {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&2 %1").arg(first));
+    file->setActiveAction(entry);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &release);
+    Flush();
+    EXPECT_EQ(s.app->Help().CurrentPage(), ":/help/261.html");
+    EXPECT_EQ(s.app->GetDocManager().FindDocument(first), nullptr) << "the entry did not run";
+    file->close();
+    s.app->Help().Quit();
 }
