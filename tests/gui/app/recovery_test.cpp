@@ -313,3 +313,39 @@ TEST(Recovery, AfterKillMinusNineTheNextStartOffersTheEditBackIntact) {
         }
     }
 }
+
+TEST(Recovery, ACopyThatCannotBeOpenedNowIsKeptAndSaysWhy) {
+    struct Case {
+        const char* name;
+        bool openFromCommandLine;
+        const char* templateName;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"its file is open already", true, "POVRay 2.2 (*.POV)|*.POV",
+         "%1 is already open, so its recovery copy was kept. It will be offered again at the "
+         "next start."},
+        {"no template of that name", false, "Spreadsheet (*.XLS)|*.XLS",
+         "The recovery copy of %1 could not be opened. It was kept and will be offered again "
+         "at the next start."},
+    };
+    for (const Case& c : cases) {
+        OwnConfigFolder config;
+        QTemporaryDir files;
+        const QString path = WriteFile(files.filePath("scene.POV"), "on disk\n");
+        platform::RecoveryEntry about = ScriptCopy(path);
+        about.templateName = c.templateName;
+        LeaveDeadRunCopy("doc1", about, "in the copy\n");
+        PromptAnswers answers({platform::RecoveryChoice::Recover});
+        StartedApp s(config.Path(), c.openFromCommandLine ? QStringList{path} : QStringList{});
+        ASSERT_EQ(answers.asked.size(), 1) << c.name;
+        ASSERT_EQ(s.messages.size(), 1u) << c.name;
+        EXPECT_EQ(s.messages[0].text, QString::fromLatin1(c.message).arg(path)) << c.name;
+        EXPECT_EQ(Copies(), QStringList{"scene.POV: in the copy\n"}) << c.name;
+        platform::Document* open = s.app->GetDocManager().FindDocument(path);
+        EXPECT_EQ(open != nullptr, c.openFromCommandLine) << c.name;
+        if (open != nullptr) {
+            EXPECT_FALSE(open->IsDirty()) << "the file as it is on disk";
+        }
+    }
+}
