@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -348,4 +349,33 @@ TEST(Recovery, ACopyThatCannotBeOpenedNowIsKeptAndSaysWhy) {
             EXPECT_FALSE(open->IsDirty()) << "the file as it is on disk";
         }
     }
+}
+
+TEST(Recovery, ARunEndedByAnExceptionKeepsItsCopiesForTheNextStart) {
+    OwnConfigFolder config;
+    QTemporaryDir files;
+    const QString path = WriteFile(files.filePath("scene.POV"), "plane{}\n");
+    {
+        StartedApp s(config.Path());
+        Type(OpenScript(s, path), "torus{}");
+        Wait(kTestRecoveryDelayMs * 4);
+        ASSERT_EQ(Copies().size(), 1);
+        // The program object goes while an exception is on its way out of the event loop.
+        struct EndsTheRun {
+            std::unique_ptr<QBApp>& app;
+            ~EndsTheRun() { app.reset(); }
+        };
+        try {
+            EndsTheRun ending{s.app};
+            throw std::runtime_error("a handler failed");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    PromptAnswers answers({platform::RecoveryChoice::Recover});
+    StartedApp s(config.Path());
+    ASSERT_EQ(answers.asked.size(), 1);
+    QByteArray bytes;
+    ASSERT_NE(s.app->GetDocManager().FindDocument(path), nullptr);
+    s.app->GetDocManager().FindDocument(path)->RecoveryBytes(bytes);
+    EXPECT_EQ(bytes, "torus{}plane{}\n");
 }
