@@ -60,6 +60,15 @@ void Wait(int ms) {
     }
 }
 
+// Runs the event loop until a copy is on disk (a loaded machine may be slow to get there).
+void WaitForACopy() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Copies().isEmpty() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 QString WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
@@ -127,7 +136,7 @@ TEST(Recovery, ACopyFollowsTheEditsAndGoesWithASaveACloseAndACleanExit) {
     platform::EditView& editor = OpenScript(s, path);
     Type(editor, "box{}");
     EXPECT_TRUE(Copies().isEmpty()) << "not at once: a few moments after the last change";
-    Wait(kTestRecoveryDelayMs * 4);
+    WaitForACopy();
     EXPECT_EQ(Copies(), QStringList{"scene.POV: box{}plane{}\n"});
     EXPECT_EQ(ReadFile(path), "plane{}\n") << "the user's file is left alone";
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"scene.POV"})
@@ -138,7 +147,7 @@ TEST(Recovery, ACopyFollowsTheEditsAndGoesWithASaveACloseAndACleanExit) {
     EXPECT_TRUE(Copies().isEmpty()) << "saved";
 
     Type(editor, "x");
-    Wait(kTestRecoveryDelayMs * 4);
+    WaitForACopy();
     ASSERT_EQ(Copies().size(), 1);
     platform::SetMessageBoxHook([](const QString&, const QString&, unsigned) {
         return platform::kIdNo; // do not save
@@ -149,7 +158,7 @@ TEST(Recovery, ACopyFollowsTheEditsAndGoesWithASaveACloseAndACleanExit) {
 
     OpenScript(s, path);
     Type(*dynamic_cast<QWidget*>(s.app->ActiveView()), "y");
-    Wait(kTestRecoveryDelayMs * 4);
+    WaitForACopy();
     ASSERT_EQ(Copies().size(), 1);
     s.Frame().close();
     Flush();
@@ -172,7 +181,7 @@ TEST(Recovery, AWriteWaitsWhileAMouseButtonIsHeld) {
     Wait(kTestRecoveryDelayMs * 6);
     EXPECT_TRUE(Copies().isEmpty()) << "the drag goes on undisturbed";
     held = false;
-    Wait(600);
+    WaitForACopy();
     ASSERT_EQ(Copies().size(), 1) << "written once the button is let go";
     EXPECT_TRUE(Copies()[0].startsWith("TEMP.QMD: PebbleYardModel 1\nblob\nname dragged\n"))
         << Copies()[0].toStdString();
@@ -358,7 +367,7 @@ TEST(Recovery, ARunEndedByAnExceptionKeepsItsCopiesForTheNextStart) {
     {
         StartedApp s(config.Path());
         Type(OpenScript(s, path), "torus{}");
-        Wait(kTestRecoveryDelayMs * 4);
+        WaitForACopy();
         ASSERT_EQ(Copies().size(), 1);
         // The program object goes while an exception is on its way out of the event loop.
         struct EndsTheRun {
