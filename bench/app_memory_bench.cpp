@@ -1,7 +1,8 @@
 // What remembering costs: the program's start-up to its first frame with a settings file
 // that holds everything it remembers (eight recent files, the window's placement, every
-// file dialog's folder and filter, the render choices) and a dead run's folder to look
-// through; and one Select drag step in the work view with recovery copies on.
+// file dialog's folder and filter, the render choices) and a dead run's recovery copy to
+// offer (put off again at each start); and one Select drag step in the work view with
+// recovery copies on.
 //
 // The drag step is measured three ways: no copy due; a copy due while the button is held
 // (what the program does: the write waits for the release); and a copy written inside
@@ -12,6 +13,7 @@
 #include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/qbqbm_work_view.h"
 #include "platform/mdi_frame.h"
+#include "platform/recovery_prompt.h"
 #include "platform/recovery_store.h"
 #include "platform/settings.h"
 
@@ -65,20 +67,31 @@ void WriteFullSettings(const QString& filesFolder) {
     }
     settings.setValue("Render/preset", 5);
     settings.setValue("Render/quality", 7);
-    // A dead run's folder whose only copy was decided on later is looked through and kept.
+    // A dead run's copy, put off at every start ("Decide Later"), so each start finds it.
     platform::RecoveryStore dead(platform::ConfigFolder() + "/recovery");
     dead.Start();
+    platform::RecoveryEntry about;
+    about.path = filesFolder + "/scene.POV";
+    about.title = "scene.POV";
+    about.templateName = "POVRay 2.2 (*.POV)|*.POV";
+    dead.Write("doc1", about, "sphere { 0, 1 }\n");
 }
+
+// How many recovery questions were asked (each answered "Decide Later").
+int offersMade = 0;
 
 void BM_StartToFirstFrameWithSettings(benchmark::State& state) {
     QTemporaryDir files;
     WriteFullSettings(files.path());
+    const int offersBefore = offersMade;
+    int starts = 0;
     for (auto _ : state) {
         auto app = std::make_unique<QBApp>();
         QBQBMWorkView* view = StartToFirstFrame(*app);
         benchmark::DoNotOptimize(view);
         state.PauseTiming();
-        if (view == nullptr || app->GetMainWindow()->width() != 1000) {
+        if (view == nullptr || app->GetMainWindow()->width() != 1000 ||
+            offersMade - offersBefore != ++starts) {
             state.SkipWithError("the settings were not used");
         }
         app.reset();
@@ -169,5 +182,10 @@ int main(int argc, char** argv) {
     // Never the user's own settings or recovery copies.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The dead run's copy stays for every start that follows: it is put off each time.
+    platform::SetRecoveryPromptHook([](const QString&) {
+        ++offersMade;
+        return platform::RecoveryChoice::Later;
+    });
     return RunAppBenchmarks(argc, argv);
 }
