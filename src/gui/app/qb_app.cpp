@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -211,8 +212,30 @@ void QBApp::StartInstance() {
     }
     started_ = true;
     OpenDroppedFiles(std::exchange(startupFiles_, {}));
-    recovery_->OfferOrphans(GetMainWindow());
+    const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
+    CloseStartupModelReplacedBy(recovered);
     IdleAction();
+}
+
+void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered) {
+    const QString name = QString::fromLatin1(kStartupDocument);
+    const auto isStartupModel = [&name](const platform::Document* document) {
+        return dynamic_cast<const QBMDocument*>(document) != nullptr && !document->HasOwnFile() &&
+               document->GetTitle() == name;
+    };
+    if (std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
+        return;
+    }
+    // A recovered start-up model takes the place of the fresh one, so that only one
+    // "TEMP.QMD" stands open; a fresh one already edited is left alone.
+    platform::DocManager& manager = GetDocManager();
+    for (const auto& document : manager.Documents()) {
+        if (isStartupModel(document.get()) && !document->IsDirty() &&
+            std::find(recovered.begin(), recovered.end(), document.get()) == recovered.end()) {
+            manager.CloseDocument(*document);
+            return;
+        }
+    }
 }
 
 bool QBApp::ConfirmClose() {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QBMDIClient;
 class QBRecovery;
@@ -84,6 +85,7 @@ private:
     bool FilterKey(QObject* receiver, QKeyEvent& event);
 
     void LoadSettings();
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;

@@ -130,13 +130,17 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
     return watch.written;
 }
 
-void QBRecovery::OfferOrphans(QWidget* owner) {
+std::vector<platform::Document*> QBRecovery::OfferOrphans(QWidget* owner) {
+    std::vector<platform::Document*> recovered;
     for (const platform::RecoveryEntry& entry : store_.ClaimOrphans()) {
-        Offer(owner, entry);
+        if (platform::Document* document = Offer(owner, entry)) {
+            recovered.push_back(document);
+        }
     }
+    return recovered;
 }
 
-void QBRecovery::Offer(QWidget* owner, const platform::RecoveryEntry& entry) {
+platform::Document* QBRecovery::Offer(QWidget* owner, const platform::RecoveryEntry& entry) {
     const QString when = QLocale().toString(entry.written.toLocalTime(), QLocale::ShortFormat);
     const QString text = platform::LoadString(res::kStrRecoveryOffer)
                              .replace(QLatin1String("%s"), ShownName(entry))
@@ -144,8 +148,9 @@ void QBRecovery::Offer(QWidget* owner, const platform::RecoveryEntry& entry) {
     switch (platform::AskAboutRecoveryCopy(owner, text,
                                            platform::LoadString(res::kStrRecoveryCaption))) {
     case platform::RecoveryChoice::Recover:
-        if (Recover(owner, entry)) {
+        if (platform::Document* document = Recover(owner, entry)) {
             store_.Discard(entry);
+            return document;
         }
         break;
     case platform::RecoveryChoice::Discard:
@@ -154,6 +159,7 @@ void QBRecovery::Offer(QWidget* owner, const platform::RecoveryEntry& entry) {
     case platform::RecoveryChoice::Later:
         break;
     }
+    return nullptr;
 }
 
 platform::DocTemplate* QBRecovery::TemplateNamed(const QString& name) const {
@@ -165,7 +171,7 @@ platform::DocTemplate* QBRecovery::TemplateNamed(const QString& name) const {
     return nullptr;
 }
 
-bool QBRecovery::Recover(QWidget* owner, const platform::RecoveryEntry& entry) {
+platform::Document* QBRecovery::Recover(QWidget* owner, const platform::RecoveryEntry& entry) {
     const auto tell = [owner, &entry](int stringId) {
         platform::MessageBox(
             owner, platform::LoadString(stringId).replace(QLatin1String("%s"), ShownName(entry)),
@@ -175,11 +181,11 @@ bool QBRecovery::Recover(QWidget* owner, const platform::RecoveryEntry& entry) {
     platform::DocTemplate* docTemplate = TemplateNamed(entry.templateName);
     if (docTemplate == nullptr) {
         tell(res::kStrRecoveryUnusable);
-        return false;
+        return nullptr;
     }
     if (!entry.path.isEmpty() && manager_.FindDocument(entry.path) != nullptr) {
         tell(res::kStrRecoveryAlreadyOpen);
-        return false;
+        return nullptr;
     }
     const bool ownFile = !entry.path.isEmpty();
     platform::Document* document = manager_.CreateDoc(
@@ -201,13 +207,13 @@ bool QBRecovery::Recover(QWidget* owner, const platform::RecoveryEntry& entry) {
         });
     if (document == nullptr) {
         tell(res::kStrRecoveryUnusable);
-        return false;
+        return nullptr;
     }
     // The recovered edits are in this run's keeping before the dead run's copy goes.
     Changed(*document);
     if (!WriteCopy(*document)) {
-        return false;
+        return nullptr;
     }
     WatchOf(*document).timer->stop();
-    return true;
+    return document;
 }

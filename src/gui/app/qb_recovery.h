@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QTimer;
 class QWidget;
@@ -37,7 +38,8 @@ public:
     void Finish();
     // Asks about each copy that a dead run left: Recover opens it as a modified
     // document under its own name, Discard deletes it, Later keeps it for the next start.
-    void OfferOrphans(QWidget* owner);
+    // Returns the documents recovered.
+    std::vector<platform::Document*> OfferOrphans(QWidget* owner);
 
     // Writes the copies that are due now, whatever the delay (a test's shortcut).
     void WritePendingNow();
@@ -58,8 +60,8 @@ private:
     void TimerFired(platform::Document& document);
     bool WriteCopy(platform::Document& document);
     Watch& WatchOf(platform::Document& document);
-    void Offer(QWidget* owner, const platform::RecoveryEntry& entry);
-    bool Recover(QWidget* owner, const platform::RecoveryEntry& entry);
+    platform::Document* Offer(QWidget* owner, const platform::RecoveryEntry& entry);
+    platform::Document* Recover(QWidget* owner, const platform::RecoveryEntry& entry);
     platform::DocTemplate* TemplateNamed(const QString& name) const;
 
     platform::DocManager& manager_;

@@ -241,8 +241,8 @@ TEST(Recovery, AModelWithoutAFileComesBackUnderItsNameAndStillAsksForOneWhenSave
     StartedApp s(config.Path());
     ASSERT_EQ(answers.asked.size(), 1);
     const auto& documents = s.app->GetDocManager().Documents();
-    ASSERT_EQ(documents.size(), 2u) << "the start-up model and the recovered one";
-    auto* recovered = dynamic_cast<QBMDocument*>(documents[1].get());
+    ASSERT_EQ(documents.size(), 1u) << "the recovered model takes the fresh one's place";
+    auto* recovered = dynamic_cast<QBMDocument*>(documents[0].get());
     ASSERT_NE(recovered, nullptr);
     EXPECT_EQ(recovered->GetTitle(), "TEMP.QMD");
     EXPECT_FALSE(recovered->HasOwnFile());
@@ -268,6 +268,11 @@ TEST(Recovery, AModelWithoutAFileComesBackUnderItsNameAndStillAsksForOneWhenSave
 // The child program edits, says READY with its copy's content once that is on disk, and is
 // killed; the next start must offer that edit back byte for byte.
 TEST(Recovery, AfterKillMinusNineTheNextStartOffersTheEditBackIntact) {
+    QByteArray freshModel; // the start-up model as a start without any edit has it
+    {
+        StartedApp fresh;
+        fresh.app->ActiveView()->GetDocument().RecoveryBytes(freshModel);
+    }
     for (const bool model : {true, false}) {
         SCOPED_TRACE(model ? "model" : "script");
         OwnConfigFolder config;
@@ -311,11 +316,10 @@ TEST(Recovery, AfterKillMinusNineTheNextStartOffersTheEditBackIntact) {
         EXPECT_EQ(bytes, edited) << "the edit, intact";
         if (model) {
             EXPECT_EQ(recovered.GetTitle(), "TEMP.QMD");
-            auto& objects = static_cast<QBMDocument&>(recovered).Objects();
-            ASSERT_EQ(objects.Count(), 1);
-            QByteArray fresh;
-            s.app->GetDocManager().Documents().front()->RecoveryBytes(fresh);
-            EXPECT_NE(bytes, fresh) << "the dragged field differs from a fresh start's";
+            EXPECT_EQ(s.app->GetDocManager().Documents().size(), 1u)
+                << "in place of the fresh start-up model";
+            ASSERT_EQ(static_cast<QBMDocument&>(recovered).Objects().Count(), 1);
+            EXPECT_NE(bytes, freshModel) << "the dragged field is not where a fresh start has it";
         } else {
             EXPECT_EQ(recovered.GetDocPath(), script);
             EXPECT_TRUE(bytes.startsWith("// kept through a kill\n")) << bytes.toStdString();
