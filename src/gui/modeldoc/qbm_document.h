@@ -4,9 +4,9 @@
 // a window reaches ModelEdited, which keeps the model's earlier content for undo and marks
 // the document modified, so that closing it asks whether to save.
 
-#include "gui/dialogs/model_edit_sink.h"
 #include "core/model/model_undo.h"
 #include "core/model/object_list.h"
+#include "gui/dialogs/model_edit_sink.h"
 #include "platform/document.h"
 
 class QBMDocument : public platform::FileDocument, public ModelEditSink {
