@@ -392,3 +392,31 @@ TEST(Recovery, ARunEndedByAnExceptionKeepsItsCopiesForTheNextStart) {
     s.app->GetDocManager().FindDocument(path)->RecoveryBytes(bytes);
     EXPECT_EQ(bytes, "torus{}plane{}\n");
 }
+
+TEST(Recovery, AnUntitledScriptComesBackWithoutAFileAndSaveAsksForOne) {
+    OwnConfigFolder config;
+    platform::RecoveryEntry about = ScriptCopy(QString());
+    about.title.clear();
+    LeaveDeadRunCopy("doc1", about, "light_source { <0, 9, 0> }\n");
+    PromptAnswers answers({platform::RecoveryChoice::Recover});
+    StartedApp s(config.Path());
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].contains("while Untitled had changes"))
+        << answers.asked[0].toStdString();
+    auto* editor = dynamic_cast<platform::EditView*>(s.app->ActiveView());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), "light_source { <0, 9, 0> }\n");
+    EXPECT_TRUE(editor->GetDocument().GetDocPath().isEmpty());
+    EXPECT_TRUE(editor->GetDocument().IsDirty());
+
+    std::vector<platform::FileDialogRequest> asked;
+    platform::SetFileDialogChooser([&asked](const platform::FileDialogRequest& request) {
+        asked.push_back(request);
+        return platform::FileDialogAnswer{};
+    });
+    s.Frame().PostCommand(platform::kCmFileSave);
+    Flush();
+    platform::SetFileDialogChooser({});
+    ASSERT_EQ(asked.size(), 1u) << "Save asks for a file";
+    EXPECT_TRUE(asked[0].save);
+}
