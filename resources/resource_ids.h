@@ -75,6 +75,16 @@ inline constexpr int kCmdPreviewTwo = 24503;
 inline constexpr int kPreviewPageText = 24504; // text gadget, no bitmap
 inline constexpr int kCmdPreviewDone = 24505;
 
+// ---- Recent files and recovery ----------------------------------------------------------
+// The File menu's recently used files, newest first: command (and hint) 260 + position.
+inline constexpr int kCmdRecentFile1 = 260;
+inline constexpr int kRecentFileCommands = 8;
+inline constexpr int kStrRecentFileMissing = 33260;   // "%s": the file; it leaves the list
+inline constexpr int kStrRecoveryOffer = 33261;       // "%s": the document, "%t": when written
+inline constexpr int kStrRecoveryCaption = 33262;     // caption of the recovery questions
+inline constexpr int kStrRecoveryAlreadyOpen = 33263; // "%s": the document; copy kept
+inline constexpr int kStrRecoveryUnusable = 33264;    // "%s": the document; copy kept
+
 // ---- Menus and accelerators ----------------------------------------------------------
 inline constexpr int kMenuMain = 100;
 inline constexpr int kMenuScriptView = 32581;

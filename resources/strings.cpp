@@ -32,7 +32,15 @@ const StringEntry kStringTable[] = {
     {223, "Fits every shown object in the window"},
     {224, "Deletes the selected field"},
     {225, "Copies the selected field, slightly offset, and selects the copy"},
-
+    // Recently used files in the File menu.
+    {260, "Opens this recently used file"},
+    {261, "Opens this recently used file"},
+    {262, "Opens this recently used file"},
+    {263, "Opens this recently used file"},
+    {264, "Opens this recently used file"},
+    {265, "Opens this recently used file"},
+    {266, "Opens this recently used file"},
+    {267, "Opens this recently used file"},
     // Image view.
     {340, "Zoom and fit the picture"},
     {341, "Shows the picture larger"},
@@ -153,6 +161,16 @@ const StringEntry kStringTable[] = {
     {33208, "The mesh is closed: every edge is shared by exactly two triangles."},
     // Work view status line.
     {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7"},
+    // Recent files and recovery copies.
+    {33260, "The file %s no longer exists. It has been taken off the list of recent files."},
+    {33261, "Pebble Yard ended without closing while %s had changes that were not saved. A "
+            "recovery copy of them was kept (written %t).\n\nRecover the document, discard the "
+            "copy, or decide at the next start?"},
+    {33262, "Recover Unsaved Changes"},
+    {33263, "%s is already open, so its recovery copy was kept. It will be offered again at "
+            "the next start."},
+    {33264, "The recovery copy of %s could not be opened. It was kept and will be offered "
+            "again at the next start."},
     // Image view.
     {33340, "%1 x %2, %3 bits, %4%"},
     {33341, "It does not exist."},

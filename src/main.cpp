@@ -7,6 +7,8 @@
 
 #include "platform/guarded_application.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv) {
     if (const std::optional<int> done = HandleInfoOptions(argc, argv)) {
         return *done;
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     // start-up, which belongs to the application object.
     return RunProgram([] {
         QBApp app;
+        app.OpenStartupFiles(StartupFileArguments(QCoreApplication::arguments()));
         return app.Run();
     });
 }

@@ -72,6 +72,7 @@ void InstallDocFileDialogs(DocManager& manager, std::function<QWidget*()> parent
         }
         request.selectedFilter = IndexOf(offered, state->lastChosen);
         request.directory = offered[static_cast<std::size_t>(request.selectedFilter)]->Directory();
+        request.memoryKey = QStringLiteral("Open");
         const FileDialogAnswer answer = RunFileDialog(request);
         if (!answer.accepted || answer.filterIndex < 0 ||
             answer.filterIndex >= static_cast<int>(offered.size())) {
@@ -91,6 +92,7 @@ void InstallDocFileDialogs(DocManager& manager, std::function<QWidget*()> parent
         FileDialogRequest request;
         request.save = true;
         request.parent = state->Parent();
+        request.memoryKey = QStringLiteral("SaveAs");
         const DocTemplate* docTemplate = document.GetTemplate();
         if (docTemplate != nullptr) {
             FileFilter filter = FilterOf(*docTemplate);

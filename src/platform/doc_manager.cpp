@@ -32,6 +32,9 @@ DocManager::~DocManager() {
     while (!documents_.empty()) {
         std::unique_ptr<Document> last = std::move(documents_.back());
         documents_.pop_back();
+        if (documentReleased) {
+            documentReleased(*last);
+        }
         last->SetClosing();
         CloseViews(*last);
         last.reset();
@@ -79,6 +82,11 @@ DocTemplate* DocManager::MatchTemplate(const QString& path) const {
 }
 
 Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags) {
+    return CreateDoc(docTemplate, path, flags, {});
+}
+
+Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags,
+                                const std::function<void(Document&)>& prepare) {
     // Memory running out while a document or its view is made is this document's failure
     // alone: it is said, and every other document stays as it is.
     Document* document = nullptr;
@@ -94,6 +102,9 @@ Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, u
         if ((flags & kDtNewDocument) == 0) {
             document->SetDocPath(path);
         }
+        if (prepare) {
+            prepare(*document);
+        }
         documents_.push_back(std::move(owned));
         view = CreateView(*document);
     } catch (const std::bad_alloc&) {
@@ -103,11 +114,9 @@ Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, u
     if (view == nullptr) {
         // A view that went away may have taken its document with it already: look for the
         // address only.
-        for (auto it = documents_.begin(); it != documents_.end(); ++it) {
-            if (it->get() == document) {
-                std::unique_ptr<Document> owned = std::move(*it);
-                documents_.erase(it);
-                owned.reset();
+        for (const auto& owned : documents_) {
+            if (owned.get() == document) {
+                Release(*document).reset();
                 break;
             }
         }
@@ -167,6 +176,9 @@ void DocManager::CloseViews(Document& document) {
 std::unique_ptr<Document> DocManager::Release(Document& document) {
     for (auto it = documents_.begin(); it != documents_.end(); ++it) {
         if (it->get() == &document) {
+            if (documentReleased) {
+                documentReleased(document);
+            }
             std::unique_ptr<Document> owned = std::move(*it);
             documents_.erase(it);
             return owned;
@@ -257,7 +269,9 @@ void DocManager::CmFileSave() {
         CmFileSaveAs();
         return;
     }
-    document->Commit(true);
+    if (document->Commit(true) && documentSaved) {
+        documentSaved(*document);
+    }
 }
 
 void DocManager::CmFileSaveAs() {
@@ -272,7 +286,9 @@ void DocManager::CmFileSaveAs() {
         }
         document->SetDocPath(path);
     }
-    document->Commit(true);
+    if (document->Commit(true) && documentSaved) {
+        documentSaved(*document);
+    }
 }
 
 } // namespace platform

@@ -37,6 +37,10 @@ public:
     // Creates a document for path through docTemplate, then its view. flags:
     // kDtNewDocument for an untitled document. Returns the document or null.
     Document* CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags = 0);
+    // The same, with prepare run on the new document before its view is made (and so
+    // before the view reads anything).
+    Document* CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags,
+                        const std::function<void(Document&)>& prepare);
     // Creates one more view of document through its template.
     View* CreateView(Document& document);
 
@@ -58,6 +62,11 @@ public:
     // Notices.
     std::function<void(View&)> viewCreated;
     std::function<void(View&)> viewClosed;
+    // A document's content or dirty flag changed; a document is about to be destroyed; a
+    // document was written to its file by Save or Save As.
+    std::function<void(Document&)> documentChanged;
+    std::function<void(Document&)> documentReleased;
+    std::function<void(Document&)> documentSaved;
     // The choices of File New, Open and Save As, supplied by the file dialogs. Without
     // chooseNewTemplate File New takes the first offered template; without the others
     // Open does nothing and Save As keeps the current path.

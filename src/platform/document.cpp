@@ -31,6 +31,21 @@ void Document::SetDocPath(const QString& path) {
     title_ = QFileInfo(path).fileName();
 }
 
+void Document::SetDirty(bool dirty) {
+    dirty_ = dirty;
+    NoteContentChanged();
+}
+
+void Document::NoteContentChanged() {
+    if (manager_ != nullptr && manager_->documentChanged) {
+        manager_->documentChanged(*this);
+    }
+}
+
+bool Document::RecoveryBytes(QByteArray&) const {
+    return false;
+}
+
 int Document::ViewNumber(const View* view) const {
     for (std::size_t i = 0; i < views_.size(); ++i) {
         if (views_[i] == view) {
@@ -81,7 +96,7 @@ void Document::DetachView(View& view) {
 }
 
 bool FileDocument::ReadFile(QByteArray& contents) const {
-    QFile file(GetDocPath());
+    QFile file(HasContentSource() ? contentSource_ : GetDocPath());
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }

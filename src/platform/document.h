@@ -39,7 +39,18 @@ public:
     int ViewNumber(const View* view) const;
 
     virtual bool IsDirty() const { return dirty_; }
-    void SetDirty(bool dirty) { dirty_ = dirty; }
+    // Also a content change (see NoteContentChanged).
+    void SetDirty(bool dirty);
+    // Tells the manager that the content or the dirty flag changed (recovery copies follow
+    // it); views whose content changes without a flip of the dirty flag call it themselves.
+    void NoteContentChanged();
+
+    // Whether the path names a file of the document's own (a model named "TEMP.QMD" at
+    // start-up has a name but no file).
+    virtual bool HasOwnFile() const { return !path_.isEmpty(); }
+    // The content as its file would hold it, for a recovery copy; false when this kind of
+    // document keeps none.
+    virtual bool RecoveryBytes(QByteArray& bytes) const;
 
     // Whether the document may close; a modified one asks the user to save it first.
     virtual bool CanClose();
@@ -75,6 +86,15 @@ public:
     bool ReadFile(QByteArray& contents) const;
     // Replaces the file's contents; false when it cannot be written.
     bool WriteFile(const QByteArray& contents) const;
+
+    // Makes the next reads come from copyPath (a recovery copy) instead of the document's
+    // own file; the document is then modified once its view has read it.
+    void ReadContentsFrom(const QString& copyPath) { contentSource_ = copyPath; }
+    const QString& ContentSource() const { return contentSource_; }
+    bool HasContentSource() const { return !contentSource_.isEmpty(); }
+
+private:
+    QString contentSource_;
 };
 
 } // namespace platform

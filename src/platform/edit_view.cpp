@@ -41,7 +41,13 @@ EditView::EditView(TextFileDocument& document, QWidget* parent)
     LoadText();
     connect(this->document(), &QTextDocument::modificationChanged, this,
             &EditView::OnModificationChanged);
+    connect(this->document(), &QTextDocument::contentsChanged, this,
+            [this] { GetDocument().NoteContentChanged(); });
     SetUpCommands();
+    if (recovered_) {
+        // A recovery copy holds edits that its file does not: the text starts modified.
+        this->document()->setModified(true);
+    }
 }
 
 EditView::~EditView() {
@@ -80,17 +86,20 @@ void EditView::SetUpCommands() {
 }
 
 void EditView::LoadText() {
-    const QString path = GetDocument().GetDocPath();
+    const auto& file = static_cast<const FileDocument&>(GetDocument());
+    const QString path = file.HasContentSource() ? file.ContentSource() : file.GetDocPath();
     if (path.isEmpty()) {
         return;
     }
     QByteArray bytes;
-    if (!static_cast<const FileDocument&>(GetDocument()).ReadFile(bytes)) {
+    if (!file.ReadFile(bytes)) {
         loaded_ = false;
         ShowMessage(LoadString(kStrUnableRead).replace(QLatin1String("%s"), path),
                     kMbOk | kMbIconExclamation);
         return;
     }
+    recovered_ = file.HasContentSource();
+    static_cast<FileDocument&>(GetDocument()).ReadContentsFrom(QString());
     DecodedText decoded = DecodeText(bytes);
     format_ = decoded.format;
     // One paragraph per line; the plain-text layout handles long files in pieces.
@@ -98,8 +107,16 @@ void EditView::LoadText() {
     setPlainText(decoded.text);
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
+    if (recovered_) {
+        // Saving must write the text even when it equals the copy it came from.
+        return;
+    }
     loadedBytes_ = std::move(bytes);
     loadedText_ = std::move(decoded.text);
+}
+
+QByteArray EditView::RecoveryBytes() const {
+    return EncodeText(EditorText(*this), format_);
 }
 
 QString EditView::Caption() const {

@@ -19,8 +19,9 @@ class TextFileDocument;
 class EditView : public QPlainTextEdit, public View {
     Q_OBJECT
 public:
-    // Loads the document's file when it has a path; a file that cannot be read is
-    // reported and leaves the view not OK, so it is never saved over.
+    // Loads the document's file when it has a path (or its recovery copy, when it has one:
+    // the text then starts modified); a file that cannot be read is reported and leaves
+    // the view not OK, so it is never saved over.
     explicit EditView(TextFileDocument& document, QWidget* parent = nullptr);
     ~EditView() override;
 
@@ -33,6 +34,8 @@ public:
     // On failure says so and keeps the text and its changed state.
     bool SaveText();
     const TextFormat& Format() const { return format_; }
+    // The text encoded as saving would write it (for a recovery copy).
+    QByteArray RecoveryBytes() const;
 
     // The search state the dialogs and Find Next share.
     SearchOptions searchOptions;
@@ -67,6 +70,8 @@ private:
     void OnModificationChanged(bool changed);
 
     bool loaded_ = true;
+    // Whether the text came from a recovery copy rather than the document's file.
+    bool recovered_ = false;
     TextFormat format_;
     // The file's bytes and the text they gave, so that a text saved as it was loaded
     // is written back byte for byte (mixed line endings and all).

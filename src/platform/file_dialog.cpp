@@ -1,10 +1,13 @@
 #include "platform/file_dialog.h"
 
+#include "platform/settings.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QSettings>
 
 namespace platform {
 
@@ -50,6 +53,37 @@ int FilterIndex(const FileDialogRequest& request, const QStringList& nameFilters
     return -1;
 }
 
+QString MemoryGroup(const FileDialogRequest& request) {
+    return QStringLiteral("FileDialogs/") + request.memoryKey + QLatin1Char('/');
+}
+
+void RecallDialogMemory(FileDialogRequest& request) {
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = MemoryGroup(request);
+    const QString folder = settings->value(group + QLatin1String("folder")).toString();
+    if (request.directory.isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir()) {
+        request.directory = folder;
+    }
+    const QString filter = settings->value(group + QLatin1String("filter")).toString();
+    for (std::size_t i = 0; i < request.filters.size(); ++i) {
+        if (!filter.isEmpty() && request.filters[i].description == filter) {
+            request.selectedFilter = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+void KeepDialogMemory(const FileDialogRequest& request, const FileDialogAnswer& answer) {
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const QString group = MemoryGroup(request);
+    settings->setValue(group + QLatin1String("folder"), QFileInfo(answer.path).absolutePath());
+    if (answer.filterIndex >= 0 && answer.filterIndex < static_cast<int>(request.filters.size())) {
+        settings->setValue(
+            group + QLatin1String("filter"),
+            request.filters[static_cast<std::size_t>(answer.filterIndex)].description);
+    }
+}
+
 } // namespace
 
 QString QtNameFilter(const FileFilter& filter) {
@@ -70,11 +104,17 @@ QString WithDefaultExtension(const QString& name, const QString& ext) {
     return name + QLatin1Char('.') + ext;
 }
 
-FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
-    if (const FileDialogChooser& chooser = InstalledFileChooser()) {
-        return chooser(request);
+FileDialogAnswer RunFileDialog(const FileDialogRequest& asked) {
+    FileDialogRequest request = asked;
+    if (!request.memoryKey.isEmpty()) {
+        RecallDialogMemory(request);
     }
-    return RunQtFileDialog(request);
+    const FileDialogChooser& chooser = InstalledFileChooser();
+    const FileDialogAnswer answer = chooser ? chooser(request) : RunQtFileDialog(request);
+    if (answer.accepted && !request.memoryKey.isEmpty()) {
+        KeepDialogMemory(request, answer);
+    }
+    return answer;
 }
 
 int RunPickList(QWidget* parent, const QString& title, const QStringList& items, int current) {

@@ -39,6 +39,10 @@ struct FileDialogRequest {
     QString fileName;  // initial text of the name field
     std::vector<FileFilter> filters;
     int selectedFilter = 0;
+    // Non-empty: the dialog remembers, under this name in the settings file, the folder
+    // of the file last chosen and the filter it was chosen with. The folder is used when
+    // directory is empty and still exists; the filter, when one has the same description.
+    QString memoryKey;
 };
 
 struct FileDialogAnswer {

@@ -5,6 +5,7 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/menu_builder.h"
+#include "platform/recent_files.h"
 #include "platform/resource_loader.h"
 #include "platform/status_bar.h"
 #include "platform/view.h"
@@ -22,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kWindowListProperty = "pebbleWindowList";
+constexpr const char* kRecentFileProperty = "pebbleRecentFile";
 // Hints are read into a buffer of this many characters, the terminator included.
 constexpr int kHintBufferSize = 128;
 
@@ -162,6 +164,9 @@ void MdiFrame::UpdateControlBars() {
 }
 
 void MdiFrame::UpdateMenu(QMenu* menu) {
+    if (recentFirstCommand != 0 && HoldsCommand(menu, kCmExit)) {
+        FillRecentFiles(menu);
+    }
     const CommandChain chain = BuildCommandChain();
     for (QAction* action : CommandItems(menu)) {
         const CommandState state = QueryCommand(chain, CommandOf(action));
@@ -188,6 +193,35 @@ void MdiFrame::UpdateChildCaptions() {
     for (MdiChild* child : client_->Children()) {
         child->UpdateCaption();
     }
+}
+
+void MdiFrame::FillRecentFiles(QMenu* menu) {
+    QAction* exitItem = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->property(kRecentFileProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        } else if (action->menu() == nullptr && CommandOf(action) == kCmExit) {
+            exitItem = action;
+        }
+    }
+    const QStringList paths = recentFiles ? recentFiles() : QStringList();
+    if (paths.isEmpty() || exitItem == nullptr) {
+        return;
+    }
+    // The list stands just above Exit, closed off by a separator of its own.
+    for (int i = 0; i < paths.size() && i < kMaxRecentFiles; ++i) {
+        auto* entry = new QAction(RecentFileItemText(i, paths[i]), menu);
+        const int command = recentFirstCommand + i;
+        SetCommandOf(entry, command, command);
+        entry->setProperty(kRecentFileProperty, true);
+        connect(entry, &QAction::triggered, this, [this, command] { PostCommand(command); });
+        menu->insertAction(exitItem, entry);
+    }
+    QAction* separator = new QAction(menu);
+    separator->setSeparator(true);
+    separator->setProperty(kRecentFileProperty, true);
+    menu->insertAction(exitItem, separator);
 }
 
 void MdiFrame::FillWindowList(QMenu* menu) {

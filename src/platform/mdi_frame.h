@@ -87,6 +87,11 @@ public:
 
     // Asked before the frame closes (the application's may-close check).
     std::function<bool()> canClose;
+    // The recently used files, listed above Exit in the popup that holds it as commands
+    // recentFirstCommand, recentFirstCommand + 1, ... (their hints numbered alike); no
+    // list while recentFirstCommand is 0.
+    std::function<QStringList()> recentFiles;
+    int recentFirstCommand = 0;
     // Receives the local paths of files dropped on the frame (with acceptDrops on).
     std::function<void(const QStringList& paths)> filesDropped;
 
@@ -100,6 +105,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void RebuildMenuBar(const MenuDescriptor* child);
     void FillWindowList(QMenu* menu);
+    void FillRecentFiles(QMenu* menu);
 
     MdiClient* client_;
     std::unique_ptr<MenuDescriptor> menuDescriptor_;

@@ -14,4 +14,12 @@ bool TextFileDocument::Commit(bool force) {
     return editor_->SaveText();
 }
 
+bool TextFileDocument::RecoveryBytes(QByteArray& bytes) const {
+    if (editor_ == nullptr) {
+        return false;
+    }
+    bytes = editor_->RecoveryBytes();
+    return true;
+}
+
 } // namespace platform

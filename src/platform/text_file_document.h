@@ -19,6 +19,7 @@ public:
     // Writes the editor's text to the file; false, with the text kept, when that fails.
     // Without force an unchanged text is not written.
     bool Commit(bool force) override;
+    bool RecoveryBytes(QByteArray& bytes) const override;
 
 private:
     EditView* editor_ = nullptr;

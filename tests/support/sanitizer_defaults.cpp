@@ -3,6 +3,8 @@
 // ctest or a developer starts it.
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=1";
@@ -26,4 +28,23 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 // Widget tests run on Qt's offscreen platform unless the caller chose another.
 const bool offscreenChosen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
+
+// A test never reads or writes the user's own settings and recovery copies: the config
+// folder is one of the test program's own, removed when the program ends.
+std::string& OwnConfigHome() {
+    static std::string folder;
+    return folder;
+}
+const bool configHomeChosen = [] {
+    char pattern[] = "/tmp/pebble-test-config-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return false;
+    }
+    OwnConfigHome() = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(OwnConfigHome(), ignored);
+    });
+    return setenv("XDG_CONFIG_HOME", pattern, 1) == 0;
+}();
 } // namespace

@@ -4,24 +4,35 @@
 #include "gui/app/qb_about_dlg.h"
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
+#include "gui/app/qb_recovery.h"
 
 #include "core/model/message_hook.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
+#include "platform/recent_files.h"
 #include "platform/resource_loader.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 #include "platform/view.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -77,12 +88,34 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
 
 } // namespace
 
+QStringList StartupFileArguments(const QStringList& arguments) {
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
+            files.push_back(QFileInfo(argument).absoluteFilePath());
+        }
+    }
+    return files;
+}
+
 QBApp* TheApp() {
     return dynamic_cast<QBApp*>(platform::Application::Current());
 }
 
-QBApp::QBApp() : platform::Application(QString::fromLatin1(kAppName)) {
+QBApp::QBApp()
+    : platform::Application(QString::fromLatin1(kAppName)), recoveryDelayMs(kRecoveryDelayMs),
+      recentFiles_(std::make_unique<platform::RecentFiles>()) {
     RegisterDocTemplates(GetDocManager());
+    for (int i = 0; i < res::kRecentFileCommands; ++i) {
+        OnCommand(res::kCmdRecentFile1 + i, [this, i] { OpenRecentFile(i); });
+    }
+    GetDocManager().documentSaved = [this](platform::Document& document) {
+        NoteRecentFile(document);
+    };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
@@ -94,6 +127,12 @@ QBApp::QBApp() : platform::Application(QString::fromLatin1(kAppName)) {
 }
 
 QBApp::~QBApp() {
+    // Only a clean end takes the recovery copies away; a run left by an exception keeps
+    // them for the next start.
+    if (recovery_ && std::uncaught_exceptions() == 0) {
+        recovery_->Finish();
+    }
+    recovery_.reset();
     SetModelMessageHook({});
     EndContextHelp(true);
     DestroyMainWindow();
@@ -124,6 +163,11 @@ void QBApp::BuildMainWindow() {
         kGadgetFontPoints, frame.get());
     frame->InsertStatusBar(statusBar);
     frame->resize(FirstWindowSize(*frame));
+    frame->recentFiles = [this] { return recentFiles_->Paths(); };
+    frame->recentFirstCommand = res::kCmdRecentFile1;
+    if (const std::unique_ptr<QSettings> settings = platform::OpenSettings()) {
+        platform::RestoreWindowPlacement(*settings, QStringLiteral("MainWindow/geometry"), *frame);
+    }
     SetMainWindow(std::move(frame));
 }
 
@@ -163,7 +207,12 @@ void QBApp::BuildToolBar() {
 }
 
 void QBApp::StartInstance() {
+    LoadSettings();
     platform::Application::StartInstance();
+    recovery_ = std::make_unique<QBRecovery>(
+        GetDocManager(), platform::ConfigFolder() + QStringLiteral("/recovery"), recoveryDelayMs);
+    // A write waits while a mouse button is held, so that it never stalls a drag.
+    recovery_->busy = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
     ShowAboutBox();
     platform::DocManager& manager = GetDocManager();
     const QString path = QString::fromLatin1(kStartupDocument);
@@ -177,15 +226,118 @@ void QBApp::StartInstance() {
             model->NameWithoutFile(path);
         }
     }
+    started_ = true;
+    OpenDroppedFiles(std::exchange(startupFiles_, {}));
+    const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
+    CloseStartupModelReplacedBy(recovered);
     IdleAction();
+}
+
+void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered) {
+    const QString name = QString::fromLatin1(kStartupDocument);
+    const auto isStartupModel = [&name](const platform::Document* document) {
+        return dynamic_cast<const QBMDocument*>(document) != nullptr && !document->HasOwnFile() &&
+               document->GetTitle() == name;
+    };
+    if (std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
+        return;
+    }
+    // A recovered start-up model takes the place of the fresh one, so that only one
+    // "TEMP.QMD" stands open; a fresh one already edited is left alone.
+    platform::DocManager& manager = GetDocManager();
+    for (const auto& document : manager.Documents()) {
+        if (isStartupModel(document.get()) && !document->IsDirty() &&
+            std::find(recovered.begin(), recovered.end(), document.get()) == recovered.end()) {
+            manager.CloseDocument(*document);
+            return;
+        }
+    }
 }
 
 bool QBApp::ConfirmClose() {
     const bool mayClose = platform::Application::ConfirmClose();
+    if (mayClose) {
+        SaveSettings();
+    }
     if (mayClose && helpOpened) {
         Help().Quit();
     }
     return mayClose;
+}
+
+void QBApp::LoadSettings() {
+    const std::unique_ptr<QSettings> settings = platform::OpenSettings();
+    recentFiles_->Load(*settings);
+    // A value outside the lists (a settings file edited by hand) keeps the default.
+    bool ok = false;
+    const int preset = settings->value(QStringLiteral("Render/preset")).toInt(&ok);
+    if (ok && preset >= 0 && preset < QBPOVRenderDlg::kPresetCount) {
+        QBPOVRenderDlg::presetIndex = preset;
+    }
+    const int quality = settings->value(QStringLiteral("Render/quality")).toInt(&ok);
+    if (ok && quality >= 0 && quality < QBPOVRenderDlg::kQualityCount) {
+        QBPOVRenderDlg::qualityIndex = quality;
+    }
+}
+
+void QBApp::SaveSettings() const {
+    const std::unique_ptr<QSettings> settings = platform::OpenSettings();
+    if (GetMainWindow() != nullptr) {
+        platform::SaveWindowPlacement(*settings, QStringLiteral("MainWindow/geometry"),
+                                      *GetMainWindow());
+    }
+    recentFiles_->Save(*settings);
+    settings->setValue(QStringLiteral("Render/preset"), QBPOVRenderDlg::presetIndex);
+    settings->setValue(QStringLiteral("Render/quality"), QBPOVRenderDlg::qualityIndex);
+}
+
+void QBApp::NoteRecentFile(const platform::Document& document) {
+    if (!document.HasOwnFile() || !QFileInfo(document.GetDocPath()).isFile()) {
+        return;
+    }
+    recentFiles_->Add(document.GetDocPath());
+    const std::unique_ptr<QSettings> settings = platform::OpenSettings();
+    recentFiles_->Save(*settings);
+}
+
+void QBApp::OpenRecentFile(int index) {
+    const QStringList& paths = recentFiles_->Paths();
+    if (index < 0 || index >= paths.size()) {
+        return;
+    }
+    const QString path = paths[index];
+    platform::DocManager& manager = GetDocManager();
+    if (platform::Document* open = manager.FindDocument(path)) {
+        if (!open->Views().empty() && mdiClient != nullptr) {
+            for (QMdiSubWindow* child : mdiClient->subWindowList()) {
+                if (child->isAncestorOf(open->Views().front()->GetWindow())) {
+                    mdiClient->setActiveSubWindow(child);
+                }
+            }
+        }
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        platform::MessageBox(GetMainWindow(),
+                             platform::LoadString(res::kStrRecentFileMissing)
+                                 .replace(QLatin1String("%s"), QDir::toNativeSeparators(path)),
+                             Name(), platform::kMbOk | platform::kMbIconExclamation);
+        recentFiles_->Remove(path);
+        const std::unique_ptr<QSettings> settings = platform::OpenSettings();
+        recentFiles_->Save(*settings);
+        return;
+    }
+    if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        manager.CreateDoc(*docTemplate, path, 0);
+    }
+}
+
+void QBApp::OpenStartupFiles(const QStringList& paths) {
+    if (!started_) {
+        startupFiles_ += paths;
+        return;
+    }
+    OpenDroppedFiles(paths);
 }
 
 void QBApp::ShowAboutBox() {
@@ -214,6 +366,9 @@ void QBApp::OpenDroppedFiles(const QStringList& paths) {
 void QBApp::OnViewCreated(platform::View& view) {
     if (GetMainWindow() == nullptr || mdiClient == nullptr) {
         return;
+    }
+    if (view.GetDocument().Views().size() == 1) {
+        NoteRecentFile(view.GetDocument());
     }
     auto* child = new QBMDIChild(*mdiClient, QString(), view.GetWindow(), false);
     child->SetMenuDescriptor(DescriptorForView(view));

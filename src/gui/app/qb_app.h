@@ -10,12 +10,16 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QBMDIClient;
+class QBRecovery;
 class QKeyEvent;
 namespace platform {
 class ControlBar;
+class Document;
 class Printer;
+class RecentFiles;
 class StatusBar;
 } // namespace platform
 
@@ -33,6 +37,23 @@ public:
     void ShowHelpContents();
     void ShowHelpOnHelp();
     void OpenDroppedFiles(const QStringList& paths);
+    // Files named on the command line: opened as dropped files are, once the program has
+    // started (after the About box and the start-up model); at once when it already has.
+    void OpenStartupFiles(const QStringList& paths);
+
+    // The File menu's recently used files, kept in the settings file.
+    const platform::RecentFiles& RecentFileList() const { return *recentFiles_; }
+    void NoteRecentFile(const platform::Document& document);
+    // Opens entry index of the list; a file that no longer exists is reported and leaves
+    // the list, one already open comes to the front.
+    void OpenRecentFile(int index);
+    // Writes what is remembered between runs: the main window's placement, the recent
+    // files, the render dialog's choices.
+    void SaveSettings() const;
+    // The recovery copies of this run; null before StartInstance.
+    QBRecovery* Recovery() const { return recovery_.get(); }
+    // How long after a document's last change its recovery copy is written.
+    int recoveryDelayMs;
 
     // Client window of the main frame, owned by the frame.
     QBMDIClient* mdiClient = nullptr;
@@ -63,9 +84,20 @@ private:
     void EndContextHelp(bool releaseCursor);
     bool FilterKey(QObject* receiver, QKeyEvent& event);
 
+    void LoadSettings();
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
+    bool started_ = false;
+    QStringList startupFiles_;
+    std::unique_ptr<platform::RecentFiles> recentFiles_;
+    std::unique_ptr<QBRecovery> recovery_;
 };
 
 // The application object while one exists.
 QBApp* TheApp();
+
+// The files named in a command line (arguments[0] is the program): every argument that is
+// not an option, and every one after "--", made absolute.
+QStringList StartupFileArguments(const QStringList& arguments);

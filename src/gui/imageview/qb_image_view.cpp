@@ -42,6 +42,7 @@ platform::FileDialogRequest SaveAsRequest(QWidget* parent) {
     request.save = true;
     request.parent = parent;
     request.fileName = QStringLiteral("*.BMP");
+    request.memoryKey = QStringLiteral("SaveImage");
     request.filters.push_back(
         {platform::LoadString(res::kStrSaveAsBmp), QStringLiteral("*.BMP"), kOptions, QString()});
     request.filters.push_back({platform::LoadString(res::kStrSaveAsPng), QStringLiteral("*.PNG"),

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <sstream>
+
 #include <vector>
 
 namespace {
@@ -57,17 +59,31 @@ bool QBMDocument::LoadModel() {
         return loadState == LoadState::Read;
     }
     loadState = LoadState::Read;
-    const QString& path = GetDocPath();
-    if (path.isEmpty() || !ownFile) {
+    const bool recovering = HasContentSource();
+    const QString& path = recovering ? ContentSource() : GetDocPath();
+    if (path.isEmpty() || (!ownFile && !recovering)) {
         return true;
     }
     const ModelFileResult result = ReadModelFile(LocalPath(path), objects);
+    ReadContentsFrom(QString());
     if (!result.ok) {
         loadState = LoadState::Refused;
         Report(FileMessage(res::kStrUnableRead, path, result));
         return false;
     }
     history.Clear();
+    if (recovering) {
+        SetDirty(true);
+    }
+    return true;
+}
+
+bool QBMDocument::RecoveryBytes(QByteArray& bytes) const {
+    std::ostringstream out;
+    if (!WriteModel(out, objects).ok) {
+        return false;
+    }
+    bytes = QByteArray::fromStdString(out.str());
     return true;
 }
 

@@ -27,12 +27,17 @@ public:
     // default blob). A file that is not a model file, is damaged or cannot be read is
     // refused with a message naming the file and the line; the model stays empty and the
     // result is false, so that no view is made and a later save cannot overwrite it.
+    // A document given a recovery copy (ReadContentsFrom) reads that instead, whatever its
+    // name, and is then modified.
     bool LoadModel();
     bool ModelLoaded() const { return loadState == LoadState::Read; }
 
     // Gives the document a name that is no file of its own (the start-up "TEMP.QMD"):
     // nothing is read from it, and saving asks for a name first.
     void NameWithoutFile(const QString& name);
+    bool HasOwnFile() const override { return ownFile && !GetDocPath().isEmpty(); }
+    // The model in model-file form.
+    bool RecoveryBytes(QByteArray& bytes) const override;
     // A new name after the model was read (Save As) holds until a save to it succeeds: a
     // failed save gives the document back the name it had.
     void SetDocPath(const QString& path) override;

@@ -145,6 +145,7 @@ bool ExportPovray(QBQBMWorkView& view) {
     request.save = true;
     request.parent = &view;
     request.title = QStringLiteral("Export POVRay");
+    request.memoryKey = QStringLiteral("ExportPovray");
     request.fileName = BaseNameOf(view) + QStringLiteral(".pov");
     request.filters.push_back(FileFilter{
         QStringLiteral("POVRay Files (*.POV)"), QStringLiteral("*.POV"),
@@ -266,6 +267,7 @@ bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
     FileDialogRequest request;
     request.parent = &view;
     request.title = off ? QStringLiteral("Import OFF") : QStringLiteral("Import DXF");
+    request.memoryKey = off ? QStringLiteral("ImportOff") : QStringLiteral("ImportDxf");
     request.filters.push_back(FileFilter{
         off ? QStringLiteral("OFF Files (*.OFF)") : QStringLiteral("DXF Files (*.DXF)"),
         off ? QStringLiteral("*.OFF") : QStringLiteral("*.DXF"),

@@ -46,10 +46,30 @@ struct Message {
     QString text, caption;
 };
 
-// Runs in an empty working directory, so a file the program might create shows.
+inline constexpr int kTestRecoveryDelayMs = 50;
+
+// Points the user's config folder (settings, recovery copies) at a folder of its own for
+// as long as it lives.
+struct OwnConfigFolder {
+    OwnConfigFolder() : previous(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+    }
+    ~OwnConfigFolder() { qputenv("XDG_CONFIG_HOME", previous); }
+    QString Path() const { return folder.path(); }
+
+    QTemporaryDir folder;
+    QByteArray previous;
+};
+
+// Runs in an empty working directory, so a file the program might create shows, with a
+// config folder of its own unless given one (a restart shares the last run's).
 struct StartedApp {
-    StartedApp() {
+    explicit StartedApp(const QString& configHome = QString(),
+                        const QStringList& startupFiles = {}) {
         QtApp();
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME",
+                (configHome.isEmpty() ? ownConfig.path() : configHome).toLocal8Bit());
         previousDir = QDir::currentPath();
         QDir::setCurrent(workDir.path());
         platform::SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
@@ -57,6 +77,9 @@ struct StartedApp {
             return 1;
         });
         app = std::make_unique<QBApp>();
+        // Recovery copies follow soon after an edit, so a test need not wait long.
+        app->recoveryDelayMs = kTestRecoveryDelayMs;
+        app->OpenStartupFiles(startupFiles);
         QTimer::singleShot(0, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             aboutShown = modal != nullptr && modal->objectName() == "aboutBox";
@@ -73,10 +96,13 @@ struct StartedApp {
         Flush();
         platform::SetMessageBoxHook({});
         QDir::setCurrent(previousDir);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
     }
     platform::MdiFrame& Frame() const { return *app->GetMainWindow(); }
 
     QTemporaryDir workDir;
+    QTemporaryDir ownConfig;
+    QByteArray previousConfig;
     QString previousDir;
     std::unique_ptr<QBApp> app;
     bool aboutShown = false;
