@@ -21,9 +21,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,24 +68,27 @@ void CleanExit(StartedApp& s) {
     Flush();
 }
 
-const std::vector<QString> kPlainFileMenu = {"&New [24331/24331]",
-                                             "&Open... [24332/24332]",
-                                             "&Close [24339/24339]",
+const std::vector<QString> kPlainFileMenu = {"&New\tCtrl+N [24331/24331]",
+                                             "&Open...\tCtrl+O [24332/24332]",
+                                             "&Close\tCtrl+W [24339/24339]",
                                              "-",
-                                             "&Save [24333/24333]",
-                                             "Save &As... [24334/24334]",
+                                             "&Save\tCtrl+S [24333/24333]",
+                                             "Save &As...\tCtrl+Shift+S [24334/24334]",
                                              "-",
                                              "Print Pre&view... [24340/24340]",
-                                             "&Print... [24337/24337]",
+                                             "&Print...\tCtrl+P [24337/24337]",
                                              "P&rint Setup... [24338/24338]",
                                              "-",
-                                             "E&xit\tAlt+F4 [24310/24310]"};
+                                             "E&xit\tAlt+F4, Ctrl+Q [24310/24310]"};
 
 } // namespace
 
 TEST(Memory, AStartWithoutSettingsIsTheStartAlwaysMade) {
     StartedApp s;
-    EXPECT_EQ(s.Frame().size(), QSize(900, 680));
+    // 900 x 680, or less where the screen is smaller (the offscreen one is 800 x 600).
+    EXPECT_EQ(s.Frame().size().boundedTo(QSize(900, 680)), s.Frame().size());
+    EXPECT_EQ(s.Frame().width(),
+              std::min(900, s.Frame().screen()->availableGeometry().width() - 16));
     EXPECT_FALSE(s.Frame().isMaximized());
     EXPECT_EQ(Items(s.Frame()), kPlainFileMenu) << "no recent files, no extra separator";
     EXPECT_EQ(QBPOVRenderDlg::presetIndex, 0);
