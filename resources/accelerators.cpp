@@ -14,6 +14,7 @@ constexpr AcceleratorEntry kMainAccelerators[] = {
     {"Ctrl+Del", 24326},      // Clear All
     {"Alt+Backspace", 24321}, // Undo
     {"F3", 24353},            // Find Next
+    {"Ctrl+G", 300},          // Go to Line
 };
 
 } // namespace

@@ -23,6 +23,9 @@ const StringEntry kStringTable[] = {
     {102, "Pulls up a client Object List"},
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
+
+    // Script view: Go to Line.
+    {300, "Moves the caret to a line of the script"},
     {2000, "Access online help"},
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
@@ -122,6 +125,17 @@ const StringEntry kStringTable[] = {
     {32765, "Carry on anyway?"},
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
+
+    // Script view: search wrap, caret place, Go to Line, Render.
+    {33300, "Find Next passed the end of the script and went on from the top."},
+    {33301, "Find Next passed the top of the script and went on from the end."},
+    {33302, "Ln %1, Col %2"},
+    {33303, "&Line number (1 to %1):"},
+    {33304, "Type a line number from 1 to %1."},
+    {33305, "%1 has changes that are not saved.\n\nSave them before rendering? (No renders the "
+            "script as it was last saved.)"},
+    {33306, "The script %1 cannot be read for the render: %2"},
+    {33307, "%1 has not been saved yet. Save it before rendering?"},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

@@ -37,6 +37,14 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     setSizeGripEnabled(true);
     hint_ = EmbossedLabel(this);
     addWidget(hint_, 1);
+    position_ = EmbossedLabel(this);
+    position_->setObjectName(QStringLiteral("position"));
+    position_->setAlignment(Qt::AlignCenter);
+    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance(
+                                   QStringLiteral("Ln 00000, Col 000")) +
+                               8);
+    position_->hide();
+    addPermanentWidget(position_);
     for (StatusMode mode : modes) {
         QLabel* label = EmbossedLabel(this);
         label->setObjectName(ModeText(mode));
@@ -53,6 +61,15 @@ void StatusBar::SetHintText(const QString& text) {
 
 QString StatusBar::HintText() const {
     return hint_->text();
+}
+
+void StatusBar::SetPositionText(const QString& text) {
+    position_->setText(text);
+    position_->setVisible(!text.isEmpty());
+}
+
+QString StatusBar::PositionText() const {
+    return position_->text();
 }
 
 StatusBar::Indicator* StatusBar::Find(StatusMode mode) {

@@ -21,6 +21,11 @@ public:
     void SetHintText(const QString& text);
     QString HintText() const;
 
+    // The active view's own place (a script's caret line and column), between the hint
+    // line and the indicators; hidden while empty.
+    void SetPositionText(const QString& text);
+    QString PositionText() const;
+
     bool HasIndicator(StatusMode mode) const;
     void SetModeIndicator(StatusMode mode, bool on);
     bool ModeIndicator(StatusMode mode) const;
@@ -38,6 +43,7 @@ private:
     const Indicator* Find(StatusMode mode) const;
 
     QLabel* hint_;
+    QLabel* position_;
     std::vector<Indicator> indicators_;
 };
 

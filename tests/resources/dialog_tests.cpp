@@ -25,6 +25,7 @@ TEST(Dialogs, EachExistsWithItsCaptionAndSize) {
         {4, "Modeling Parametes", 206, 89, 13},
         {5, "Field Modify", 107, 86, 12},
         {6, "Object View", 171, 133, 5},
+        {330, "Go to Line", 172, 46, 4},
         {22000, "Pebble Yard (v1.0a)", 169, 163, 6},
         {32599, "Printing", 160, 68, 4},
     };

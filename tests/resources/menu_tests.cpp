@@ -170,7 +170,8 @@ TEST(Menus, ShortcutTextsFollowATab) {
     EXPECT_EQ(withShortcut,
               (std::set<std::string>{"E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X",
                                      "C&opy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
-                                     "C&lear All\tCtrl+Del", "&Next\tF3"}));
+                                     "C&lear All\tCtrl+Del", "&Next\tF3",
+                                     "&Go to Line...\tCtrl+G"}));
 }
 
 TEST(Menus, UnknownMenuIsNull) {

@@ -16,7 +16,7 @@
 #include "platform/mdi_child.h"
 #include "gui/povedit/qb_pov_edit_view.h"
 #include "resources/resource_ids.h"
-#include "gui/workview/pov_raytrace_job.h"
+#include "gui/povedit/pov_render_job.h"
 #include "gui/workview/qbqbm_work_view.h"
 
 #include <QElapsedTimer>
@@ -121,8 +121,8 @@ struct SharingApp : StartedApp {
             dialog.ControlAs<QPushButton>(platform::kIdOk)->click();
         });
     }
-    PovRaytraceJob* Job() const {
-        return View().findChild<PovRaytraceJob*>(QString(), Qt::FindDirectChildrenOnly);
+    PovRenderJob* Job() const {
+        return View().findChild<PovRenderJob*>(QString(), Qt::FindDirectChildrenOnly);
     }
     // Runs the event loop until the raytrace of the work view has ended (a guard of one
     // minute against a run that never ends).
@@ -306,7 +306,7 @@ TEST(Sharing, CancelEndsTheRenderAndShowsNothing) {
     const SearchPath fake(s.binDir.path());
     s.AnswerRenderDialog(40, 30);
     s.Command(res::kCmdRaytrace);
-    PovRaytraceJob* job = s.Job();
+    PovRenderJob* job = s.Job();
     ASSERT_NE(job, nullptr);
     QElapsedTimer guard;
     guard.start();
