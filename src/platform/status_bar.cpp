@@ -40,9 +40,8 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     position_ = EmbossedLabel(this);
     position_->setObjectName(QStringLiteral("position"));
     position_->setAlignment(Qt::AlignCenter);
-    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance(
-                                   QStringLiteral("Ln 00000, Col 000")) +
-                               8);
+    position_->setMinimumWidth(
+        position_->fontMetrics().horizontalAdvance(QStringLiteral("Ln 00000, Col 000")) + 8);
     position_->hide();
     addPermanentWidget(position_);
     for (StatusMode mode : modes) {

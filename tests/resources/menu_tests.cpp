@@ -167,11 +167,10 @@ TEST(Menus, ShortcutTextsFollowATab) {
             }
         }
     }
-    EXPECT_EQ(withShortcut,
-              (std::set<std::string>{"E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X",
-                                     "C&opy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
-                                     "C&lear All\tCtrl+Del", "&Next\tF3",
-                                     "&Go to Line...\tCtrl+G"}));
+    EXPECT_EQ(withShortcut, (std::set<std::string>{"E&xit\tAlt+F4", "&Undo\tCtrl+Z", "&Cut\tCtrl+X",
+                                                   "C&opy\tCtrl+C", "&Paste\tCtrl+V",
+                                                   "&Delete\tDel", "C&lear All\tCtrl+Del",
+                                                   "&Next\tF3", "&Go to Line...\tCtrl+G"}));
 }
 
 TEST(Menus, UnknownMenuIsNull) {

@@ -4,9 +4,8 @@
 
 namespace {
 
-std::vector<std::string> BaseArguments(const std::string& scenePath,
-                                       const std::string& picturePath, int width, int height,
-                                       int quality) {
+std::vector<std::string> BaseArguments(const std::string& scenePath, const std::string& picturePath,
+                                       int width, int height, int quality) {
     return {
         "+I" + scenePath,
         "+O" + picturePath,

@@ -5,8 +5,9 @@
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/message_hook.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_edit_view.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
@@ -162,6 +163,17 @@ void QBApp::StartInstance() {
         }
     }
     IdleAction();
+}
+
+void QBApp::IdleAction() {
+    platform::Application::IdleAction();
+    if (statusBar != nullptr) {
+        const auto* script = dynamic_cast<const QBPOVEditView*>(ActiveView());
+        const QString place = script != nullptr ? script->CaretPlaceText() : QString();
+        if (statusBar->PositionText() != place) {
+            statusBar->SetPositionText(place);
+        }
+    }
 }
 
 bool QBApp::ConfirmClose() {

@@ -27,6 +27,9 @@ public:
     void BuildMainWindow() override;
     void StartInstance() override;
     bool ConfirmClose() override;
+    // The platform's idle step, then the active view's place in the status bar (a
+    // script's caret line and column; nothing for other views).
+    void IdleAction() override;
     bool FilterMessage(QObject* receiver, QEvent* event) override;
 
     void ShowAboutBox();

@@ -13,7 +13,8 @@ class LineNumberGutter : public QWidget {
 public:
     // paintLines: paints the numbers of the lines shown, given the gutter's painter and
     // the rectangle to paint.
-    LineNumberGutter(QPlainTextEdit& editor, std::function<void(QPainter&, const QRect&)> paintLines);
+    LineNumberGutter(QPlainTextEdit& editor,
+                     std::function<void(QPainter&, const QRect&)> paintLines);
 
     // The width that holds the largest line number, with a margin either side.
     int WidthForLines(int lineCount) const;

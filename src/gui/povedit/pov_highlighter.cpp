@@ -62,10 +62,10 @@ void PovHighlighter::ReadStatesUpTo(int blockNumber) {
     if (blockNumber <= knownUpTo_) {
         return;
     }
-    QTextBlock block = knownUpTo_ >= 0 ? document_.findBlockByNumber(knownUpTo_ + 1)
-                                       : document_.firstBlock();
-    int depth = knownUpTo_ >= 0 ? EndDepthOf(document_.findBlockByNumber(knownUpTo_).userState())
-                                : 0;
+    QTextBlock block =
+        knownUpTo_ >= 0 ? document_.findBlockByNumber(knownUpTo_ + 1) : document_.firstBlock();
+    int depth =
+        knownUpTo_ >= 0 ? EndDepthOf(document_.findBlockByNumber(knownUpTo_).userState()) : 0;
     for (; block.isValid() && block.blockNumber() <= blockNumber; block = block.next()) {
         const int end = ScanPovLine(block.text(), depth, nullptr);
         block.setUserState(StateOf(end, ColouredStartOf(block.userState())));
@@ -107,11 +107,21 @@ void PovHighlighter::Colour(QTextBlock& block, int startDepth) {
     for (const PovToken& token : tokens) {
         QTextCharFormat format;
         switch (token.kind) {
-        case PovTokenKind::Directive: format.setForeground(colours_.directive); break;
-        case PovTokenKind::Keyword: format.setForeground(colours_.keyword); break;
-        case PovTokenKind::String: format.setForeground(colours_.string); break;
-        case PovTokenKind::Comment: format.setForeground(colours_.comment); break;
-        case PovTokenKind::Number: format.setForeground(colours_.number); break;
+        case PovTokenKind::Directive:
+            format.setForeground(colours_.directive);
+            break;
+        case PovTokenKind::Keyword:
+            format.setForeground(colours_.keyword);
+            break;
+        case PovTokenKind::String:
+            format.setForeground(colours_.string);
+            break;
+        case PovTokenKind::Comment:
+            format.setForeground(colours_.comment);
+            break;
+        case PovTokenKind::Number:
+            format.setForeground(colours_.number);
+            break;
         }
         ranges.push_back({token.start, token.length, format});
     }

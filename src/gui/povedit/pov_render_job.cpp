@@ -291,10 +291,10 @@ bool ShowRenderedPicture(QWidget* owner, const PovRenderOutcome& outcome) {
     platform::DocTemplate* docTemplate = manager != nullptr ? PictureTemplate(*manager) : nullptr;
     if (docTemplate == nullptr) {
         ProgramLongFolders().push_back(outcome.folder);
-        platform::MessageBox(
-            owner,
-            QStringLiteral("The picture is in %1.").arg(QDir::toNativeSeparators(outcome.picturePath)),
-            AppName(), platform::kMbOk | platform::kMbIconInformation);
+        platform::MessageBox(owner,
+                             QStringLiteral("The picture is in %1.")
+                                 .arg(QDir::toNativeSeparators(outcome.picturePath)),
+                             AppName(), platform::kMbOk | platform::kMbIconInformation);
         return true;
     }
     platform::Document* document = manager->CreateDoc(*docTemplate, outcome.picturePath);

@@ -32,9 +32,9 @@ struct PovRenderRequest {
     QString sceneSource;   // the file the scene is a copy of, named in errors instead of the copy
     int width = 1;
     int height = 1;
-    int quality = 9;      // POV-Ray's +Q
-    bool script = false;  // a user's script: POV-Ray's own gamma; else the model's colours as shown
-    QString subject;      // "model", "script": what the messages say could not be rendered
+    int quality = 9;     // POV-Ray's +Q
+    bool script = false; // a user's script: POV-Ray's own gamma; else the model's colours as shown
+    QString subject;     // "model", "script": what the messages say could not be rendered
 };
 
 // An error POV-Ray reported at a place; file is absolute (the scene source for the copy).

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -56,19 +57,13 @@ platform::DocManager* Manager() {
     return app != nullptr ? &app->GetDocManager() : nullptr;
 }
 
-platform::MdiChild* FrameOf(QWidget* widget) {
+QMdiSubWindow* FrameOf(QWidget* widget) {
     for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
-        if (auto* frame = qobject_cast<platform::MdiChild*>(up)) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
             return frame;
         }
     }
     return nullptr;
-}
-
-// The view whose caret place the status bar shows.
-QPointer<QBPOVEditView>& PlaceShown() {
-    static QPointer<QBPOVEditView> view;
-    return view;
 }
 
 } // namespace
@@ -93,23 +88,13 @@ QBPOVEditView::QBPOVEditView(platform::TextFileDocument& document, QWidget* pare
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
         }
     });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        gutter_->update();
-        if (PlaceShown() == this) {
-            ShowCaretPlace();
-        }
-    });
+    // The caret's line number is drawn bold.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
     connect(this, &platform::EditView::searchWrapped, this, &QBPOVEditView::ShowSearchWrapped);
     UpdateGutterWidth();
 }
 
-QBPOVEditView::~QBPOVEditView() {
-    if (PlaceShown() == this) {
-        if (platform::StatusBar* bar = MainStatusBar()) {
-            bar->SetPositionText(QString());
-        }
-    }
-}
+QBPOVEditView::~QBPOVEditView() = default;
 
 // ---- Render ---------------------------------------------------------------------------
 
@@ -125,11 +110,9 @@ void QBPOVEditView::RenderScript() {
         }
     }
     if (povray.isEmpty()) {
-        platform::MessageBox(this,
-                             QString::fromLatin1(kDisabledText) + QStringLiteral("\n\n") +
-                                 PovrayMissingText(),
-                             QString::fromLatin1(kDisabledCaption),
-                             platform::kMbOk | platform::kMbIconStop);
+        platform::MessageBox(
+            this, QString::fromLatin1(kDisabledText) + QStringLiteral("\n\n") + PovrayMissingText(),
+            QString::fromLatin1(kDisabledCaption), platform::kMbOk | platform::kMbIconStop);
         return;
     }
     PovRenderRequest request;
@@ -180,8 +163,7 @@ bool QBPOVEditView::SavedForRender() {
     const QString name = untitled ? doc.GetTitle() : QDir::toNativeSeparators(doc.GetDocPath());
     const int answer = platform::MessageBox(
         this, platform::LoadString(res::kStrRenderSaveFirst).arg(name), AppName(),
-        (untitled ? platform::kMbOkCancel : platform::kMbYesNoCancel) |
-            platform::kMbIconQuestion);
+        (untitled ? platform::kMbOkCancel : platform::kMbYesNoCancel) | platform::kMbIconQuestion);
     if (answer == platform::kIdCancelAnswer) {
         return false;
     }
@@ -251,7 +233,7 @@ QBPOVEditView* QBPOVEditView::ShowErrorPlace(const PovRenderOutcome& outcome) {
     if (target == nullptr) {
         return this;
     }
-    if (platform::MdiChild* frame = FrameOf(target)) {
+    if (QMdiSubWindow* frame = FrameOf(target)) {
         if (QMdiArea* area = frame->mdiArea()) {
             area->setActiveSubWindow(frame);
         }
@@ -268,8 +250,7 @@ void QBPOVEditView::CmGoToLine() {
     LimitEditText(dialog, kGoToLineEdit);
     ApplyShadedLook(dialog);
     const int lines = document()->blockCount();
-    dialog.SetControlText(kGoToLineLabel,
-                          platform::LoadString(res::kStrGoToLineRange).arg(lines));
+    dialog.SetControlText(kGoToLineLabel, platform::LoadString(res::kStrGoToLineRange).arg(lines));
     dialog.SetControlText(kGoToLineEdit, QString::number(CaretLine()));
     int chosen = 0;
     dialog.OnCommand(platform::kIdOk, [&dialog, &chosen, lines, this] {
@@ -306,33 +287,6 @@ int QBPOVEditView::CaretColumn() const {
 
 QString QBPOVEditView::CaretPlaceText() const {
     return platform::LoadString(res::kStrCaretPlace).arg(CaretLine()).arg(CaretColumn());
-}
-
-void QBPOVEditView::ShowCaretPlace() {
-    if (platform::StatusBar* bar = MainStatusBar()) {
-        bar->SetPositionText(CaretPlaceText());
-    }
-}
-
-void QBPOVEditView::focusInEvent(QFocusEvent* event) {
-    platform::EditView::focusInEvent(event);
-    PlaceShown() = this;
-    ShowCaretPlace();
-    // The place is this view's only while its frame is the active one.
-    if (platform::MdiChild* frame = FrameOf(this)) {
-        if (QMdiArea* area = frame->mdiArea()) {
-            connect(area, &QMdiArea::subWindowActivated, this,
-                    [this, frame](QMdiSubWindow* active) {
-                        if (active != frame && PlaceShown() == this) {
-                            PlaceShown() = nullptr;
-                            if (platform::StatusBar* bar = MainStatusBar()) {
-                                bar->SetPositionText(QString());
-                            }
-                        }
-                    },
-                    Qt::UniqueConnection);
-        }
-    }
 }
 
 void QBPOVEditView::ShowSearchWrapped(bool down) {

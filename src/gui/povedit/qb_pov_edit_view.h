@@ -41,7 +41,7 @@ public:
     // The caret's line and column (1-based; a tab counts as one column).
     int CaretLine() const;
     int CaretColumn() const;
-    // "Line 3, Col 7": what the status bar shows for this view.
+    // "Ln 3, Col 7": what the status bar shows while this view is active.
     QString CaretPlaceText() const;
 
     LineNumberGutter* Gutter() const { return gutter_; }
@@ -65,7 +65,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Whether the script on disk is what is to be rendered: saves changes when the user
@@ -77,7 +76,7 @@ private:
     QBPOVEditView* ShowErrorPlace(const PovRenderOutcome& outcome);
     void PaintLineNumbers(QPainter& painter, const QRect& rect);
     void UpdateGutterWidth();
-    void ShowCaretPlace();
+
     void ShowSearchWrapped(bool down);
 
     PovHighlighter* highlighter_ = nullptr; // a child of the text document

@@ -1,22 +1,22 @@
 #include "gui/workview/qbqbm_work_view_sharing.h"
 
-#include "gui/dialogs/model_object_watcher.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/dxf_import.h"
 #include "core/model/mesh.h"
 #include "core/model/model_content.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
+#include "core/scene/pov_view_of_scene.h"
+#include "gui/dialogs/model_object_watcher.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/pov_render_job.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/doc_manager.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "gui/povedit/pov_render_job.h"
-#include "gui/povedit/qb_pov_render_dlg.h"
 #include "resources/resource_ids.h"
-#include "gui/workview/qbqbm_work_view.h"
-#include "core/scene/pov_view_of_scene.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,18 +6,18 @@
 
 #include "app_fixture.h"
 
+#include "core/model/mesh.h"
 #include "gui/app/qb_mdi_client.h"
 #include "gui/imageview/qb_image_view.h"
 #include "gui/modeldoc/qbm_document.h"
-#include "core/model/mesh.h"
+#include "gui/povedit/pov_render_job.h"
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
-#include "gui/povedit/qb_pov_edit_view.h"
 #include "resources/resource_ids.h"
-#include "gui/povedit/pov_render_job.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,6 +3,9 @@
 
 #include "platform/qt_app.h"
 
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
+#include "gui/povedit/script_page_painter.h"
 #include "platform/accelerator_table.h"
 #include "platform/command_ids.h"
 #include "platform/control_bar.h"
@@ -13,18 +16,15 @@
 #include "platform/message_box.h"
 #include "platform/print_page_painter.h"
 #include "platform/text_file_document.h"
-#include "gui/povedit/qb_pov_edit_view.h"
-#include "gui/povedit/qb_pov_render_dlg.h"
-#include "gui/povedit/script_page_painter.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
