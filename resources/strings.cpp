@@ -130,7 +130,7 @@ const StringEntry kStringTable[] = {
     {33300, "Find Next passed the end of the script and went on from the top."},
     {33301, "Find Next passed the top of the script and went on from the end."},
     {33302, "Ln %1, Col %2"},
-    {33303, "&Line number (1 to %1):"},
+    {33303, "Line number (1 to %1):"},
     {33304, "Type a line number from 1 to %1."},
     {33305, "%1 has changes that are not saved.\n\nSave them before rendering? (No renders the "
             "script as it was last saved.)"},

@@ -88,8 +88,17 @@ QBPOVEditView::QBPOVEditView(platform::TextFileDocument& document, QWidget* pare
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
         }
     });
-    // The caret's line number is drawn bold.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        // The caret's line number is drawn bold.
+        gutter_->update();
+        // A wrap notice speaks of the find that went round, not of the caret's later moves.
+        platform::StatusBar* bar = MainStatusBar();
+        if (bar != nullptr &&
+            (bar->HintText() == platform::LoadString(res::kStrSearchWrappedToStart) ||
+             bar->HintText() == platform::LoadString(res::kStrSearchWrappedToEnd))) {
+            bar->SetHintText(QString());
+        }
+    });
     connect(this, &platform::EditView::searchWrapped, this, &QBPOVEditView::ShowSearchWrapped);
     UpdateGutterWidth();
 }

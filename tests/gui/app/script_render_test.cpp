@@ -344,6 +344,9 @@ TEST(ScriptRender, StatusBarShowsTheCaretPlaceAndThatASearchWentRound) {
     EXPECT_EQ(view->CaretLine(), 1);
     EXPECT_EQ(bar.HintText(), QStringLiteral("Find Next passed the end of the script and went on "
                                              "from the top."));
+    s.Command(res::kCmdEditFindNext);
+    EXPECT_EQ(view->CaretLine(), 2);
+    EXPECT_EQ(bar.HintText(), QString()) << "the next find did not go round";
     // Another kind of view takes the place away.
     auto& model = *s.Manager().Documents().at(0);
     s.app->mdiClient->setActiveSubWindow(

@@ -218,7 +218,7 @@ TEST_F(PovEditorTest, GoToLineMovesTheCaretAndRefusesLinesOutsideTheScript) {
     // 9 is refused (the script has 5 lines) and the dialog stays; then 2 is taken.
     WhenDialogOpens([](platform::Dialog& found) {
         platform::Dialog* dialog = &found;
-        EXPECT_EQ(dialog->ControlText(332), QStringLiteral("&Line number (1 to 5):"));
+        EXPECT_EQ(dialog->ControlText(332), QStringLiteral("Line number (1 to 5):"));
         EXPECT_EQ(dialog->ControlText(331), QStringLiteral("1")) << "the caret's line";
         dialog->SetControlText(331, QStringLiteral("9"));
         dialog->ControlAs<QPushButton>(platform::kIdOk)->click();

@@ -3,8 +3,8 @@
 
 #include "platform/qt_app.h"
 
-#include "platform/command_ids.h"
 #include "gui/povedit/qb_pov_render_dlg.h"
+#include "platform/command_ids.h"
 
 #include <QComboBox>
 #include <QLineEdit>
