@@ -219,6 +219,7 @@ void PovRenderJob::ProcessFinished(int exitCode, QProcess::ExitStatus status) {
     if (rendered) {
         outcome.kind = PovRenderOutcome::Kind::Rendered;
         outcome.picturePath = picturePath;
+        outcome.pictureTitle = request.pictureTitle;
         outcome.folder = folder;
     } else {
         outcome.message = FailureText(exitCode, status);
@@ -300,6 +301,11 @@ bool ShowRenderedPicture(QWidget* owner, const PovRenderOutcome& outcome) {
     platform::Document* document = manager->CreateDoc(*docTemplate, outcome.picturePath);
     if (document == nullptr || document->Views().empty()) {
         return false;
+    }
+    // Titled after what was rendered (the file itself keeps its fixed name), so that two
+    // pictures can be told apart.
+    if (!outcome.pictureTitle.isEmpty()) {
+        document->SetTitle(outcome.pictureTitle);
     }
     if (QWidget* window = document->Views().front()->GetWindow()) {
         new FolderKeeper(window, outcome.folder);

@@ -32,9 +32,10 @@ struct PovRenderRequest {
     QString sceneSource;   // the file the scene is a copy of, named in errors instead of the copy
     int width = 1;
     int height = 1;
-    int quality = 9;     // POV-Ray's +Q
-    bool script = false; // a user's script: POV-Ray's own gamma; else the model's colours as shown
-    QString subject;     // "model", "script": what the messages say could not be rendered
+    int quality = 9;      // POV-Ray's +Q
+    bool script = false;  // a user's script: POV-Ray's own gamma; else the model's colours as shown
+    QString subject;      // "model", "script": what the messages say could not be rendered
+    QString pictureTitle; // the picture's title in its view ("blob.tga"); empty: the file's name
 };
 
 // An error POV-Ray reported at a place; file is absolute (the scene source for the copy).
@@ -47,8 +48,9 @@ struct PovRenderErrorPlace {
 struct PovRenderOutcome {
     enum class Kind { Rendered, Failed, Cancelled };
     Kind kind = Kind::Failed;
-    QString picturePath; // Rendered: the picture POV-Ray wrote, inside folder
-    QString message;     // Failed: what went wrong, with the errors POV-Ray reported
+    QString picturePath;  // Rendered: the picture POV-Ray wrote, inside folder
+    QString pictureTitle; // Rendered: the request's picture title
+    QString message;      // Failed: what went wrong, with the errors POV-Ray reported
     std::vector<PovRenderErrorPlace> places; // Failed: its errors that named a file and line
     // Rendered: the private folder that holds the picture; it is removed with its last holder.
     std::shared_ptr<QTemporaryDir> folder;

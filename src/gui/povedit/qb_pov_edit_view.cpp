@@ -148,6 +148,7 @@ void QBPOVEditView::RenderScript() {
     request.quality = QBPOVRenderDlg::qualityIndex;
     request.script = true;
     request.subject = QStringLiteral("script");
+    request.pictureTitle = QFileInfo(path).completeBaseName() + QStringLiteral(".tga");
     QString whyNot;
     PovRenderJob* job = PovRenderJob::Start(this, povray, request, whyNot);
     if (job == nullptr) {

@@ -186,6 +186,7 @@ bool Raytrace(QBQBMWorkView& view) {
     }
     request.quality = QBPOVRenderDlg::qualityIndex;
     request.subject = QStringLiteral("model");
+    request.pictureTitle = BaseNameOf(view) + QStringLiteral(".tga");
     std::string scene;
     QString message;
     if (!MakeScene(view, request.width, request.height, scene, message)) {

@@ -5,13 +5,13 @@
 
 #include "app_fixture.h"
 
-#include "gui/app/qb_mdi_client.h"
 #include "core/model/blob.h"
+#include "gui/app/qb_mdi_client.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QFile>
 

@@ -6,6 +6,9 @@
 
 #include "gui/app/qb_mdi_client.h"
 #include "gui/imageview/qb_image_view.h"
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/print/preview_window.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/control_bar.h"
 #include "platform/dialog.h"
@@ -14,10 +17,7 @@
 #include "platform/menu_builder.h"
 #include "platform/preview_page.h"
 #include "platform/printer.h"
-#include "gui/povedit/qb_pov_edit_view.h"
-#include "gui/print/preview_window.h"
 #include "resources/resource_ids.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QFile>
 #include <QFontInfo>

@@ -195,6 +195,7 @@ TEST(ScriptRender, TheSavedScriptRendersWithItsNeighboursIntoAnImageView) {
     EXPECT_GT(corner.blue(), 200);
     EXPECT_LT(corner.red(), 60);
 
+    EXPECT_EQ(image->GetDocument().GetTitle(), QStringLiteral("it's ünï +Ievil.tga"));
     const QString pictureFolder = QFileInfo(image->GetDocument().GetDocPath()).absolutePath();
     EXPECT_TRUE(pictureFolder.contains("pebble-render-")) << pictureFolder.toStdString();
     EXPECT_NE(pictureFolder, QFileInfo(path).absolutePath()) << "nothing written beside it";

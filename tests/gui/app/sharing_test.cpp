@@ -269,6 +269,15 @@ TEST(Sharing, RaytracedPictureOpensInAnImageViewAndMatchesTheWorkView) {
     EXPECT_LT(modelPixels, total * 9 / 10);
     EXPECT_GE(agree, total * 97 / 100) << agree << " of " << total << " pixels agree";
     EXPECT_LT(mirroredAgree, total * 95 / 100) << "the turn of the model is in the picture";
+
+    // The picture lives in the render's private folder, which goes with its view.
+    const QFileInfo picture(image->GetDocument().GetDocPath());
+    EXPECT_EQ(picture.fileName(), QStringLiteral("picture.tga"));
+    const QString folder = picture.absolutePath();
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(s.Manager().CloseDocument(image->GetDocument()));
+    Flush();
+    EXPECT_FALSE(QFileInfo(folder).exists());
 }
 
 TEST(Sharing, ErrorsPovrayReportsAreShownEvenWhenItExitsWithZero) {

@@ -1,14 +1,14 @@
 #include "app_fixture.h"
 
+#include "core/model/message_hook.h"
 #include "gui/app/qb_mdi_child.h"
 #include "gui/app/qb_mdi_client.h"
 #include "gui/modeldoc/qbm_document.h"
-#include "core/model/message_hook.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/menu_builder.h"
 #include "platform/status_bar.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QLabel>
 #include <QMenuBar>
