@@ -193,6 +193,7 @@ TEST(Accelerators, MainTableKeysParseAndReachTheirCommands) {
         {QKeySequence(Qt::CTRL | Qt::Key_Delete), 24326},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), 24321},
         {QKeySequence(Qt::Key_F3), 24353},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), 300},
     };
     ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
     for (const Case& c : expected) {
