@@ -89,17 +89,28 @@ void PovHighlighter::Prepare(const QTextBlock& first, const QTextBlock& last) {
     const int lastNumber = last.isValid() ? last.blockNumber() : first.blockNumber();
     ReadStatesUpTo(lastNumber);
     int depth = StartDepth(first);
+    int from = -1, to = -1;
     for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNumber;
          block = block.next()) {
         const int state = block.userState();
         if (ColouredStartOf(state) != depth + 1) {
             Colour(block, depth);
+            from = from < 0 ? block.position() : from;
+            to = block.position() + block.length();
         }
         depth = EndDepthOf(block.userState());
+    }
+    if (from >= 0) {
+        // New formats leave a layout change pending, which the document would otherwise
+        // report with the next edit as a change to all these blocks, and so have them
+        // forgotten and coloured again on every key. Handing it to the layout now (this
+        // reports nothing) keeps the next edit's report to what it changed.
+        document_.markContentsDirty(from, to - from);
     }
 }
 
 void PovHighlighter::Colour(QTextBlock& block, int startDepth) {
+    ++colouredCount_;
     std::vector<PovToken> tokens;
     const int end = ScanPovLine(block.text(), startDepth, &tokens);
     QList<QTextLayout::FormatRange> ranges;
@@ -125,8 +136,8 @@ void PovHighlighter::Colour(QTextBlock& block, int startDepth) {
         }
         ranges.push_back({token.start, token.length, format});
     }
-    // The layout forgets its lines with its formats; the view lays the block out again
-    // when it asks for the block's rectangle while painting.
+    // The layout forgets its lines with its formats; it is laid out again when the view
+    // asks for the block's rectangle while painting.
     block.layout()->setFormats(ranges);
     block.setUserState(StateOf(end, std::min(startDepth, kDepthMask - 1) + 1));
 }

@@ -28,6 +28,8 @@ public:
     void Prepare(const QTextBlock& first, const QTextBlock& last);
     // The comment depth at the start of block, reading states as far as needed.
     int StartDepth(const QTextBlock& block);
+    // How many times a block has been coloured: what typing costs depends on it.
+    long long ColouredCount() const { return colouredCount_; }
 
 private:
     void Forget(int position, int removed, int added);
@@ -38,4 +40,5 @@ private:
     PovColours colours_;
     // Blocks up to this number have end depths that are true; -1: none.
     int knownUpTo_ = -1;
+    long long colouredCount_ = 0;
 };

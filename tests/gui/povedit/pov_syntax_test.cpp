@@ -148,6 +148,18 @@ TEST_F(PovEditorTest, OnlyShownLinesAreColouredAndAnOpenedCommentRecoloursWhatFo
     EXPECT_EQ(ColourAt(doc.findBlockByNumber(3), 9), colours.number);
     EXPECT_FALSE(ColourAt(doc.findBlockByNumber(1900), 0).isValid()) << "not shown, not coloured";
 
+    // A key typed in one line colours that line again, not the whole screen.
+    const long long before = view->Highlighter()->ColouredCount();
+    QTextCursor typing(doc.findBlockByNumber(4));
+    typing.movePosition(QTextCursor::EndOfBlock);
+    typing.insertText(QStringLiteral("x"));
+    Paint();
+    EXPECT_EQ(view->Highlighter()->ColouredCount() - before, 1);
+    typing.insertText(QStringLiteral("y"));
+    Paint();
+    EXPECT_EQ(view->Highlighter()->ColouredCount() - before, 2);
+    EXPECT_EQ(ColourAt(doc.findBlockByNumber(4), 0), colours.keyword);
+
     // "/*" typed on line 2 makes every line after it a comment.
     QTextCursor cursor(doc.findBlockByNumber(1));
     cursor.insertText(QStringLiteral("/*"));
