@@ -73,7 +73,6 @@ public:
     QProgressDialog* Progress() const { return progress; }
     qint64 ProcessId() const { return process.processId(); }
     const QStringList& Arguments() const { return arguments; }
-    QString FolderPath() const { return folder->path(); }
 
 private:
     PovRenderJob(QWidget* owner, const PovRenderRequest& request,

@@ -11,7 +11,6 @@
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/doc_manager.h"
-#include "platform/mdi_child.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
