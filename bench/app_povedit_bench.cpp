@@ -2,7 +2,9 @@
 // manager (read, decode, script view, child frame) to the end of its first paint; Find
 // Next from the top to a word on the last line, repeated and just after an edit; a search
 // that finds nothing (the whole text, round the end and back); scrolling from the top to
-// the end with a paint.
+// the end with a paint; typing a key in the middle of the script, with the repaint that
+// colours what changed; opening a block comment on the first line (every line after it
+// turns into comment) and closing it again, with their repaints.
 
 #include "app_bench_support.h"
 #include "gui/app/qb_app.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,6 +158,50 @@ void BM_ScrollToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
+
+// One key typed (alternately a letter and Backspace, so the line keeps its length) in
+// the middle of the script, then the repaint that shows it, gutter included.
+void BM_TypeInLongScript(benchmark::State& state) {
+    OpenScript script;
+    if (script.view == nullptr) {
+        state.SkipWithError("the script did not open");
+        return;
+    }
+    script.view->GoToLine(kLines / 2);
+    script.view->moveCursor(QTextCursor::EndOfLine);
+    script.view->viewport()->repaint();
+    bool letter = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(script.view, &press);
+        script.view->viewport()->repaint();
+        letter = !letter;
+    }
+}
+BENCHMARK(BM_TypeInLongScript)->Unit(benchmark::kMillisecond);
+
+// "/*" put at the start of the first line and taken out again, each with a repaint.
+void BM_OpenAndCloseACommentAtTheTop(benchmark::State& state) {
+    OpenScript script;
+    if (script.view == nullptr) {
+        state.SkipWithError("the script did not open");
+        return;
+    }
+    script.view->moveCursor(QTextCursor::Start);
+    script.view->viewport()->repaint();
+    for (auto _ : state) {
+        script.view->moveCursor(QTextCursor::Start);
+        script.view->insertPlainText(QStringLiteral("/*"));
+        script.view->viewport()->repaint();
+        script.view->moveCursor(QTextCursor::Start);
+        script.view->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+        script.view->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+        script.view->textCursor().removeSelectedText();
+        script.view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_OpenAndCloseACommentAtTheTop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

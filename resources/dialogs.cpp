@@ -32,6 +32,14 @@ constexpr DialogControl kRenderControls[] = {
     {-1, K::Label, "Presets", 11, 23, 28, 8, 0, 0},
 };
 
+// 330: Go to Line of the script view.
+constexpr DialogControl kGoToLineControls[] = {
+    {332, K::Label, "&Line number:", 8, 10, 100, 8, 0, 0},
+    {331, K::Edit, "", 8, 22, 100, 12, kEditStyle, 0},
+    {1, K::DefPushButton, "OK", 120, 8, 44, 14, kTab, 0},
+    {2, K::PushButton, "Cancel", 120, 26, 44, 14, kTab, 0},
+};
+
 // 3: volume visualization parameters.
 constexpr DialogControl kVolumeControls[] = {
     {102, K::Edit, "", 128, 16, 48, 12, kEditStyle, 0},
@@ -141,6 +149,7 @@ const DialogTemplate kDialogTable[] = {
      kObjectViewControls, Count(kObjectViewControls)},
     {200, "Export Mesh", kFont, 8, 189, 99, kModal, kExportMeshControls,
      Count(kExportMeshControls)},
+    {330, "Go to Line", kFont, 8, 172, 46, kModal, kGoToLineControls, Count(kGoToLineControls)},
     {22000, "Pebble Yard (v1.0a)", kFont, 8, 169, 163, kModal, kAboutControls,
      Count(kAboutControls)},
     {32599, "Printing", kFont, 8, 160, 68, kDialogModalFrame | kDialogCaption | kDialogSysMenu,

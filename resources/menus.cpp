@@ -63,6 +63,8 @@ constexpr MenuEntry kScriptViewMenu[] = {
     {1, 24351, "&Find...\tCtrl+F", 0},
     {1, 24352, "&Replace...\tCtrl+H", 0},
     {1, 24353, "&Next\tF3", 0},
+    {1, 0, nullptr, kSep},
+    {1, 300, "&Go to Line...\tCtrl+G", 0},
     {0, 0, nullptr, kSep},
     {0, 0, "&Render", kPop},
     {1, 23, "&Render with POVRay v2.2...", 0},

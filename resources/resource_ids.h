@@ -38,6 +38,17 @@ inline constexpr int kCmdResetView = 222;
 inline constexpr int kCmdFrameAll = 223;
 inline constexpr int kCmdDeleteField = 224;
 inline constexpr int kCmdDuplicateField = 225;
+// ---- Script view: Go to Line, caret place, render messages (block 300-339, 33300-33339)
+inline constexpr int kCmdGoToLine = 300;
+inline constexpr int kDialogGoToLine = 330;
+inline constexpr int kStrSearchWrappedToStart = 33300;
+inline constexpr int kStrSearchWrappedToEnd = 33301;
+inline constexpr int kStrCaretPlace = 33302;         // "%1", "%2": line and column
+inline constexpr int kStrGoToLineRange = 33303;      // "%1": the last line
+inline constexpr int kStrGoToLineBad = 33304;        // "%1": the last line
+inline constexpr int kStrRenderSaveFirst = 33305;    // "%1": the script
+inline constexpr int kStrRenderUnreadable = 33306;   // "%1": the script, "%2": why
+inline constexpr int kStrRenderSaveUntitled = 33307; // "%1": the script's title
 
 // ---- Standard commands ------------------------------------------------------------------
 inline constexpr int kCmdExit = 24310;

@@ -41,13 +41,14 @@ const StringEntry kStringTable[] = {
     {265, "Opens this recently used file"},
     {266, "Opens this recently used file"},
     {267, "Opens this recently used file"},
+    // Script view: Go to Line.
+    {300, "Moves the caret to a line of the script"},
     // Image view.
     {340, "Zoom and fit the picture"},
     {341, "Shows the picture larger"},
     {342, "Shows the picture smaller"},
     {343, "Shows the picture at its own size, one screen pixel for each picture pixel"},
     {344, "Scales the picture to fit its window, and keeps it fitted as the window changes"},
-
     {2000, "Access online help"},
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
@@ -171,6 +172,16 @@ const StringEntry kStringTable[] = {
             "the next start."},
     {33264, "The recovery copy of %s could not be opened. It was kept and will be offered "
             "again at the next start."},
+    // Script view: search wrap, caret place, Go to Line, Render.
+    {33300, "Find Next passed the end of the script and went on from the top."},
+    {33301, "Find Next passed the top of the script and went on from the end."},
+    {33302, "Ln %1, Col %2"},
+    {33303, "Line number (1 to %1):"},
+    {33304, "Type a line number from 1 to %1."},
+    {33305, "%1 has changes that are not saved.\n\nSave them before rendering? (No renders the "
+            "script as it was last saved.)"},
+    {33306, "The script %1 cannot be read for the render: %2"},
+    {33307, "%1 has not been saved yet. Save it before rendering?"},
     // Image view.
     {33340, "%1 x %2, %3 bits, %4%"},
     {33341, "It does not exist."},

@@ -226,13 +226,21 @@ void EditView::TakeDialogOptions() {
 }
 
 bool EditView::FindNext() {
-    const QTextCursor found = searcher_.Find(*document(), textCursor(), searchOptions);
+    const QTextCursor from = textCursor();
+    const QTextCursor found = searcher_.Find(*document(), from, searchOptions);
     if (found.isNull()) {
         ShowMessage(LoadString(kStrCannotFind).replace(QLatin1String("%s"), searchOptions.findWhat),
                     kMbOk | kMbIconInformation);
         return false;
     }
+    // A match that does not lie beyond the start in the search's direction was found by
+    // going round (the only match, the selection itself, included).
+    const bool wrapped = searchOptions.down ? found.selectionStart() < from.selectionEnd()
+                                            : found.selectionStart() >= from.selectionStart();
     setTextCursor(found);
+    if (wrapped) {
+        emit searchWrapped(searchOptions.down);
+    }
     return true;
 }
 

@@ -61,6 +61,11 @@ public:
     void CmEditReplace();
     void CmEditFindNext();
 
+signals:
+    // A find went on past the end of the text from the top (down), or past the top from
+    // the end (up).
+    void searchWrapped(bool down);
+
 private:
     void SetUpCommands();
     void LoadText();

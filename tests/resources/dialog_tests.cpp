@@ -26,6 +26,7 @@ TEST(Dialogs, EachExistsWithItsCaptionAndSize) {
         {5, "Field Modify", 107, 86, 12},
         {6, "Object View", 171, 133, 5},
         {200, "Export Mesh", 189, 99, 8},
+        {330, "Go to Line", 172, 46, 4},
         {22000, "Pebble Yard (v1.0a)", 169, 163, 6},
         {32599, "Printing", 160, 68, 4},
     };

@@ -201,7 +201,8 @@ TEST(Menus, ShortcutTextsFollowATab) {
                                                    "Zoom &In\tCtrl++",
                                                    "Zoom &Out\tCtrl+-",
                                                    "&Actual Size (1:1)\tCtrl+0",
-                                                   "&Fit to Window\tCtrl+Shift+F"}));
+                                                   "&Fit to Window\tCtrl+Shift+F",
+                                                   "&Go to Line...\tCtrl+G"}));
 }
 
 TEST(Menus, UnknownMenuIsNull) {
@@ -251,6 +252,7 @@ TEST(Accelerators, MainTableKeysParseAndReachTheirCommands) {
         {QKeySequence(Qt::Key_R), 8},
         {QKeySequence(Qt::Key_T), 7},
         {QKeySequence(Qt::Key_Z), 6},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), 300},
     };
     ASSERT_EQ(table->count, static_cast<int>(std::size(expected)));
     for (const Case& c : expected) {

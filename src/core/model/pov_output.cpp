@@ -22,6 +22,35 @@ bool ReportsError(std::string_view line) {
 
 } // namespace
 
+bool ReadPovErrorPlace(std::string_view line, PovErrorPlace& place) {
+    constexpr std::string_view kFile = "File '";
+    constexpr std::string_view kLine = "' line ";
+    if (line.substr(0, kFile.size()) != kFile) {
+        return false;
+    }
+    // The name may hold quotes of its own: the marker is the last "' line N:" that is
+    // followed by a number and a colon.
+    for (std::size_t at = line.rfind(kLine); at != std::string_view::npos && at >= kFile.size();
+         at = at == 0 ? std::string_view::npos : line.rfind(kLine, at - 1)) {
+        const std::size_t digits = at + kLine.size();
+        std::size_t end = digits;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') {
+            ++end;
+        }
+        long long number = 0;
+        if (end == digits || end >= line.size() || line[end] != ':' ||
+            !ParseInt(line.substr(digits, end - digits), number) || number < 1 ||
+            number > 2147483647LL) {
+            continue;
+        }
+        place.file = std::string(line.substr(kFile.size(), at - kFile.size()));
+        place.line = static_cast<int>(number);
+        place.text = std::string(Trim(line.substr(end + 1)));
+        return true;
+    }
+    return false;
+}
+
 void PovOutputReader::Add(std::string_view piece) {
     for (char c : piece) {
         if (c == '\n' || c == '\r') {
@@ -60,6 +89,17 @@ void PovOutputReader::TakeLine(std::string_view line) {
     const bool continuation = continueError && line.front() == ' ';
     if (error || continuation) {
         summary.failed = summary.failed || error;
+        PovErrorPlace place;
+        if (continuation) {
+            if (continuePlace && !summary.places.empty()) {
+                summary.places.back().text += std::string(line);
+            }
+        } else {
+            continuePlace = ReadPovErrorPlace(line, place);
+            if (continuePlace) {
+                summary.places.push_back(std::move(place));
+            }
+        }
         if (!summary.errors.empty()) {
             summary.errors += continuation ? "" : "\n";
         }
@@ -68,4 +108,5 @@ void PovOutputReader::TakeLine(std::string_view line) {
         return;
     }
     continueError = false;
+    continuePlace = false;
 }

@@ -7,6 +7,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+// An error POV-Ray tied to a place in a scene file: "File 'NAME' line N: ... Error: ...".
+struct PovErrorPlace {
+    std::string file; // as POV-Ray wrote it: relative to its working folder, or absolute
+    int line = 0;     // 1-based
+    std::string text; // what follows "line N: ", with its wrapped lines joined
+};
 
 struct PovOutputSummary {
     long long renderedPixels = -1; // from the last progress line; -1 before the first
@@ -16,7 +24,12 @@ struct PovOutputSummary {
     // The lines that report errors, each with the line that continues it, joined by
     // line breaks: for the message the user sees.
     std::string errors;
+    // The errors that name a file and line, in the order POV-Ray reported them.
+    std::vector<PovErrorPlace> places;
 };
+
+// Reads "File 'NAME' line N: TEXT" into place; false for any other line.
+bool ReadPovErrorPlace(std::string_view line, PovErrorPlace& place);
 
 class PovOutputReader {
 public:
@@ -31,5 +44,6 @@ private:
 
     std::string partial;
     bool continueError = false; // the previous line was an error cut by POV-Ray's wrapping
+    bool continuePlace = false; // ... and it named a place, whose text the next line goes on
     PovOutputSummary summary;
 };

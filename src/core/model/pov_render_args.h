@@ -1,6 +1,8 @@
 #pragma once
-// The argument list that renders an exported scene with POV-Ray into an uncompressed
-// Targa picture, for a program started without a shell.
+// The argument list that renders a scene with POV-Ray into an uncompressed Targa picture,
+// for a program started without a shell. POV-Ray splits an option at blanks and refuses
+// quotes, so the paths given here must be names the program chose itself (its private
+// render folder and fixed file names), never a name the user typed.
 //
 // File_Gamma=1.0 keeps POV-Ray 3.7 from gamma-encoding the picture, so that its colours
 // are the work view's (whose lit colours go to the screen as they are computed); the
@@ -9,7 +11,21 @@
 #include <string>
 #include <vector>
 
+// The scene file and the picture a render reads and writes inside its private folder.
+inline constexpr const char* kPovSceneFileName = "scene.pov";
+inline constexpr const char* kPovPictureFileName = "picture.tga";
+
 // quality: POV-Ray's +Q, 0 to 11 (clamped); antiAlias adds +A0.3.
 std::vector<std::string> PovRenderArguments(const std::string& scenePath,
                                             const std::string& picturePath, int width, int height,
                                             int quality, bool antiAlias);
+
+// The same for a user's own script: POV-Ray's own gamma handling, as a plain povray run
+// of that script gives.
+std::vector<std::string> PovScriptRenderArguments(const std::string& scenePath,
+                                                  const std::string& picturePath, int width,
+                                                  int height, int quality);
+
+// Whether path is safe on POV-Ray's command line: not empty, and only letters, digits
+// and "/._-" (no blank, quote, plus sign or anything POV-Ray reads as an option).
+bool IsPlainPovPath(const std::string& path);

@@ -77,6 +77,24 @@ QBPOVRenderDlg::QBPOVRenderDlg(QWidget* parent)
     }
 }
 
+bool QBPOVRenderDlg::ChosenSize(int& width, int& height) {
+    bool widthOk = false, heightOk = false;
+    const int w = QString::fromLatin1(povRenderXfer.widthText).trimmed().toInt(&widthOk);
+    const int h = QString::fromLatin1(povRenderXfer.heightText).trimmed().toInt(&heightOk);
+    if (!widthOk || !heightOk || w < 1 || h < 1 || w > kLargestPicture || h > kLargestPicture) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+QString QBPOVRenderDlg::SizeRangeText() {
+    return QStringLiteral("The width and height of the picture must be whole numbers from 1 "
+                          "to %1.")
+        .arg(kLargestPicture);
+}
+
 void QBPOVRenderDlg::SetupWindow() {
     TransferIntoControls();
     if (presetCombo == nullptr || qualityCombo == nullptr) {

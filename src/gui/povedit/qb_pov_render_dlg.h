@@ -41,6 +41,13 @@ public:
     void PresetChanged();
     void QualityChanged();
 
+    // The width and height in the transfer record, when both are whole numbers from 1 to
+    // kLargestPicture.
+    static bool ChosenSize(int& width, int& height);
+    // What to say when they are not.
+    static QString SizeRangeText();
+    static constexpr int kLargestPicture = 16000;
+
     // The selected preset and quality of the last run; they start at 0 and 9.
     static int presetIndex;
     static int qualityIndex;

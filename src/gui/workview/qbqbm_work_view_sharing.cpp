@@ -5,12 +5,11 @@
 #include "core/model/model_content.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
-#include "core/model/pov_render_args.h"
 #include "core/scene/pov_view_of_scene.h"
 #include "gui/dialogs/model_object_watcher.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/pov_render_job.h"
 #include "gui/povedit/qb_pov_render_dlg.h"
-#include "gui/workview/pov_raytrace_job.h"
 #include "gui/workview/qbqbm_work_view.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
@@ -24,8 +23,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <sstream>
@@ -35,8 +32,6 @@ namespace {
 
 using platform::FileDialogRequest;
 using platform::FileFilter;
-
-constexpr int kLargestPicture = 16000;
 
 QString AppName() {
     platform::Application* app = platform::Application::Current();
@@ -63,16 +58,6 @@ platform::DocTemplate* ScriptTemplate(platform::DocManager& manager) {
     return nullptr;
 }
 
-// The template that opens Targa pictures.
-platform::DocTemplate* PictureTemplate(platform::DocManager& manager) {
-    for (const auto& docTemplate : manager.Templates()) {
-        if (!docTemplate->IsHidden() && docTemplate->MatchesTitle(QStringLiteral("picture.tga"))) {
-            return docTemplate.get();
-        }
-    }
-    return nullptr;
-}
-
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -83,9 +68,9 @@ QString BaseNameOf(const QBQBMWorkView& view) {
     return title.isEmpty() ? QStringLiteral("model") : title;
 }
 
-// Writes the scene of what the view shows, for a picture of width x height, to path
-// (beside it first, then renamed into place). On failure message says why.
-bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height, QString& message) {
+// The scene of what the view shows, for a picture of width x height. On failure message
+// says why.
+bool MakeScene(QBQBMWorkView& view, int width, int height, std::string& bytes, QString& message) {
     LObjectList& objects = view.logic.objects;
     std::ostringstream text;
     const PovExportResult result =
@@ -94,8 +79,18 @@ bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height,
         message = QString::fromStdString(result.message);
         return false;
     }
+    bytes = text.str();
+    return true;
+}
+
+// Writes the scene to path (beside it first, then renamed into place). On failure message
+// says why.
+bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height, QString& message) {
+    std::string bytes;
+    if (!MakeScene(view, width, height, bytes, message)) {
+        return false;
+    }
     QSaveFile file(path);
-    const std::string bytes = text.str();
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
@@ -106,26 +101,8 @@ bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height,
     return true;
 }
 
-// Pictures of finished renders stay until the program ends: their image documents name
-// them.
-std::vector<std::shared_ptr<QTemporaryDir>>& KeptRenderFolders() {
-    static std::vector<std::shared_ptr<QTemporaryDir>> folders;
-    return folders;
-}
-
 bool RaytraceRunning(const QBQBMWorkView& view) {
-    return view.findChild<PovRaytraceJob*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
-}
-
-void ShowPicture(QBQBMWorkView& view, const QString& path) {
-    platform::DocManager* manager = Manager();
-    platform::DocTemplate* docTemplate = manager != nullptr ? PictureTemplate(*manager) : nullptr;
-    if (docTemplate == nullptr) {
-        Tell(view, QStringLiteral("The picture is in %1.").arg(QDir::toNativeSeparators(path)),
-             platform::kMbIconInformation);
-        return;
-    }
-    manager->CreateDoc(*docTemplate, path);
+    return view.findChild<PovRenderJob*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 } // namespace
@@ -192,12 +169,9 @@ bool Raytrace(QBQBMWorkView& view) {
     if (RaytraceRunning(view)) {
         return false;
     }
-    const QString povray = QStandardPaths::findExecutable(QStringLiteral("povray"));
+    const QString povray = FindPovray();
     if (povray.isEmpty()) {
-        Tell(view,
-             QStringLiteral("POV-Ray is not installed. Install it with your package manager "
-                            "(on Debian: apt install povray), then try again."),
-             platform::kMbIconInformation);
+        Tell(view, PovrayMissingText(), platform::kMbIconInformation);
         return false;
     }
     {
@@ -206,56 +180,39 @@ bool Raytrace(QBQBMWorkView& view) {
             return false;
         }
     }
-    bool widthOk = false, heightOk = false;
-    const int width = QString::fromLatin1(povRenderXfer.widthText).trimmed().toInt(&widthOk);
-    const int height = QString::fromLatin1(povRenderXfer.heightText).trimmed().toInt(&heightOk);
-    if (!widthOk || !heightOk || width < 1 || height < 1 || width > kLargestPicture ||
-        height > kLargestPicture) {
-        Tell(view,
-             QStringLiteral("The width and height of the picture must be whole numbers from 1 "
-                            "to %1.")
-                 .arg(kLargestPicture),
-             platform::kMbIconExclamation);
+    PovRenderRequest request;
+    if (!QBPOVRenderDlg::ChosenSize(request.width, request.height)) {
+        Tell(view, QBPOVRenderDlg::SizeRangeText(), platform::kMbIconExclamation);
         return false;
     }
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                  QStringLiteral("/pebble-raytrace-XXXXXX"));
-    if (!folder->isValid()) {
-        Tell(view, QStringLiteral("No folder for the render: %1").arg(folder->errorString()),
-             platform::kMbIconExclamation);
-        return false;
-    }
-    const QString name = BaseNameOf(view);
-    const QString scenePath = folder->filePath(name + QStringLiteral(".pov"));
-    const QString picturePath = folder->filePath(name + QStringLiteral(".tga"));
+    request.quality = QBPOVRenderDlg::qualityIndex;
+    request.subject = QStringLiteral("model");
+    request.pictureTitle = BaseNameOf(view) + QStringLiteral(".tga");
+    std::string scene;
     QString message;
-    if (!WriteScene(view, scenePath, width, height, message)) {
+    if (!MakeScene(view, request.width, request.height, scene, message)) {
         Tell(view, QStringLiteral("The model cannot be raytraced:\n%1").arg(message),
              platform::kMbIconExclamation);
         return false;
     }
-    QStringList arguments;
-    for (const std::string& argument :
-         PovRenderArguments(LocalPath(scenePath), LocalPath(picturePath), width, height,
-                            QBPOVRenderDlg::qualityIndex, false)) {
-        arguments << QFile::decodeName(QByteArray::fromStdString(argument));
+    request.scene = QByteArray::fromStdString(scene);
+    PovRenderJob* job = PovRenderJob::Start(&view, povray, request, message);
+    if (job == nullptr) {
+        Tell(view, message, platform::kMbIconExclamation);
+        return false;
     }
-    auto* job = new PovRaytraceJob(&view, povray, arguments, folder->path(), picturePath);
-    job->done = [viewPointer = QPointer<QBQBMWorkView>(&view),
-                 kept = std::shared_ptr<QTemporaryDir>(std::move(folder))](
-                    const PovRaytraceOutcome& outcome) mutable {
+    job->done = [viewPointer = QPointer<QBQBMWorkView>(&view)](const PovRenderOutcome& outcome) {
         if (viewPointer == nullptr) {
             return;
         }
         switch (outcome.kind) {
-        case PovRaytraceOutcome::Kind::Rendered:
-            KeptRenderFolders().push_back(kept);
-            ShowPicture(*viewPointer, outcome.picturePath);
+        case PovRenderOutcome::Kind::Rendered:
+            ShowRenderedPicture(viewPointer, outcome);
             break;
-        case PovRaytraceOutcome::Kind::Failed:
+        case PovRenderOutcome::Kind::Failed:
             Tell(*viewPointer, outcome.message, platform::kMbIconStop);
             break;
-        case PovRaytraceOutcome::Kind::Cancelled:
+        case PovRenderOutcome::Kind::Cancelled:
             break;
         }
     };

@@ -134,6 +134,22 @@ TEST(PovExport, RenderArgumentsAskForAnUncompressedTargaWithoutGammaEncoding) {
                                                "+Q11",           "-D",        "-P",    "+FT",
                                                "File_Gamma=1.0", "+A0.3"};
     EXPECT_EQ(args, expected);
+    // A user's own script renders with POV-Ray's own gamma handling.
+    const std::vector<std::string> script =
+        PovScriptRenderArguments("/tmp/p/scene.pov", "/tmp/p/picture.tga", 64, 48, 3);
+    const std::vector<std::string> expectedScript = {
+        "+I/tmp/p/scene.pov", "+O/tmp/p/picture.tga", "+W64", "+H48", "+Q3", "-D", "-P", "+FT"};
+    EXPECT_EQ(script, expectedScript);
+}
+
+TEST(PovExport, OnlyPlainPathsMayGoOnPovRaysCommandLine) {
+    for (const char* plain : {"/tmp/pebble-render-aB3xYz/scene.pov", "scene.pov", "a_b.c-d"}) {
+        EXPECT_TRUE(IsPlainPovPath(plain)) << plain;
+    }
+    for (const char* odd : {"", "/tmp/my model/scene.pov", "/tmp/it's.pov", "x+L..", "-D",
+                            "/tmp/\xc3\xbcn.pov", "a\"b", "a;b", "a=b"}) {
+        EXPECT_FALSE(IsPlainPovPath(odd)) << odd;
+    }
 }
 
 } // namespace

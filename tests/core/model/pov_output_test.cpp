@@ -38,6 +38,51 @@ TEST(PovOutput, ParseErrorsAreCollectedWithTheirWrappedLines) {
                         "Render failed");
 }
 
+TEST(PovOutput, ErrorsWithAPlaceGiveTheirFileLineAndWholeText) {
+    PovOutputReader reader;
+    // POV-Ray 3.7's text for an error in an included file, a warning before it.
+    reader.Add("File 'inc/bad.inc' line 2: Parse Warning: Pigment type unspecified or not 1st\n"
+               " item.\n"
+               "File 'inc/bad.inc' line 2: Parse Error: No matching } in 'pigment', undeclared\n"
+               " identifier 'colr' found instead\n"
+               "Fatal error in parser: Cannot parse input.\nRender failed\n");
+    const std::vector<PovErrorPlace>& places = reader.Summary().places;
+    ASSERT_EQ(places.size(), 1u) << "warnings name no place to go to";
+    EXPECT_EQ(places[0].file, "inc/bad.inc");
+    EXPECT_EQ(places[0].line, 2);
+    EXPECT_EQ(
+        places[0].text,
+        "Parse Error: No matching } in 'pigment', undeclared identifier 'colr' found instead");
+}
+
+TEST(PovOutput, ThePlaceOfAnErrorLineIsReadWhateverTheFileIsCalled) {
+    struct Case {
+        const char* line;
+        bool read;
+        const char* file;
+        int number;
+    };
+    const Case cases[] = {
+        {"File '/tmp/a b/scene.pov' line 12: Parse Error: x", true, "/tmp/a b/scene.pov", 12},
+        {"File 'it's.pov' line 3: Parse Error: x", true, "it's.pov", 3},
+        {"File 'odd' line 9.pov' line 4: Parse Error: x", true, "odd' line 9.pov", 4},
+        {"File 'x.pov' line 0: Parse Error: x", false, "", 0},
+        {"File 'x.pov' line 99999999999: Parse Error", false, "", 0},
+        {"File 'x.pov' line : Parse Error", false, "", 0},
+        {"Parse Error: Cannot open input file.", false, "", 0},
+        {"File 'x.pov", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        PovErrorPlace place;
+        EXPECT_EQ(ReadPovErrorPlace(c.line, place), c.read) << c.line;
+        if (c.read) {
+            EXPECT_EQ(place.file, c.file) << c.line;
+            EXPECT_EQ(place.line, c.number) << c.line;
+            EXPECT_EQ(place.text, "Parse Error: x") << c.line;
+        }
+    }
+}
+
 TEST(PovOutput, MissingInputIsAFailureThoughPovRayExitsWithZero) {
     PovOutputReader reader;
     reader.Add("Parse Error: Cannot open input file.\nFatal error in parser: Cannot parse "

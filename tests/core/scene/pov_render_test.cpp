@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -240,7 +242,42 @@ TEST(PovRender, ErrorsPovRayReportsAreReadFromItsOutput) {
     EXPECT_TRUE(output.Summary().failed);
     EXPECT_NE(output.Summary().errors.find("line 2: Parse Error"), std::string::npos)
         << output.Summary().errors;
+    ASSERT_FALSE(output.Summary().places.empty()) << output.Summary().errors;
+    const std::string& file = output.Summary().places[0].file;
+    EXPECT_EQ(file.substr(file.rfind('/') + 1), "pebble_pov_broken.pov") << file;
+    EXPECT_EQ(output.Summary().places[0].line, 2);
     EXPECT_NE(access(picturePath.c_str(), F_OK), 0) << "no picture for a scene that failed";
+}
+
+TEST(PovRender, AnErrorInAnIncludedFileIsPlacedInThatFileRelativeToTheWorkingFolder) {
+    const std::string povray = FindOnPath("povray");
+    if (povray.empty()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    const std::string folder = ::testing::TempDir() + "/pebble_pov_include";
+    mkdir(folder.c_str(), 0700);
+    mkdir((folder + "/parts").c_str(), 0700);
+    {
+        std::ofstream inc(folder + "/parts/bad.inc");
+        inc << "#declare A = 1;\n\n\nbox { 0, 1 pigment { colr rgb 1 } }\n";
+        std::ofstream scene(folder + "/scene.pov");
+        scene << "camera { location <0, 0, -5> }\n#include \"parts/bad.inc\"\n";
+    }
+    const std::string log = folder + "/run.log";
+    RunProgram(povray,
+               PovScriptRenderArguments(folder + "/scene.pov", folder + "/out.tga", 40, 30, 9),
+               folder, log);
+    std::ifstream logIn(log);
+    PovOutputReader output;
+    output.Add(std::string((std::istreambuf_iterator<char>(logIn)), {}));
+    output.Finish();
+    EXPECT_TRUE(output.Summary().failed);
+    ASSERT_FALSE(output.Summary().places.empty()) << output.Summary().errors;
+    EXPECT_EQ(output.Summary().places[0].file, "parts/bad.inc");
+    EXPECT_EQ(output.Summary().places[0].line, 4);
+    EXPECT_NE(output.Summary().places[0].text.find("Parse Error"), std::string::npos);
+    EXPECT_NE(output.Summary().places[0].text.find("colr"), std::string::npos)
+        << "the wrapped part is joined: " << output.Summary().places[0].text;
 }
 
 } // namespace

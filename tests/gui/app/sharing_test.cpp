@@ -10,8 +10,8 @@
 #include "gui/app/qb_mdi_client.h"
 #include "gui/imageview/qb_image_view.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/pov_render_job.h"
 #include "gui/povedit/qb_pov_edit_view.h"
-#include "gui/workview/pov_raytrace_job.h"
 #include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
@@ -121,8 +121,8 @@ struct SharingApp : StartedApp {
             dialog.ControlAs<QPushButton>(platform::kIdOk)->click();
         });
     }
-    PovRaytraceJob* Job() const {
-        return View().findChild<PovRaytraceJob*>(QString(), Qt::FindDirectChildrenOnly);
+    PovRenderJob* Job() const {
+        return View().findChild<PovRenderJob*>(QString(), Qt::FindDirectChildrenOnly);
     }
     // Runs the event loop until the raytrace of the work view has ended (a guard of one
     // minute against a run that never ends).
@@ -269,6 +269,15 @@ TEST(Sharing, RaytracedPictureOpensInAnImageViewAndMatchesTheWorkView) {
     EXPECT_LT(modelPixels, total * 9 / 10);
     EXPECT_GE(agree, total * 97 / 100) << agree << " of " << total << " pixels agree";
     EXPECT_LT(mirroredAgree, total * 95 / 100) << "the turn of the model is in the picture";
+
+    // The picture lives in the render's private folder, which goes with its view.
+    const QFileInfo picture(image->GetDocument().GetDocPath());
+    EXPECT_EQ(picture.fileName(), QStringLiteral("picture.tga"));
+    const QString folder = picture.absolutePath();
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(s.Manager().CloseDocument(image->GetDocument()));
+    Flush();
+    EXPECT_FALSE(QFileInfo(folder).exists());
 }
 
 TEST(Sharing, ErrorsPovrayReportsAreShownEvenWhenItExitsWithZero) {
@@ -306,7 +315,7 @@ TEST(Sharing, CancelEndsTheRenderAndShowsNothing) {
     const SearchPath fake(s.binDir.path());
     s.AnswerRenderDialog(40, 30);
     s.Command(res::kCmdRaytrace);
-    PovRaytraceJob* job = s.Job();
+    PovRenderJob* job = s.Job();
     ASSERT_NE(job, nullptr);
     QElapsedTimer guard;
     guard.start();

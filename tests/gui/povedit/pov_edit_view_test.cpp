@@ -9,6 +9,7 @@
 #include "platform/accelerator_table.h"
 #include "platform/command_ids.h"
 #include "platform/control_bar.h"
+#include "platform/dialog.h"
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
@@ -18,18 +19,34 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// Acts on the next modal dialog once it shows, from inside its event loop.
+void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(1);
+}
 
 struct Message {
     QString text;
@@ -108,7 +125,10 @@ TEST_F(PovEditViewTest, ViewNameSelectsTheScriptMenu) {
     EXPECT_STREQ(MakeView(QString()).GetViewName(), "0 - POVEditView");
 }
 
-TEST_F(PovEditViewTest, RenderShowsTheDisabledMessageOnlyAfterRenderEveryTime) {
+TEST_F(PovEditViewTest, WithoutPovrayRenderShowsTheDisabledMessageAndHowToInstallIt) {
+    QTemporaryDir emptyBin;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
     MakeView(QStringLiteral("sphere { 0, 1 }"));
     PressInNextDialog(platform::kIdCancel);
     ASSERT_TRUE(platform::RouteCommand({view.get()}, res::kCmdRenderPovray));
@@ -118,12 +138,15 @@ TEST_F(PovEditViewTest, RenderShowsTheDisabledMessageOnlyAfterRenderEveryTime) {
         view->RenderScript();
         ASSERT_EQ(messages.size(), std::size_t(run + 1));
         EXPECT_EQ(messages.back().caption, QStringLiteral("POVRay v2.2 Disabled"));
-        EXPECT_EQ(messages.back().text,
-                  QStringLiteral("Sorry, Our gorgeous POVRay Multithreader/in Window Renderer is "
-                                 "disabled, the POVRay Team won't let us include it!"));
+        EXPECT_TRUE(messages.back().text.startsWith(
+            QStringLiteral("Sorry, Our gorgeous POVRay Multithreader/in Window Renderer is "
+                           "disabled, the POVRay Team won't let us include it!\n\n")));
+        EXPECT_TRUE(messages.back().text.contains(QStringLiteral("apt install povray")));
         EXPECT_EQ(messages.back().flags, unsigned(platform::kMbOk | platform::kMbIconStop));
     }
+    EXPECT_EQ(view->RenderJob(), nullptr);
     EXPECT_EQ(view->toPlainText(), QStringLiteral("sphere { 0, 1 }"));
+    qputenv("PATH", savedPath);
 }
 
 class BlankView : public platform::WindowView {
@@ -197,6 +220,10 @@ TEST_F(PovEditViewTest, FrameAcceleratorsReachTheScriptView) {
     EXPECT_FALSE(press(Qt::Key_Delete, Qt::NoModifier)) << "without one the key is the editor's";
     EXPECT_TRUE(press(Qt::Key_Backspace, Qt::AltModifier)) << "Undo";
     EXPECT_EQ(scriptView->toPlainText(), QStringLiteral("box box box"));
+    WhenDialogOpens([](platform::Dialog& dialog) {
+        dialog.ControlAs<QPushButton>(platform::kIdCancel)->click();
+    });
+    EXPECT_TRUE(press(Qt::Key_G, Qt::ControlModifier));
     EXPECT_TRUE(press(Qt::Key_Delete, Qt::ControlModifier)) << "Clear All";
     EXPECT_TRUE(scriptView->toPlainText().isEmpty());
     delete child;
