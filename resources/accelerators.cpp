@@ -46,7 +46,7 @@ constexpr AcceleratorEntry kMainAccelerators[] = {
     {"R", 8},                // Rotate Tool
     {"T", 7},                // Translate Tool
     {"Z", 6},                // Sizer Tool
-    {"Ctrl+G", 300},          // Go to Line
+    {"Ctrl+G", 300},         // Go to Line
 };
 
 } // namespace

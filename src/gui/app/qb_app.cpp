@@ -8,8 +8,8 @@
 
 #include "core/model/message_hook.h"
 #include "gui/modeldoc/qbm_document.h"
-#include "gui/povedit/qb_pov_render_dlg.h"
 #include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
 #include "platform/control_bar.h"
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"

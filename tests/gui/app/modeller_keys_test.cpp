@@ -330,7 +330,8 @@ TEST(ModellerKeys, StatusBarShowsTheSelectedFieldOfTheActiveWorkView) {
     QBPOVEditView& script = s.OpenScript("");
     s.Activate(script);
     s.app->IdleAction();
-    EXPECT_EQ(s.app->statusBar->ViewText(), "") << "another kind of view is active";
+    EXPECT_EQ(s.app->statusBar->ViewText(), script.StatusText())
+        << "another kind of view is active: the pane shows its text, not the field";
 }
 
 TEST(ModellerKeys, NewWindowShowsEveryEditOfTheModelAtOnce) {
