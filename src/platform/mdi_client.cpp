@@ -1,7 +1,11 @@
 #include "platform/mdi_client.h"
 
 #include "platform/command_ids.h"
+#include "platform/document.h"
 #include "platform/mdi_child.h"
+#include "platform/view.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -10,7 +14,7 @@ MdiClient::MdiClient(QWidget* parent) : QMdiArea(parent) {
     OnCommand(kCmCascadeChildren, [this] { cascadeSubWindows(); });
     OnCommand(kCmTileChildren, [this] { tileSubWindows(); });
     OnCommand(kCmArrangeIcons, [this] { ArrangeIcons(); });
-    OnCommand(kCmCloseChildren, [this] { closeAllSubWindows(); });
+    OnCommand(kCmCloseChildren, [this] { CloseAll(); });
     auto needsChild = [this](CommandEnabler& e) { e.Enable(!children_.empty()); };
     for (int id : {kCmCascadeChildren, kCmTileChildren, kCmArrangeIcons, kCmCloseChildren}) {
         OnCommandEnable(id, needsChild);
@@ -38,6 +42,30 @@ void MdiClient::ArrangeIcons() {
             x += size.width();
         }
     }
+}
+
+bool MdiClient::CloseAll() {
+    std::vector<Document*> asked;
+    for (MdiChild* child : children_) {
+        View* view = child->GetView();
+        if (view == nullptr || child->IsClosed()) {
+            continue;
+        }
+        Document* document = &view->GetDocument();
+        if (std::find(asked.begin(), asked.end(), document) != asked.end()) {
+            continue;
+        }
+        if (!document->CanClose()) {
+            return false;
+        }
+        asked.push_back(document);
+    }
+    // Frames leave the list as they are deleted; walk over a copy.
+    const std::vector<MdiChild*> frames = children_;
+    for (MdiChild* child : frames) {
+        child->CloseAsked();
+    }
+    return true;
 }
 
 void MdiClient::AddChild(MdiChild* child) {
