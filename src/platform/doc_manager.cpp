@@ -249,7 +249,14 @@ void DocManager::CmFileSaveAs() {
         if (path.isEmpty()) {
             return;
         }
+        const QString previous = document->GetDocPath();
         document->SetDocPath(path);
+        // The new file does not hold the document: it keeps the name it had, so that a
+        // later Save does not go to a file that never received it.
+        if (!document->Commit(true) && document->GetDocPath() == path) {
+            document->SetDocPath(previous);
+        }
+        return;
     }
     document->Commit(true);
 }

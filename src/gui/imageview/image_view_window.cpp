@@ -5,6 +5,7 @@
 #include "gui/imageview/image_display.h"
 #include "gui/imageview/wait_cursor.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 
@@ -50,5 +51,6 @@ bool ImageViewWindow::SaveAsBitmap() {
     // The writer shares the displayed record: no pixels are copied and the picture stays.
     BMPImage writer;
     writer.ShareData(*image);
-    return writer.Write(NativePath(fileName)) != 0;
+    return platform::SaveFile(
+        fileName, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; });
 }

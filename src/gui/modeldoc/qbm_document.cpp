@@ -1,17 +1,19 @@
 #include "gui/modeldoc/qbm_document.h"
 
-#include "gui/dialogs/model_object_watcher.h"
 #include "core/model/model_file_io.h"
+#include "gui/dialogs/model_object_watcher.h"
 #include "platform/application.h"
 #include "platform/doc_manager.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
 #include "resources/resource_ids.h"
 
 #include <QFile>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -100,7 +102,19 @@ bool QBMDocument::Commit(bool force) {
         }
         SetDocPath(chosen);
     }
-    const ModelFileResult result = WriteModelFile(LocalPath(GetDocPath()), objects);
+    ModelFileResult result;
+    QString saveError;
+    const bool saved = platform::SaveFile(
+        GetDocPath(),
+        [this, &result](std::ostream& out) {
+            result = WriteModel(out, objects);
+            return result.ok;
+        },
+        &saveError);
+    if (!saved && result.ok) {
+        result.ok = false;
+        result.message = saveError.toStdString();
+    }
     if (!result.ok) {
         Report(FileMessage(res::kStrUnableWrite, GetDocPath(), result));
         // The model is not in the new file: the document keeps the name it had.

@@ -1,29 +1,29 @@
 #include "gui/workview/qbqbm_work_view_sharing.h"
 
-#include "gui/dialogs/model_object_watcher.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/dxf_import.h"
 #include "core/model/mesh.h"
 #include "core/model/model_content.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
 #include "core/model/pov_render_args.h"
+#include "core/scene/pov_view_of_scene.h"
+#include "gui/dialogs/model_object_watcher.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/povedit/qb_pov_render_dlg.h"
+#include "gui/workview/pov_raytrace_job.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/doc_manager.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "gui/povedit/qb_pov_render_dlg.h"
+#include "platform/save_file.h"
 #include "resources/resource_ids.h"
-#include "gui/workview/pov_raytrace_job.h"
-#include "gui/workview/qbqbm_work_view.h"
-#include "core/scene/pov_view_of_scene.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -94,16 +94,9 @@ bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height,
         message = QString::fromStdString(result.message);
         return false;
     }
-    QSaveFile file(path);
     const std::string bytes = text.str();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        message = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                              &message);
 }
 
 // Pictures of finished renders stay until the program ends: their image documents name

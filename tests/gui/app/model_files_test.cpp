@@ -13,7 +13,12 @@
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
 
+#include "core/model/model_file_io.h"
+
 #include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -216,4 +221,34 @@ TEST(ModelFiles, ClosingBothFramesOfAModifiedModelAtOnceAsks) {
     Flush();
     EXPECT_EQ(s.Manager().Documents().size(), 1u);
     EXPECT_EQ(s.app->mdiClient->Children().size(), 1u) << "the asked frame stays";
+}
+
+// Saving a model replaces what a link points to and keeps the file's permissions, as
+// saving a script does.
+TEST(ModelFiles, SavingKeepsPermissionsAndWritesThroughALink) {
+    ModelApp s;
+    const QString real = s.workDir.filePath("real.qmd");
+    const QString link = s.workDir.filePath("link.qmd");
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PebbleYardModel 1\nobjects 0\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    s.openAnswer = {true, link, 0};
+    s.Command(platform::kCmFileOpen);
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    QBMDocument& model = s.Model(1);
+    s.AddTwoBlobs(model);
+    s.Command(platform::kCmFileSave);
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_FALSE(model.IsDirty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(real.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    LObjectList reread;
+    ASSERT_TRUE(ReadModelFile(real.toStdString(), reread).ok);
+    EXPECT_EQ(reread.Count(), model.Objects().Count());
 }
