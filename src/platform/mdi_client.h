@@ -23,6 +23,8 @@ public:
     const std::vector<MdiChild*>& Children() const { return children_; }
     // The active child frame, also while the main window itself is not active.
     MdiChild* ActiveChild() const;
+    // Cascade: the open frames overlap down and to the right, each at a usable size.
+    void Cascade();
     void ArrangeIcons();
     // Close All: asks every document shown in a frame once, in frame order, whether it
     // may close (a modified one prompts to save); a refusal (Cancel) ends the command

@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include "platform/command_ids.h"
+
 #include "platform/control_bar.h"
 #include "platform/menu_builder.h"
 #include "platform/status_bar.h"
@@ -217,4 +219,30 @@ TEST(MdiFrame, NewChildrenStayInsideTheClientArea) {
         platform::MdiChild* child = f.AddChild("1 - QBMWorkView", 32583, 4);
         EXPECT_TRUE(area.contains(child->geometry())) << "its caption and close box in reach";
     }
+}
+
+// Cascade steps the frames down and right at a usable size (not title-bar stubs), the
+// active one on top, all inside the client area.
+TEST(MdiFrame, CascadeKeepsFramesAtAUsableSize) {
+    FrameFixture f;
+    std::vector<platform::MdiChild*> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(f.AddChild("1 - QBMWorkView", 32583, 4));
+    }
+    f.client->setActiveSubWindow(children[0]);
+    QCoreApplication::processEvents();
+    f.frame->ExecuteCommand(platform::kCmCascadeChildren);
+    QCoreApplication::processEvents();
+    const QSize area = f.client->viewport()->size();
+    const QRect area0(QPoint(0, 0), area);
+    for (platform::MdiChild* child : children) {
+        EXPECT_GE(child->width(), area.width() / 2);
+        EXPECT_GE(child->height(), area.height() / 2);
+        EXPECT_TRUE(area0.contains(child->geometry()));
+    }
+    EXPECT_EQ(children[1]->pos(), QPoint(0, 0));
+    EXPECT_GT(children[2]->x(), children[1]->x());
+    EXPECT_GT(children[2]->y(), children[1]->y());
+    EXPECT_GT(children[0]->y(), children[2]->y()) << "the active frame last, on top";
+    EXPECT_EQ(f.client->ActiveChild(), children[0]);
 }

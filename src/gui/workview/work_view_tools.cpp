@@ -1,9 +1,9 @@
 #include "gui/workview/work_view_tools.h"
 
-#include "gui/dialogs/transfer_records.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
 #include "core/model/object_list.h"
+#include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_logic.h"
 
 #include <cmath>
