@@ -1,11 +1,11 @@
 #include "gui/dialogs/qb_object_view_dlg.h"
 
+#include "core/model/object_list.h"
 #include "gui/dialogs/model_edit_sink.h"
 #include "gui/dialogs/model_object_watcher.h"
 #include "gui/dialogs/shaded_look.h"
 #include "gui/dialogs/tab_stop_delegate.h"
 #include "gui/dialogs/transfer_records.h"
-#include "core/model/object_list.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/view.h"
@@ -105,6 +105,17 @@ void QBObjectViewDlg::RefreshList() {
         listBox->addItem(QString::fromStdString(line));
     }
     listBox->setCurrentRow(0);
+}
+
+void QBObjectViewDlg::RefreshKeepingSelection() {
+    if (listBox == nullptr) {
+        return;
+    }
+    const int line = listBox->currentRow();
+    RefreshList();
+    if (line > 0 && line < listBox->count()) {
+        listBox->setCurrentRow(line);
+    }
 }
 
 int QBObjectViewDlg::SelectedLine() const {

@@ -23,6 +23,8 @@ public:
 
     // Rebuilds the lines from the document and selects the first.
     void RefreshList();
+    // The same after an edit elsewhere, keeping the selected line where it still exists.
+    void RefreshKeepingSelection();
     // Destroys the object of the selected line; nothing without a selection.
     void DeleteSelected();
     // Shows a hidden object or hides a shown one, keeping its line selected.

@@ -25,5 +25,5 @@ QString QBView::Caption() const {
 }
 
 void QBView::ObjectsChanged() {
-    dialog->RefreshList();
+    dialog->RefreshKeepingSelection();
 }

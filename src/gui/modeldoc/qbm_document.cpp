@@ -135,6 +135,10 @@ bool QBMDocument::ModelEdited(ModelContent before) {
         return false;
     }
     SetDirty(true);
+    // Every view shows the edit at once, whichever window made it: a blob hidden in an
+    // object list leaves the work view, a field added or dragged in the work view shows
+    // in the object list.
+    ForEachWatcher(*this, [](ModelObjectWatcher& watcher) { watcher.ObjectsChanged(); });
     return true;
 }
 

@@ -1,12 +1,13 @@
 // The work view widget's tools and commands: check marks, cursors, mouse events, the
 // real dialogs and the object list frames.
 
-#include "gui/dialogs/qb_object_view_dlg.h"
 #include "core/model/blob.h"
-#include "gui/modeldoc/qb_view.h"
-#include "gui/modeldoc/qbm_document.h"
 #include "core/model/field.h"
 #include "core/model/model_undo.h"
+#include "gui/dialogs/qb_object_view_dlg.h"
+#include "gui/modeldoc/qb_view.h"
+#include "gui/modeldoc/qbm_document.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/command_target.h"
@@ -14,7 +15,6 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -388,5 +388,29 @@ TEST(WorkViewObjectList, DeleteShowAndHideMarkTheModelAndUndoInTurnRefreshingThe
     EXPECT_EQ(document.Objects().Count(), 0) << "that edit started from an empty model";
     EXPECT_EQ(lines.count(), 0);
     EXPECT_FALSE(platform::QueryCommand({view.get()}, platform::kCmEditUndo).enabled);
+    delete list->GetWindow();
+}
+
+// An object list beside the work view: Hide there draws the view again at once, and Add
+// Field here shows in the list at once (the blob's field count).
+TEST_F(WidgetFixture, AnObjectListAndTheViewFollowEachOthersEdits) {
+    auto* list = new QBView(document);
+    list->Dialog().show();
+    QCoreApplication::processEvents();
+    QListWidget& lines = *list->Dialog().listBox;
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_TRUE(lines.item(0)->text().startsWith(QStringLiteral("Blob\t5(F)")));
+
+    WhenDialogOpens([](platform::Dialog& dialog) { Press(dialog, 1); });
+    Route(104);
+    ASSERT_EQ(Blob(0).FieldCount(), 6);
+    EXPECT_TRUE(lines.item(0)->text().startsWith(QStringLiteral("Blob\t6(F)")))
+        << lines.item(0)->text().toStdString();
+
+    const int renders = view->RenderCount();
+    list->Dialog().ToggleSelectedShown();
+    ASSERT_EQ(Blob(0).IsShown(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->RenderCount(), renders) << "the hidden blob leaves the view at once";
     delete list->GetWindow();
 }
