@@ -13,6 +13,7 @@
 
 class QBMDIClient;
 class QKeyEvent;
+class QMenu;
 namespace platform {
 class ControlBar;
 class Printer;
@@ -62,6 +63,8 @@ private:
     void StartContextHelp();
     void EndContextHelp(bool releaseCursor);
     bool FilterKey(QObject* receiver, QKeyEvent& event);
+    // F1 over an open menu: closes the menus and shows the highlighted item's topic.
+    void ShowMenuItemHelp(QMenu& menu);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;

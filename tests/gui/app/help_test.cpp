@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,27 @@ TEST(ContextHelp, F1OverAnOpenMenuShowsTheHighlightedItemsTopic) {
     EXPECT_EQ(s.app->Help().CurrentPage(), ":/help/24310.html");
     EXPECT_TRUE(s.Frame().isVisible()) << "Exit did not run";
     file->close();
+}
+
+// As a user meets it: the key goes to the menu's window first, the item may be grayed,
+// and the menu closes once the topic shows.
+TEST(ContextHelp, F1ThroughTheMenusWindowShowsAGrayedItemsTopicAndClosesTheMenu) {
+    StartedApp s;
+    QAction* save = platform::FindCommandItem(s.Frame().menuBar(), 24333);
+    auto* file = qobject_cast<QMenu*>(save->parent());
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(10, 10));
+    Flush();
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    s.Frame().UpdateMenu(file);
+    ASSERT_FALSE(save->isEnabled()) << "nothing to save yet";
+    file->setActiveAction(save);
+    ASSERT_NE(file->windowHandle(), nullptr);
+    Key(file->windowHandle(), Qt::Key_F1);
+    Flush();
+    EXPECT_EQ(s.app->Help().CurrentPage(), ":/help/24333.html");
+    EXPECT_FALSE(file->isVisible()) << "the menu closes";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(Help, F1ShowsContentsAndOnlyHelpMenuHelpIsClosedOnExit) {
