@@ -7,6 +7,7 @@
 #include "platform/status_bar.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -245,4 +246,31 @@ TEST(MdiFrame, CascadeKeepsFramesAtAUsableSize) {
     EXPECT_GT(children[2]->y(), children[1]->y());
     EXPECT_GT(children[0]->y(), children[2]->y()) << "the active frame last, on top";
     EXPECT_EQ(f.client->ActiveChild(), children[0]);
+}
+
+// Escape out of the menu bar (the bar loses the keyboard) or the pointer leaving it with
+// no menu open ends the menu: the popup's hint goes.
+TEST(MdiFrame, LeavingTheMenuBarClearsTheHint) {
+    FrameFixture f;
+    auto* status = new platform::StatusBar({platform::StatusMode::CapsLock}, 10, f.frame.get());
+    f.frame->InsertStatusBar(status);
+    QAction* window = nullptr;
+    for (QAction* top : f.frame->menuBar()->actions()) {
+        if (top->text() == "&Window") {
+            window = top;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    for (const QEvent::Type leaving : {QEvent::FocusOut, QEvent::Leave}) {
+        emit f.frame->menuBar()->hovered(window);
+        ASSERT_EQ(status->HintText(), "Window arrangement and selection");
+        if (leaving == QEvent::FocusOut) {
+            QFocusEvent event(QEvent::FocusOut, Qt::MenuBarFocusReason);
+            QCoreApplication::sendEvent(f.frame->menuBar(), &event);
+        } else {
+            QEvent event(QEvent::Leave);
+            QCoreApplication::sendEvent(f.frame->menuBar(), &event);
+        }
+        EXPECT_EQ(status->HintText(), "") << leaving;
+    }
 }
