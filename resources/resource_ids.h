@@ -135,6 +135,9 @@ inline constexpr int kStrUnableWrite = 32553;  // "%s": the file
 inline constexpr int kStrFileChanged = 32554;  // "%s": the file; save-before-close question
 inline constexpr int kStrReplaceAll = 32584;   // "%d": replacements made by Replace All
 
+// Opening documents: "%s" is the path of a folder, device, FIFO or socket.
+inline constexpr int kStrNotPlainFile = 33380;
+
 // Printing.
 inline constexpr int kStrPrintOn = 32590;
 inline constexpr int kStrPrintErrorTemplate = 32591; // "'%s' not printed. %s."

@@ -123,6 +123,9 @@ const StringEntry kStringTable[] = {
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
 
+    // Opening documents.
+    {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
+
     // System menu hints.
     {61440, "Changes the size of the window"},
     {61456, "Moves the window"},

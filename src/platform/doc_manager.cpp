@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
 #include "platform/view.h"
+#include "resources/resource_ids.h"
 
 #include <QFileInfo>
 
@@ -77,6 +78,15 @@ DocTemplate* DocManager::MatchTemplate(const QString& path) const {
 }
 
 Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags) {
+    // Reading a FIFO waits for a writer, a device may never end: only plain files (or
+    // names not yet taken, for a new model) become documents.
+    if ((flags & kDtNewDocument) == 0 && !path.isEmpty()) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile()) {
+            Report(LoadString(res::kStrNotPlainFile).replace(QLatin1String("%s"), path));
+            return nullptr;
+        }
+    }
     std::unique_ptr<Document> owned = docTemplate.MakeDocument();
     if (!owned) {
         return nullptr;
