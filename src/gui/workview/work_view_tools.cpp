@@ -414,17 +414,14 @@ void WorkViewTools::AddBlob() {
     if (host.RunFieldModifyDialog(*field)) {
         ModelContent before = ModelContent::Take(logic.objects);
         auto blob = std::make_unique<LBlob>(kNewBlobThreshold);
-        if (logic.volumeConfirmed) {
+        // The model's own parameters (an undo may have put back older ones than the
+        // dialog last set); with no blob left, the dialog's.
+        if (const LBlob* model = FirstBlob(logic.objects)) {
+            blob->SetParameters(model->decompose, model->cellSize, model->bounds, model->start[0],
+                                model->start[1], model->start[2]);
+        } else if (logic.volumeConfirmed) {
             blob->SetParameters(logic.specialCaseDecomp, logic.detailLevel, kVolumeBounds, 0.0f,
                                 0.0f, 0.0f);
-        } else {
-            for (int i = 0; i < logic.objects.Count(); ++i) {
-                if (const auto* model = dynamic_cast<const LBlob*>(logic.objects.At(i))) {
-                    blob->SetParameters(model->decompose, model->cellSize, model->bounds,
-                                        model->start[0], model->start[1], model->start[2]);
-                    break;
-                }
-            }
         }
         blob->AddField(std::move(field));
         logic.objects.Add(std::move(blob));

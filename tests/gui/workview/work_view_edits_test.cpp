@@ -166,7 +166,7 @@ TEST_F(ToolTest, AddBlobToAModelWithoutBlobsTakesABlobsOwnDefaults) {
 }
 
 // After an undo of a Volume Options change the dialog shows the model's values again,
-// and OK without a change leaves the model as the undo left it.
+// OK without a change leaves the model as the undo left it, and Add Blob takes them too.
 TEST_F(ToolTest, VolumeDialogAfterAnUndoShowsTheModelsValues) {
     UseTwoFieldBlob();
     const float original = BlobAt(0).cellSize;
@@ -192,4 +192,16 @@ TEST_F(ToolTest, VolumeDialogAfterAnUndoShowsTheModelsValues) {
     EXPECT_EQ(decompose, 0u);
     EXPECT_EQ(BlobAt(0).cellSize, original) << "OK re-applies nothing";
     EXPECT_EQ(BlobAt(0).decompose, 0);
+
+    // A blob added after another undo takes the model's values, not the undone ones.
+    host.volumeDialog = [] {
+        SetTransferText(tessellateParamsXfer.detailLevel, "0.2");
+        return true;
+    };
+    tools.VolumeOptions();
+    ASSERT_TRUE(host.history.Undo(objects));
+    host.fieldDialog = [](LField&) { return true; };
+    tools.AddBlob();
+    ASSERT_EQ(objects.Count(), 2);
+    EXPECT_EQ(BlobAt(1).cellSize, original);
 }
