@@ -191,6 +191,8 @@ const StringEntry kStringTable[] = {
     {33345, "There is not enough memory to show it."},
     {33346, "BMP picture"},
     {33347, "PNG picture"},
+    // Opening documents.
+    {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

@@ -9,6 +9,7 @@
 #include "platform/mdi_frame.h"
 #include "platform/menu_style.h"
 #include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
 
 #include <QAbstractEventDispatcher>
@@ -67,6 +68,7 @@ private:
 
 Application::Application(const QString& name) : name_(name), help_(std::make_unique<HelpViewer>()) {
     current = this;
+    IgnoreFileSizeSignal();
     EnsureResourcesLoaded();
     InstallMenuHintStyle();
     SetDocManager(std::make_unique<DocManager>());

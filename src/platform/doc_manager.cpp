@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
 #include "platform/view.h"
+#include "resources/resource_ids.h"
 
 #include <QFileInfo>
 
@@ -87,6 +88,15 @@ Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, u
 
 Document* DocManager::CreateDoc(DocTemplate& docTemplate, const QString& path, unsigned flags,
                                 const std::function<void(Document&)>& prepare) {
+    // Reading a FIFO waits for a writer, a device may never end: only plain files (or
+    // names not yet taken, for a new model) become documents.
+    if ((flags & kDtNewDocument) == 0 && !path.isEmpty()) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile()) {
+            Report(LoadString(res::kStrNotPlainFile).replace(QLatin1String("%s"), path));
+            return nullptr;
+        }
+    }
     // Memory running out while a document or its view is made is this document's failure
     // alone: it is said, and every other document stays as it is.
     Document* document = nullptr;
@@ -284,7 +294,14 @@ void DocManager::CmFileSaveAs() {
         if (path.isEmpty()) {
             return;
         }
+        const QString previous = document->GetDocPath();
         document->SetDocPath(path);
+        // The new file does not hold the document: it keeps the name it had, so that a
+        // later Save does not go to a file that never received it.
+        if (!document->Commit(true) && document->GetDocPath() == path) {
+            document->SetDocPath(previous);
+        }
+        return;
     }
     if (document->Commit(true) && documentSaved) {
         documentSaved(*document);

@@ -4,11 +4,11 @@
 #include "platform/doc_manager.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -105,11 +105,7 @@ bool FileDocument::ReadFile(QByteArray& contents) const {
 }
 
 bool FileDocument::WriteFile(const QByteArray& contents) const {
-    QSaveFile file(GetDocPath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    return file.write(contents) == contents.size() && file.commit();
+    return SaveFile(GetDocPath(), contents);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QSettings>
+#include <QMimeDatabase>
 
 namespace platform {
 
@@ -86,6 +87,30 @@ void KeepDialogMemory(const FileDialogRequest& request, const FileDialogAnswer& 
 
 } // namespace
 
+NameOnlyIconProvider::NameOnlyIconProvider() {
+    setOptions(DontUseCustomDirectoryIcons);
+}
+
+NameOnlyIconProvider::~NameOnlyIconProvider() = default;
+
+QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
+    if (info.isRoot()) {
+        return QAbstractFileIconProvider::icon(Drive);
+    }
+    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+}
+
+QString NameOnlyIconProvider::type(const QFileInfo& info) const {
+    if (info.isDir()) {
+        return QStringLiteral("Folder");
+    }
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("Special file"); // a FIFO, socket or device
+    }
+    const QMimeType byName = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    return byName.isDefault() ? QStringLiteral("File") : byName.comment();
+}
+
 QString QtNameFilter(const FileFilter& filter) {
     QString patterns = filter.patterns;
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -133,8 +158,10 @@ void SetPickListChooser(PickListChooser chooser) {
 }
 
 FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request) {
+    NameOnlyIconProvider icons; // outlives the dialog, which refers to it
     QFileDialog dialog(request.parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     // The descriptions show their patterns themselves ("Pebble Model (*.QMD)").
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

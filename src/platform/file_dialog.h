@@ -3,6 +3,8 @@
 // replaceable chooser, so that tests answer it without a window; the real chooser is a
 // non-native QFileDialog (a QInputDialog for the pick list).
 
+#include <QAbstractFileIconProvider>
+#include <QMimeDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +68,22 @@ void SetPickListChooser(PickListChooser chooser);
 
 // The real dialogs.
 FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request);
+
+// The file dialog's icons and type names, from the name and the kind of entry alone. Qt's
+// own provider asks the MIME database, which opens and reads a file whose name says
+// nothing: /proc/kmsg (whose read waits for the next kernel message) then blocks the
+// dialog, and with it the program, for good.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    NameOnlyIconProvider();
+    ~NameOnlyIconProvider() override;
+    QIcon icon(const QFileInfo& info) const override;
+    using QAbstractFileIconProvider::icon;
+    QString type(const QFileInfo& info) const override;
+
+private:
+    QMimeDatabase mimeTypes_;
+};
 int RunQtPickList(QWidget* parent, const QString& title, const QStringList& items, int current);
 
 // The Qt name-filter text of one entry: "Description (pattern pattern)".

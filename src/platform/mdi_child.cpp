@@ -68,16 +68,56 @@ void MdiChild::UpdateCaption() {
     }
 }
 
+MdiChild* MdiChild::Holding(const QWidget* window) {
+    for (const QWidget* up = window; up != nullptr; up = up->parentWidget()) {
+        if (auto* frame = qobject_cast<const MdiChild*>(up)) {
+            return const_cast<MdiChild*>(frame);
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Views whose frames are still open. A closed frame is deleted only at the next turn of
+// the event loop, so its view is still in the document's list until then; counting it
+// would let two frames closed in one go both think another view is left.
+std::size_t OpenViews(const Document& document) {
+    std::size_t open = 0;
+    for (View* view : document.Views()) {
+        const MdiChild* frame = MdiChild::Holding(view->GetWindow());
+        if (frame == nullptr || !frame->IsClosed()) {
+            ++open;
+        }
+    }
+    return open;
+}
+
+} // namespace
+
+void MdiChild::CloseAsked() {
+    asked_ = true;
+    if (!close()) {
+        asked_ = false;
+    }
+}
+
 void MdiChild::closeEvent(QCloseEvent* event) {
-    if (View* view = GetView()) {
+    if (closed_) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    View* view = GetView();
+    if (view != nullptr && !asked_) {
         Document& document = view->GetDocument();
-        const bool lastView = document.Views().size() == 1;
+        const bool lastView = OpenViews(document) <= 1;
         const bool mayClose = lastView ? document.CanClose() : view->CanClose();
         if (!mayClose) {
             event->ignore();
             return;
         }
     }
+    closed_ = true;
     QMdiSubWindow::closeEvent(event);
 }
 

@@ -34,6 +34,12 @@ public:
     void Create();
     // Refreshes the caption from the view's document.
     void UpdateCaption();
+    // Closes the frame without asking its view or document: the caller has asked them.
+    void CloseAsked();
+    // The frame's close was accepted; it is deleted at the next turn of the event loop.
+    bool IsClosed() const { return closed_; }
+    // The child frame that holds window, or null.
+    static MdiChild* Holding(const QWidget* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +51,8 @@ private:
     QString caption_;
     bool shrinkToClient_;
     std::unique_ptr<MenuDescriptor> menuDescriptor_;
+    bool closed_ = false;
+    bool asked_ = false;
 };
 
 } // namespace platform

@@ -23,7 +23,13 @@ public:
     const std::vector<MdiChild*>& Children() const { return children_; }
     // The active child frame, also while the main window itself is not active.
     MdiChild* ActiveChild() const;
+    // Cascade: the open frames overlap down and to the right, each at a usable size.
+    void Cascade();
     void ArrangeIcons();
+    // Close All: asks every document shown in a frame once, in frame order, whether it
+    // may close (a modified one prompts to save); a refusal (Cancel) ends the command
+    // with every frame still open. Then closes every frame. False when refused.
+    bool CloseAll();
 
     // Bookkeeping of MdiChild's constructor and destructor.
     void AddChild(MdiChild* child);

@@ -59,6 +59,7 @@ MdiFrame::MdiFrame(const QString& caption, int menuResourceId, MdiClient* client
     // Highlighting a top-level popup shows its hint too.
     connect(menuBar(), &QMenuBar::hovered, this,
             [this](QAction* action) { ShowHint(HintOf(action)); });
+    menuBar()->installEventFilter(this);
     OnCommand(kCmExit, [this] { close(); });
 }
 
@@ -283,6 +284,17 @@ void MdiFrame::RebuildMenuBar(const MenuDescriptor* child) {
     hooks.highlighted = [this](int hintId) { ShowHint(hintId); };
     hooks.closed = [this] { ShowHint(0); };
     FillMenuBar(menuBar(), MergeMenus(*menuDescriptor_, child), hooks);
+}
+
+bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A popup's hint is shown while its title is highlighted; Escape out of the menu bar,
+    // or the pointer moving off it, ends the menu without closing a popup.
+    if (watched == menuBar() &&
+        (event->type() == QEvent::FocusOut || event->type() == QEvent::Leave) &&
+        QApplication::activePopupWidget() == nullptr) {
+        ShowHint(0);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MdiFrame::ShowHint(int hintId) {

@@ -96,6 +96,8 @@ public:
     std::function<void(const QStringList& paths)> filesDropped;
 
 protected:
+    // Leaving the menu bar (focus or pointer gone, no menu open) clears the hint line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -8,13 +8,17 @@
 #include "resources/resource_ids.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 
 #include <climits>
 
@@ -163,8 +167,59 @@ void Printer::Setup(QWidget* parent) {
     if (!prompts_) {
         return;
     }
-    QPageSetupDialog dialog(device_.get(), parent);
-    dialog.exec();
+    if (device_->outputFormat() == QPrinter::NativeFormat) {
+        QPageSetupDialog dialog(device_.get(), parent);
+        dialog.exec();
+        return;
+    }
+    RunPdfPageSetup(parent);
+}
+
+void Printer::RunPdfPageSetup(QWidget* parent) {
+    // Qt's page setup serves only print queues (for a PDF printer it complains on standard
+    // error), so a printer that writes PDF files chooses its paper and orientation here.
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("pdfPageSetup"));
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("paper"));
+    const QPageLayout current = device_->pageLayout();
+    for (const QPageSize::PageSizeId id :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3, QPageSize::A5,
+          QPageSize::B5, QPageSize::Executive}) {
+        paper->addItem(QPageSize::name(id), int(id));
+    }
+    const int index = paper->findData(int(current.pageSize().id()));
+    if (index >= 0) {
+        paper->setCurrentIndex(index);
+    } else {
+        paper->addItem(current.pageSize().name(), -1);
+        paper->setCurrentIndex(paper->count() - 1);
+    }
+    auto* portrait = new QRadioButton(QStringLiteral("&Portrait"), &dialog);
+    portrait->setObjectName(QStringLiteral("portrait"));
+    auto* landscape = new QRadioButton(QStringLiteral("&Landscape"), &dialog);
+    landscape->setObjectName(QStringLiteral("landscape"));
+    (current.orientation() == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("Paper &size:"), paper);
+    form->addRow(QStringLiteral("Orientation:"), portrait);
+    form->addRow(QString(), landscape);
+    form->addRow(buttons);
+    const int answer = setupDialogRunner ? setupDialogRunner(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted) {
+        return;
+    }
+    QPageLayout chosen = current;
+    const int id = paper->currentData().toInt();
+    if (id >= 0) {
+        chosen.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(id)));
+    }
+    chosen.setOrientation(landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device_->setPageLayout(chosen);
 }
 
 void Printer::ReportError(QWidget* owner, const QString& title) const {

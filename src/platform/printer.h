@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
@@ -51,7 +52,8 @@ public:
     // The system's default printer is no longer the one this printer was made for.
     bool DefaultPrinterChanged() const;
 
-    // The page setup dialog (paper and orientation) over parent.
+    // The page setup dialog (paper and orientation) over parent: Qt's for a print queue,
+    // our own for a printer that writes PDF files.
     void Setup(QWidget* parent);
     // Prints every page printout has, after the print dialog when prompt is set. False
     // when the dialog was cancelled or the run failed (the failure is reported).
@@ -65,11 +67,14 @@ public:
 
     // Runs the print dialog and returns its result; tests answer it instead of a user.
     std::function<int(QPrintDialog& dialog)> printDialogRunner;
+    // Runs the PDF printer's page setup dialog and returns its result (tests).
+    std::function<int(QDialog& dialog)> setupDialogRunner;
     // Called after each printed page with the abort dialog (tests press its Cancel).
     std::function<void(int page, Dialog& abortDialog)> pageHook;
 
 private:
     void ReportError(QWidget* owner, const QString& title) const;
+    void RunPdfPageSetup(QWidget* parent);
 
     std::unique_ptr<QPrinter> device_;
     PrintPageRange pages_;

@@ -1,7 +1,14 @@
 #include "frame_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <vector>
 
 #include "platform/resource_loader.h"
 
@@ -171,4 +178,27 @@ TEST(DocManager, MemoryRunningOutWhileAViewIsMadeIsAMessageAndNothingElse) {
     ASSERT_EQ(m.manager.Documents().size(), 1u);
     EXPECT_TRUE(m.manager.Documents().front()->IsDirty());
     EXPECT_EQ(m.created.size(), 1u);
+}
+
+// Reading a FIFO waits for a writer for good, and a folder or device is no document:
+// only plain files, or names not yet taken, are opened; the others are refused by name.
+TEST(DocManager, OnlyPlainFilesBecomeDocuments) {
+    Manager m;
+    std::vector<QString> reported;
+    m.manager.reportMessage = [&](const QString& text) { reported.push_back(text); };
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.pov");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.pov");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, folder, QString("/dev/zero")}) {
+        reported.clear();
+        EXPECT_EQ(m.manager.CreateDoc(*m.script, path, 0), nullptr) << path.toStdString();
+        ASSERT_EQ(reported.size(), 1u) << path.toStdString();
+        EXPECT_TRUE(reported[0].contains(path)) << reported[0].toStdString();
+    }
+    EXPECT_TRUE(m.manager.Documents().empty());
+    EXPECT_TRUE(m.created.empty());
+    EXPECT_NE(m.manager.CreateDoc(*m.script, dir.filePath("new.pov"), 0), nullptr)
+        << "a name not yet taken";
 }

@@ -5,9 +5,13 @@
 
 #include "platform/file_dialog.h"
 
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -124,4 +128,39 @@ TEST(FileDialog, DefaultExtensionOnlyForANameWithoutOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(platform::WithDefaultExtension(c.name, c.ext), c.expected) << c.name;
     }
+}
+
+// /proc/kmsg is a regular file whose read waits for the next kernel message. Qt's own icon
+// provider asks the MIME database, which reads a file whose name says nothing, so merely
+// listing /proc (or typing "/proc/" into the name box) froze the program. The dialog's
+// icons and types come from names alone: a file named without an extension but holding a
+// PNG signature is typed by its name, not by its bytes.
+TEST(FileDialog, IconsAndTypesComeFromNamesNeverFromContents) {
+    QtApp();
+    QTemporaryDir dir;
+    const QString sniffable = dir.filePath("kmsg");
+    {
+        QFile file(sniffable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n");
+    }
+    ASSERT_EQ(QMimeDatabase().mimeTypeForFile(sniffable).name(), "image/png")
+        << "the MIME database would read it";
+    QString type, pngType;
+    bool installed = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        const QAbstractFileIconProvider* icons = dialog.iconProvider();
+        installed = dynamic_cast<const platform::NameOnlyIconProvider*>(icons) != nullptr;
+        if (icons != nullptr) {
+            type = icons->type(QFileInfo(sniffable));
+            pngType = icons->type(QFileInfo(dir.filePath("picture.png")));
+        }
+        dialog.reject();
+    });
+    platform::FileDialogRequest request;
+    request.directory = dir.path();
+    platform::RunQtFileDialog(request);
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(type, "File");
+    EXPECT_EQ(pngType, QMimeDatabase().mimeTypeForName("image/png").comment());
 }

@@ -1,10 +1,13 @@
 #include "frame_fixture.h"
 
+#include "platform/command_ids.h"
+
 #include "platform/control_bar.h"
 #include "platform/menu_builder.h"
 #include "platform/status_bar.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -217,5 +220,58 @@ TEST(MdiFrame, NewChildrenStayInsideTheClientArea) {
         SCOPED_TRACE(i);
         platform::MdiChild* child = f.AddChild("1 - QBMWorkView", 32583, 4);
         EXPECT_TRUE(area.contains(child->geometry())) << "its caption and close box in reach";
+    }
+}
+
+// Cascade steps the frames down and right at a usable size (not title-bar stubs), the
+// active one on top, all inside the client area.
+TEST(MdiFrame, CascadeKeepsFramesAtAUsableSize) {
+    FrameFixture f;
+    std::vector<platform::MdiChild*> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(f.AddChild("1 - QBMWorkView", 32583, 4));
+    }
+    f.client->setActiveSubWindow(children[0]);
+    QCoreApplication::processEvents();
+    f.frame->ExecuteCommand(platform::kCmCascadeChildren);
+    QCoreApplication::processEvents();
+    const QSize area = f.client->viewport()->size();
+    const QRect area0(QPoint(0, 0), area);
+    for (platform::MdiChild* child : children) {
+        EXPECT_GE(child->width(), area.width() / 2);
+        EXPECT_GE(child->height(), area.height() / 2);
+        EXPECT_TRUE(area0.contains(child->geometry()));
+    }
+    EXPECT_EQ(children[1]->pos(), QPoint(0, 0));
+    EXPECT_GT(children[2]->x(), children[1]->x());
+    EXPECT_GT(children[2]->y(), children[1]->y());
+    EXPECT_GT(children[0]->y(), children[2]->y()) << "the active frame last, on top";
+    EXPECT_EQ(f.client->ActiveChild(), children[0]);
+}
+
+// Escape out of the menu bar (the bar loses the keyboard) or the pointer leaving it with
+// no menu open ends the menu: the popup's hint goes.
+TEST(MdiFrame, LeavingTheMenuBarClearsTheHint) {
+    FrameFixture f;
+    auto* status = new platform::StatusBar({platform::StatusMode::CapsLock}, 10, f.frame.get());
+    f.frame->InsertStatusBar(status);
+    QAction* window = nullptr;
+    for (QAction* top : f.frame->menuBar()->actions()) {
+        if (top->text() == "&Window") {
+            window = top;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    for (const QEvent::Type leaving : {QEvent::FocusOut, QEvent::Leave}) {
+        emit f.frame->menuBar()->hovered(window);
+        ASSERT_EQ(status->HintText(), "Window arrangement and selection");
+        if (leaving == QEvent::FocusOut) {
+            QFocusEvent event(QEvent::FocusOut, Qt::MenuBarFocusReason);
+            QCoreApplication::sendEvent(f.frame->menuBar(), &event);
+        } else {
+            QEvent event(QEvent::Leave);
+            QCoreApplication::sendEvent(f.frame->menuBar(), &event);
+        }
+        EXPECT_EQ(status->HintText(), "") << leaving;
     }
 }

@@ -10,7 +10,11 @@
 #include "platform/printout.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,3 +136,49 @@ TEST_F(PrinterFixture, ChangedDefaultPrinterIsNoticed) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<QString>& Warnings() {
+    static std::vector<QString> warnings;
+    return warnings;
+}
+
+} // namespace
+
+// A printer that writes PDF files gets our own page setup (Qt's serves only print queues
+// and says so on standard error): the chosen paper and orientation reach the page.
+TEST_F(PrinterFixture, PageSetupOfAPdfPrinterChoosesPaperAndOrientationQuietly) {
+    target.prompts = true;
+    platform::Printer printer(target);
+    printer.setupDialogRunner = [](QDialog& dialog) {
+        auto* paper = dialog.findChild<QComboBox*>("paper");
+        auto* landscape = dialog.findChild<QRadioButton*>("landscape");
+        EXPECT_NE(paper, nullptr);
+        EXPECT_NE(landscape, nullptr);
+        if (paper == nullptr || landscape == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(paper->currentText(), QPageSize::name(QPageSize::A4));
+        paper->setCurrentIndex(paper->findData(int(QPageSize::Letter)));
+        landscape->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    Warnings().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            Warnings().push_back(text);
+        });
+    printer.Setup(nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front().toStdString();
+    EXPECT_EQ(printer.Device().pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(printer.Device().pageLayout().orientation(), QPageLayout::Landscape);
+    const QSize extent = printer.PageExtent();
+    EXPECT_GT(extent.width(), extent.height());
+
+    // Cancel changes nothing.
+    printer.setupDialogRunner = [](QDialog&) { return int(QDialog::Rejected); };
+    printer.Setup(nullptr);
+    EXPECT_EQ(printer.Device().pageLayout().pageSize().id(), QPageSize::Letter);
+}

@@ -138,12 +138,13 @@ std::set<QString> Links(const QString& html) {
     return links;
 }
 
-// Every command the user can reach: the menus' items and the buttons of the bars.
+// Every command the user can reach: the items of every menu resource (those added later
+// too) and the buttons of the bars.
 std::set<int> ReachableCommands() {
     std::set<int> commands = {23, 9, 8, 7, 6, 24500, 24501, 24502, 24503, 24505, 24337};
-    for (int id : {res::kMenuMain, res::kMenuScriptView, res::kMenuWorkView}) {
-        const res::MenuResource* menu = res::FindMenu(id);
-        for (int i = 0; menu && i < menu->count; ++i) {
+    for (int m = 0; m < res::kMenuTableCount; ++m) {
+        const res::MenuResource* menu = &res::kMenuTable[m];
+        for (int i = 0; i < menu->count; ++i) {
             if (menu->entries[i].command != 0) {
                 commands.insert(menu->entries[i].command);
             }

@@ -6,8 +6,18 @@
 #include <filesystem>
 #include <string>
 
+// Leak checking stays on. intercept_tls_get_addr=0: the runtime of GCC 12 (and LLVM up to
+// 16) takes a dynamic TLS block that malloc happens to place 16 bytes into a page for one
+// with a glibc 2.19 header, reads the two words before it as the block's start and size,
+// and LeakSanitizer's tracer then dies scanning that bogus range ("Tracer caught signal
+// 11"). Such blocks come from libraries loaded at run time that use TLS: libjpeg behind
+// Qt's JPEG plugin, libcups and its TLS and Kerberos libraries behind the CUPS print
+// plugin, NSS modules; whether one lands on the fatal offset depends on the allocations
+// before it, so a test failed every time on one machine and never on another. Without
+// the interception the blocks are still scanned: they are heap blocks reached from the
+// thread's vector of TLS blocks.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __ubsan_default_options() {

@@ -64,15 +64,23 @@ int BMPImage::Write(const std::string& fileName) {
     if (data->dib == nullptr) {
         return 0;
     }
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    if (!file || WriteStream(file) == 0) {
+        return 0;
+    }
+    file.close();
+    return file.fail() ? 0 : 1;
+}
+
+int BMPImage::WriteStream(std::ostream& file) {
+    if (data->dib == nullptr) {
+        return 0;
+    }
     const std::uint32_t colors = ColorCount();
     std::size_t needed = 0;
     if (!img::DibBlockSize(colors, data->rowBytes, Height(), needed) || needed > data->dibSize ||
         needed + 14 > 0xFFFFFFFFu) {
         return 0; // the header describes more than the block holds
-    }
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return 0;
     }
     const std::uint32_t offBits = 54 + 4 * colors;
     const std::uint32_t size = static_cast<std::uint32_t>(needed + 14);
@@ -87,6 +95,6 @@ int BMPImage::Write(const std::string& fileName) {
         file.write(reinterpret_cast<const char*>(data->dib + at),
                    static_cast<std::streamsize>(chunk));
     }
-    file.close();
+    file.flush();
     return file.fail() ? 0 : 1;
 }

@@ -13,6 +13,8 @@ class BMPImage : public Image {
 public:
     int Read(const std::string& fileName) override;
     int Write(const std::string& fileName) override;
+    // The same bytes into out; 0 when the picture cannot be written or out failed.
+    int WriteStream(std::ostream& out);
     int ReadStream(std::istream& stream) override;
     int ReadMemory(const std::uint8_t* bytes, std::size_t size);
 

@@ -30,30 +30,3 @@ ModelFileResult ReadModelFile(const std::string& path, LObjectList& target) {
     }
     return ReadModel(in, target);
 }
-
-ModelFileResult WriteModelFile(const std::string& path, const LObjectList& list) {
-    const std::string partial = path + ".saving";
-    ModelFileResult result;
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Failure("the file cannot be written there");
-        }
-        result = WriteModel(out, list);
-        out.close();
-        if (result.ok && !out) {
-            result = Failure("the file could not be written");
-        }
-    }
-    std::error_code error;
-    if (result.ok) {
-        std::filesystem::rename(partial, path, error);
-        if (error) {
-            result = Failure("the file could not be put in place: " + error.message());
-        }
-    }
-    if (!result.ok) {
-        std::filesystem::remove(partial, error);
-    }
-    return result;
-}

@@ -12,6 +12,5 @@ class LObjectList;
 // overwrite it with a model the user never saw.
 ModelFileResult ReadModelFile(const std::string& path, LObjectList& target);
 
-// Writes beside the file (path + ".saving") and renames that over path, so a failed save
-// leaves the old file as it was; the partial file is then removed.
-ModelFileResult WriteModelFile(const std::string& path, const LObjectList& list);
+// Saving goes through the program's one atomic save (platform/save_file.h) over
+// WriteModel, so that the file keeps its permissions and links.

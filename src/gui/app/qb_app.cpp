@@ -14,6 +14,7 @@
 #include "platform/doc_manager.h"
 #include "platform/help_viewer.h"
 #include "platform/mdi_frame.h"
+#include "platform/menu_builder.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
 #include "platform/recent_files.h"
@@ -401,15 +402,34 @@ void QBApp::EndContextHelp(bool releaseCursor) {
     }
 }
 
-bool QBApp::FilterKey(QObject* receiver, QKeyEvent& event) {
+void QBApp::ShowMenuItemHelp(QMenu& menu) {
+    // The highlighted item's topic, grayed or not, by its command; a popup item's by its
+    // hint number (the Window popup's 24360). Nothing highlighted: the contents.
+    const QAction* item = menu.activeAction();
+    int topic = 0;
+    if (item != nullptr) {
+        topic = item->menu() != nullptr ? platform::HintOf(item) : platform::CommandOf(item);
+    }
+    // Every open menu closes, as when an item is chosen.
+    for (int open = 0; open < 16; ++open) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr) {
+            break;
+        }
+        popup->close();
+    }
+    if (topic == 0 || !Help().ShowTopic(topic)) {
+        Help().ShowContents();
+    }
+}
+
+bool QBApp::FilterKey(QObject*, QKeyEvent& event) {
     if (event.key() == Qt::Key_F1) {
         f1Down_ = true;
-        if (qobject_cast<QMenu*>(receiver) != nullptr) {
-            // F1 over an open menu: the highlighted item is chosen in context-help mode,
-            // which shows its topic instead of running it.
-            StartContextHelp();
-            QCoreApplication::postEvent(
-                receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        // The key reaches the menu's window before the menu itself, so the open menu is
+        // looked up rather than taken from the receiver.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            ShowMenuItemHelp(*menu);
         } else if ((event.modifiers() & Qt::ShiftModifier) != 0) {
             StartContextHelp();
         } else {

@@ -15,6 +15,7 @@
 class QBMDIClient;
 class QBRecovery;
 class QKeyEvent;
+class QMenu;
 namespace platform {
 class ControlBar;
 class Document;
@@ -83,6 +84,8 @@ private:
     void StartContextHelp();
     void EndContextHelp(bool releaseCursor);
     bool FilterKey(QObject* receiver, QKeyEvent& event);
+    // F1 over an open menu: closes the menus and shows the highlighted item's topic.
+    void ShowMenuItemHelp(QMenu& menu);
 
     void LoadSettings();
     void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);

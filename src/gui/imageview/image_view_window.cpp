@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
 #include "resources/resource_ids.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +128,8 @@ bool ImageViewWindow::SaveAsBitmap() {
     // The writer shares the displayed record: no pixels are copied and the picture stays.
     BMPImage writer;
     writer.ShareData(*image);
-    return writer.Write(NativePath(fileName)) != 0;
+    return platform::SaveFile(
+        fileName, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; });
 }
 
 bool ImageViewWindow::SaveAsPng() {

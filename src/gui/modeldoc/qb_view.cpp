@@ -25,7 +25,7 @@ QString QBView::Caption() const {
 }
 
 void QBView::ObjectsChanged() {
-    dialog->RefreshList();
+    dialog->UpdateDescriptions();
 }
 
 void QBView::ModelChanged() {

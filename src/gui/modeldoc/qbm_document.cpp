@@ -7,11 +7,13 @@
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
 #include "resources/resource_ids.h"
 
 #include <QFile>
 
+#include <ostream>
 #include <sstream>
 
 #include <vector>
@@ -116,7 +118,19 @@ bool QBMDocument::Commit(bool force) {
         }
         SetDocPath(chosen);
     }
-    const ModelFileResult result = WriteModelFile(LocalPath(GetDocPath()), objects);
+    ModelFileResult result;
+    QString saveError;
+    const bool saved = platform::SaveFile(
+        GetDocPath(),
+        [this, &result](std::ostream& out) {
+            result = WriteModel(out, objects);
+            return result.ok;
+        },
+        &saveError);
+    if (!saved && result.ok) {
+        result.ok = false;
+        result.message = saveError.toStdString();
+    }
     if (!result.ok) {
         Report(FileMessage(res::kStrUnableWrite, GetDocPath(), result));
         // The model is not in the new file: the document keeps the name it had.
@@ -137,6 +151,9 @@ bool QBMDocument::ModelEdited(ModelContent before) {
         return false;
     }
     SetDirty(true);
+    // Every view shows the edit at once, whichever window made it: a blob hidden in an
+    // object list leaves the work view, a field added or dragged in the work view shows
+    // in the object list.
     NotifyModelChanged(nullptr);
     return true;
 }

@@ -16,13 +16,13 @@
 #include "platform/doc_manager.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "resources/resource_ids.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <memory>
 #include <sstream>
@@ -90,15 +90,8 @@ bool WriteScene(QBQBMWorkView& view, const QString& path, int width, int height,
     if (!MakeScene(view, width, height, bytes, message)) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        message = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                              &message);
 }
 
 bool RaytraceRunning(const QBQBMWorkView& view) {

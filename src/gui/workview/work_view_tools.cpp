@@ -24,6 +24,17 @@ constexpr float kNewBlobThreshold = 6.0f;
 // the camera's distance, so that a drag still moves the picture.
 constexpr float kNearestTranslateDepth = 0.4f;
 
+// The first blob of the model, whose volume parameters the dialog shows: they are the
+// model's own, also after an undo has put back older ones.
+const LBlob* FirstBlob(const LObjectList& objects) {
+    for (int i = 0; i < objects.Count(); ++i) {
+        if (const auto* blob = dynamic_cast<const LBlob*>(objects.At(i))) {
+            return blob;
+        }
+    }
+    return nullptr;
+}
+
 float Dot(const float* a, const float* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
@@ -404,17 +415,14 @@ void WorkViewTools::AddBlob() {
     if (host.RunFieldModifyDialog(*field)) {
         ModelContent before = ModelContent::Take(logic.objects);
         auto blob = std::make_unique<LBlob>(kNewBlobThreshold);
-        if (logic.volumeConfirmed) {
+        // The model's own parameters (an undo may have put back older ones than the
+        // dialog last set); with no blob left, the dialog's.
+        if (const LBlob* model = FirstBlob(logic.objects)) {
+            blob->SetParameters(model->decompose, model->cellSize, model->bounds, model->start[0],
+                                model->start[1], model->start[2]);
+        } else if (logic.volumeConfirmed) {
             blob->SetParameters(logic.specialCaseDecomp, logic.detailLevel, kVolumeBounds, 0.0f,
                                 0.0f, 0.0f);
-        } else {
-            for (int i = 0; i < logic.objects.Count(); ++i) {
-                if (const auto* model = dynamic_cast<const LBlob*>(logic.objects.At(i))) {
-                    blob->SetParameters(model->decompose, model->cellSize, model->bounds,
-                                        model->start[0], model->start[1], model->start[2]);
-                    break;
-                }
-            }
         }
         blob->AddField(std::move(field));
         logic.objects.Add(std::move(blob));
@@ -427,6 +435,10 @@ void WorkViewTools::AddBlob() {
 
 void WorkViewTools::VolumeOptions() {
     QBTessellateParamsDlgXfer& record = tessellateParamsXfer;
+    if (const LBlob* blob = FirstBlob(logic.objects)) {
+        logic.specialCaseDecomp = blob->decompose;
+        logic.detailLevel = blob->cellSize;
+    }
     record.specialCaseDecomp = logic.specialCaseDecomp != 0 ? 1u : 0u;
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(logic.detailLevel));

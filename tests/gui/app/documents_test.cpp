@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString Fixture(const QString& name) {
@@ -419,4 +421,71 @@ TEST(FileSaveAs, AChangedScriptAsksBeforeClosingAndSaveAsWritesItUnderItsExtensi
     s.Command(platform::kCmFileClose);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(s.Titles(), (std::vector<QString>{"TEMP.QMD"}));
+}
+
+namespace {
+
+// The soft file-size limit of this process, lowered for one test and put back after.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    rlimit saved{};
+};
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A picture saved over an existing BMP under a file-size limit (as good as a full disk):
+// the old file stays whole, nothing is left beside it, the program goes on and says so.
+TEST(ImageViewInTheShell, AFailedSaveAsOverABmpLeavesTheOldFileWhole) {
+    DocumentsApp s;
+    const QString bmp = s.Copy("picture.bmp", "pic.bmp");
+    const QString old = s.Copy("picture.gif", "old.bmp"); // bytes that differ from the save
+    const QByteArray oldBytes = Bytes(old);
+    Drop(s.Frame(), {bmp});
+    QBImageView* view = s.ImageViewOf(bmp);
+    ASSERT_NE(view, nullptr);
+    s.app->mdiClient->setActiveSubWindow(qobject_cast<platform::MdiChild*>(view->parentWidget()));
+    Flush();
+    const QString title = view->parentWidget()->windowTitle();
+    s.answer = {true, old, 0};
+    {
+        FileSizeLimit limit(4096); // the picture is 32 kB
+        s.Command(platform::kCmFileSaveAs);
+    }
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_TRUE(s.messages[0].text.contains(old)) << s.messages[0].text.toStdString();
+    EXPECT_EQ(Bytes(old), oldBytes) << "not truncated in place";
+    EXPECT_EQ(QDir(s.workDir.path()).entryList(QDir::Files), (QStringList{"old.bmp", "pic.bmp"}));
+    EXPECT_EQ(view->parentWidget()->windowTitle(), title);
+}
+
+// A script whose Save As fails keeps its name, as the model does: Save then goes to the
+// file that holds it, not to the one that never received it.
+TEST(FileSaveAs, AFailedScriptSaveAsKeepsTheOldName) {
+    DocumentsApp s;
+    const QString path = s.workDir.filePath("SCENE.POV");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sphere {}\n");
+    }
+    Drop(s.Frame(), {path});
+    platform::Document* script = s.Manager().FindDocument(path);
+    ASSERT_NE(script, nullptr);
+    s.answer = {true, s.workDir.filePath("missing/OTHER.POV"), 0};
+    s.Command(platform::kCmFileSaveAs);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(script->GetDocPath(), path);
+    EXPECT_EQ(script->GetTitle(), "SCENE.POV");
+    EXPECT_EQ(s.ChildTitles().back(), "SCENE.POV");
 }

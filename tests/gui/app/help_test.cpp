@@ -5,9 +5,11 @@
 #include "platform/help_viewer.h"
 #include "platform/menu_builder.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,27 @@ TEST(ContextHelp, F1OverAnOpenMenuShowsTheHighlightedItemsTopic) {
     file->close();
 }
 
+// As a user meets it: the key goes to the menu's window first, the item may be grayed,
+// and the menu closes once the topic shows.
+TEST(ContextHelp, F1ThroughTheMenusWindowShowsAGrayedItemsTopicAndClosesTheMenu) {
+    StartedApp s;
+    QAction* save = platform::FindCommandItem(s.Frame().menuBar(), 24333);
+    auto* file = qobject_cast<QMenu*>(save->parent());
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(10, 10));
+    Flush();
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    s.Frame().UpdateMenu(file);
+    ASSERT_FALSE(save->isEnabled()) << "nothing to save yet";
+    file->setActiveAction(save);
+    ASSERT_NE(file->windowHandle(), nullptr);
+    Key(file->windowHandle(), Qt::Key_F1);
+    Flush();
+    EXPECT_EQ(s.app->Help().CurrentPage(), ":/help/24333.html");
+    EXPECT_FALSE(file->isVisible()) << "the menu closes";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST(Help, F1ShowsContentsAndOnlyHelpMenuHelpIsClosedOnExit) {
     struct Case {
         const char* name;
@@ -130,4 +153,42 @@ TEST(Help, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsOpen) {
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0) << "the loop ended when the frame closed";
     EXPECT_FALSE(s.Frame().isVisible());
+}
+
+// The topics describe the program as it is: a topic that says its command stays grayed,
+// is not available or does nothing belongs to a command that is grayed in the work view,
+// and none still says what an older version did.
+TEST(Help, TopicsOfTheWorkViewsMenusMatchWhatTheCommandsDo) {
+    StartedApp s;
+    s.Frame().UpdateMenuBar();
+    const QStringList unavailable = {"stays grayed", "not available", "does nothing",
+                                     "not implemented"};
+    const QStringList stale = {"Model files are not read", "blank pages", "the model does not move",
+                               "when it is next drawn"};
+    int checked = 0;
+    for (QAction* top : s.Frame().menuBar()->actions()) {
+        if (top->menu() == nullptr) {
+            continue;
+        }
+        for (QAction* item : platform::CommandItems(top->menu())) {
+            const int command = platform::CommandOf(item);
+            QFile file(QStringLiteral(":/help/%1.html").arg(command));
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue; // a topic for every command is checked with the resources
+            }
+            const QString topic = QString::fromUtf8(file.readAll());
+            ++checked;
+            for (const QString& phrase : stale) {
+                EXPECT_FALSE(topic.contains(phrase)) << command << ": " << phrase.toStdString();
+            }
+            bool saysUnavailable = false;
+            for (const QString& phrase : unavailable) {
+                saysUnavailable = saysUnavailable || topic.contains(phrase);
+            }
+            if (saysUnavailable) {
+                EXPECT_FALSE(item->isEnabled()) << command << " works, but its topic says not";
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
 }

@@ -13,7 +13,12 @@
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
 
+#include "core/model/model_file_io.h"
+
 #include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +170,85 @@ TEST(ModelFiles, SavingTheStartUpModelNeverOverwritesATempQmdBesideIt) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
     s.answer = platform::kIdNo;
+}
+
+// Close All asks once for each modified document, however many frames show it (the work
+// view and its object list), and untitled ones too; a Cancel leaves every frame open and
+// asks no further document.
+TEST(ModelFiles, CloseAllAsksForEveryModifiedDocumentAndCancelStopsIt) {
+    ModelApp s;
+    QBMDocument& temp = s.Model(0);
+    s.AddTwoBlobs(temp);
+    ASSERT_NE(s.ViewOf(temp).OpenObjectList(), nullptr);
+    platform::SetPickListChooser([](QWidget*, const QString&, const QStringList&, int) {
+        return 0; // the model
+    });
+    s.Command(platform::kCmFileNew);
+    platform::SetPickListChooser({});
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    QBMDocument& untitled = s.Model(1);
+    EXPECT_TRUE(untitled.GetTitle().isEmpty());
+    s.AddTwoBlobs(untitled);
+    ASSERT_EQ(s.app->mdiClient->Children().size(), 3u);
+
+    s.answer = platform::kIdCancelAnswer;
+    s.Command(platform::kCmCloseChildren);
+    ASSERT_EQ(s.messages.size(), 1u) << "Cancel asks no further document";
+    EXPECT_EQ(s.messages[0].caption, "TEMP.QMD");
+    EXPECT_EQ(s.app->mdiClient->Children().size(), 3u) << "every frame stays";
+    EXPECT_EQ(s.Manager().Documents().size(), 2u);
+
+    s.answer = platform::kIdNo;
+    s.Command(platform::kCmCloseChildren);
+    ASSERT_EQ(s.messages.size(), 3u) << "one prompt for each document, not each frame";
+    EXPECT_EQ(s.messages[2].caption, "Untitled");
+    EXPECT_TRUE(s.app->mdiClient->Children().empty());
+    EXPECT_TRUE(s.Manager().Documents().empty());
+    EXPECT_TRUE(QDir(s.workDir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Two frames of one document closed in one turn of the event loop: the second is the
+// last view left, so the document is asked.
+TEST(ModelFiles, ClosingBothFramesOfAModifiedModelAtOnceAsks) {
+    ModelApp s;
+    QBMDocument& temp = s.Model(0);
+    s.AddTwoBlobs(temp);
+    ASSERT_NE(s.ViewOf(temp).OpenObjectList(), nullptr);
+    Flush();
+    s.answer = platform::kIdCancelAnswer;
+    s.app->mdiClient->closeAllSubWindows();
+    EXPECT_EQ(s.messages.size(), 1u);
+    Flush();
+    EXPECT_EQ(s.Manager().Documents().size(), 1u);
+    EXPECT_EQ(s.app->mdiClient->Children().size(), 1u) << "the asked frame stays";
+}
+
+// Saving a model replaces what a link points to and keeps the file's permissions, as
+// saving a script does.
+TEST(ModelFiles, SavingKeepsPermissionsAndWritesThroughALink) {
+    ModelApp s;
+    const QString real = s.workDir.filePath("real.qmd");
+    const QString link = s.workDir.filePath("link.qmd");
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PebbleYardModel 1\nobjects 0\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    s.openAnswer = {true, link, 0};
+    s.Command(platform::kCmFileOpen);
+    ASSERT_EQ(s.Manager().Documents().size(), 2u);
+    QBMDocument& model = s.Model(1);
+    s.AddTwoBlobs(model);
+    s.Command(platform::kCmFileSave);
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_FALSE(model.IsDirty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(real.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    LObjectList reread;
+    ASSERT_TRUE(ReadModelFile(real.toStdString(), reread).ok);
+    EXPECT_EQ(reread.Count(), model.Objects().Count());
 }

@@ -7,6 +7,7 @@
 #include "gui/dialogs/transfer_records.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -162,4 +163,45 @@ TEST_F(ToolTest, AddBlobToAModelWithoutBlobsTakesABlobsOwnDefaults) {
     EXPECT_EQ(BlobAt(0).cellSize, fresh.cellSize);
     EXPECT_EQ(BlobAt(0).bounds, fresh.bounds);
     EXPECT_EQ(host.edits, 1);
+}
+
+// After an undo of a Volume Options change the dialog shows the model's values again,
+// OK without a change leaves the model as the undo left it, and Add Blob takes them too.
+TEST_F(ToolTest, VolumeDialogAfterAnUndoShowsTheModelsValues) {
+    UseTwoFieldBlob();
+    const float original = BlobAt(0).cellSize;
+    host.volumeDialog = [] {
+        SetTransferText(tessellateParamsXfer.detailLevel, "0.2");
+        tessellateParamsXfer.specialCaseDecomp = 1;
+        return true;
+    };
+    tools.VolumeOptions();
+    ASSERT_EQ(BlobAt(0).cellSize, 0.2f);
+    ASSERT_TRUE(host.history.Undo(objects));
+    ASSERT_EQ(BlobAt(0).cellSize, original);
+
+    std::string shown;
+    unsigned decompose = 9;
+    host.volumeDialog = [&] {
+        shown = tessellateParamsXfer.detailLevel;
+        decompose = tessellateParamsXfer.specialCaseDecomp;
+        return true;
+    };
+    tools.VolumeOptions();
+    EXPECT_FLOAT_EQ(std::stof(shown), original);
+    EXPECT_EQ(decompose, 0u);
+    EXPECT_EQ(BlobAt(0).cellSize, original) << "OK re-applies nothing";
+    EXPECT_EQ(BlobAt(0).decompose, 0);
+
+    // A blob added after another undo takes the model's values, not the undone ones.
+    host.volumeDialog = [] {
+        SetTransferText(tessellateParamsXfer.detailLevel, "0.2");
+        return true;
+    };
+    tools.VolumeOptions();
+    ASSERT_TRUE(host.history.Undo(objects));
+    host.fieldDialog = [](LField&) { return true; };
+    tools.AddBlob();
+    ASSERT_EQ(objects.Count(), 2);
+    EXPECT_EQ(BlobAt(1).cellSize, original);
 }

@@ -390,3 +390,27 @@ TEST(WorkViewObjectList, DeleteShowAndHideMarkTheModelAndUndoInTurnRefreshingThe
     EXPECT_FALSE(platform::QueryCommand({view.get()}, platform::kCmEditUndo).enabled);
     delete list->GetWindow();
 }
+
+// An object list beside the work view: Hide there draws the view again at once, and Add
+// Field here shows in the list at once (the blob's field count).
+TEST_F(WidgetFixture, AnObjectListAndTheViewFollowEachOthersEdits) {
+    auto* list = new QBView(document);
+    list->Dialog().show();
+    QCoreApplication::processEvents();
+    QListWidget& lines = *list->Dialog().listBox;
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_TRUE(lines.item(0)->text().startsWith(QStringLiteral("Blob\t5(F)")));
+
+    WhenDialogOpens([](platform::Dialog& dialog) { Press(dialog, 1); });
+    Route(104);
+    ASSERT_EQ(Blob(0).FieldCount(), 6);
+    EXPECT_TRUE(lines.item(0)->text().startsWith(QStringLiteral("Blob\t6(F)")))
+        << lines.item(0)->text().toStdString();
+
+    const int renders = view->RenderCount();
+    list->Dialog().ToggleSelectedShown();
+    ASSERT_EQ(Blob(0).IsShown(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->RenderCount(), renders) << "the hidden blob leaves the view at once";
+    delete list->GetWindow();
+}
