@@ -7,8 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QSettings>
 #include <QMimeDatabase>
+#include <QSettings>
 
 namespace platform {
 

@@ -23,8 +23,8 @@ public:
 
     // Rebuilds the lines from the document and selects the first.
     void RefreshList();
-    // After an edit of the model, in this list or elsewhere: the lines are described again and, where one
-    // changed, replaced, keeping the current line. Nothing happens when none changed.
+    // After an edit of the model, in this list or elsewhere: the lines are described again and,
+    // where one changed, replaced, keeping the current line. Nothing happens when none changed.
     void UpdateDescriptions();
     // Destroys the object of the selected line; nothing without a selection.
     void DeleteSelected();

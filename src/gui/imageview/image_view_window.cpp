@@ -7,8 +7,8 @@
 #include "gui/imageview/wait_cursor.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
-#include "resources/resource_ids.h"
 #include "platform/save_file.h"
+#include "resources/resource_ids.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -279,7 +279,9 @@ TEST(CommandLine, FilesOpenAfterTheAboutBoxAsDroppedOnesDoAndAnUnreadableOneSays
     }
     EXPECT_EQ(titles, (std::vector<QString>{"TEMP.QMD", "scene.POV"}));
     ASSERT_EQ(s.messages.size(), 1u) << "notes.txt is passed over, as when dropped";
-    EXPECT_EQ(s.messages[0].text, QStringLiteral("The file %1 could not be read.").arg(unreadable));
+    EXPECT_EQ(s.messages[0].text,
+              platform::LoadString(res::kStrNotPlainFile).replace(QLatin1String("%s"), unreadable))
+        << "a folder is refused by name, as any path that is not a plain file";
     EXPECT_EQ(s.app->ActiveView()->GetDocument().GetTitle(), "scene.POV");
 }
 
