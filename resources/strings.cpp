@@ -123,6 +123,9 @@ const StringEntry kStringTable[] = {
     {32766, "The program met an error it cannot handle."},
     {32767, "An unknown exception occurred."},
 
+    // Numbers typed into dialogs.
+    {33420, "\"%s\" is not a number the model can use. Type a finite number, such as 0.25."},
+
     // System menu hints.
     {61440, "Changes the size of the window"},
     {61456, "Moves the window"},

@@ -1,11 +1,14 @@
 #include "mesh_writer.h"
 
+#include "core/model/float_text.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace tool {
@@ -35,10 +38,12 @@ private:
 bool WriteTri(std::FILE* out, const FastObjectSet& set) {
     for (int n = 0; n < set.Count(); ++n) {
         const float* values = &set.At(n).positions[0][0];
+        std::string line;
         for (int k = 0; k < 18; ++k) {
-            if (std::fprintf(out, k == 0 ? "%.9g" : " %.9g", values[k]) < 0) {
-                return false;
-            }
+            line += (k == 0 ? "" : " ") + FormatGeneral(values[k], 9);
+        }
+        if (std::fputs(line.c_str(), out) == EOF) {
+            return false;
         }
         if (std::fputc('\n', out) == EOF) {
             return false;
@@ -49,7 +54,9 @@ bool WriteTri(std::FILE* out, const FastObjectSet& set) {
 
 bool WriteVectors(std::FILE* out, const char* prefix, const std::vector<Vec>& vectors) {
     for (const Vec& v : vectors) {
-        if (std::fprintf(out, "%s%.9g %.9g %.9g\n", prefix, v[0], v[1], v[2]) < 0) {
+        const std::string line = prefix + FormatGeneral(v[0], 9) + " " + FormatGeneral(v[1], 9) +
+                                 " " + FormatGeneral(v[2], 9) + "\n";
+        if (std::fputs(line.c_str(), out) == EOF) {
             return false;
         }
     }

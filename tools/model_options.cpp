@@ -1,5 +1,7 @@
 #include "model_options.h"
 
+#include "core/model/float_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -22,10 +24,9 @@ bool ParseFloat(const std::string& text, float& value) {
     if (text.empty()) {
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    const float parsed = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
+    // The whole text, in the C conventions whatever the locale; out of range is refused.
+    float parsed = 0.0f;
+    if (!::ParseFloat(std::string_view(text), parsed) || !std::isfinite(parsed)) {
         return false;
     }
     value = parsed;

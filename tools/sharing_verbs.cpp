@@ -6,13 +6,14 @@
 
 #include "verb_registry.h"
 
+#include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/dxf_import.h"
+#include "core/model/float_text.h"
 #include "core/model/model_file.h"
 #include "core/model/object_list.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
-#include "core/g3d/g3d.h"
 
 #include <array>
 #include <cctype>
@@ -84,14 +85,17 @@ bool LoadModel(const std::string& path, LObjectList& list) {
 
 // "1,2,3" into exactly count finite floats.
 bool ParseList(const std::string& text, int count, float* out) {
-    const char* at = text.c_str();
+    // In the C conventions whatever the locale: a point for the decimals, commas between.
+    std::string_view rest = text;
     for (int n = 0; n < count; ++n) {
-        char* end = nullptr;
-        out[n] = std::strtof(at, &end);
-        if (end == at || !std::isfinite(out[n]) || (n + 1 < count ? *end != ',' : *end != '\0')) {
+        const std::size_t comma = n + 1 < count ? rest.find(',') : std::string_view::npos;
+        if (n + 1 < count && comma == std::string_view::npos) {
             return false;
         }
-        at = end + 1;
+        if (!ParseFloat(Trim(rest.substr(0, comma)), out[n]) || !std::isfinite(out[n])) {
+            return false;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return true;
 }

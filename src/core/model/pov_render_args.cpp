@@ -14,7 +14,6 @@ std::vector<std::string> PovRenderArguments(const std::string& scenePath,
         "-D",  // no display window of its own
         "-P",  // no pause when done
         "+FT", // uncompressed Targa
-        "File_Gamma=1.0",
     };
     if (antiAlias) {
         args.push_back("+A0.3");

@@ -2,9 +2,8 @@
 // The argument list that renders an exported scene with POV-Ray into an uncompressed
 // Targa picture, for a program started without a shell.
 //
-// File_Gamma=1.0 keeps POV-Ray 3.7 from gamma-encoding the picture, so that its colours
-// are the work view's (whose lit colours go to the screen as they are computed); the
-// scene's assumed_gamma 1.0 is the other half of that.
+// No gamma option: the scene itself gives the work view's colours under POV-Ray's default
+// output gamma, so the in-program raytrace and a plain "povray scene.pov" agree.
 
 #include <string>
 #include <vector>

@@ -6,18 +6,18 @@
 
 #include "app_fixture.h"
 
+#include "core/model/mesh.h"
 #include "gui/app/qb_mdi_client.h"
 #include "gui/imageview/qb_image_view.h"
 #include "gui/modeldoc/qbm_document.h"
-#include "core/model/mesh.h"
+#include "gui/povedit/qb_pov_edit_view.h"
+#include "gui/workview/pov_raytrace_job.h"
+#include "gui/workview/qbqbm_work_view.h"
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
-#include "gui/povedit/qb_pov_edit_view.h"
 #include "resources/resource_ids.h"
-#include "gui/workview/pov_raytrace_job.h"
-#include "gui/workview/qbqbm_work_view.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -182,7 +182,7 @@ TEST(Sharing, ExportWritesTheSceneAndOpensItInAScriptView) {
     EXPECT_EQ(s.requests[0].filters[0].patterns, "*.POV");
     EXPECT_TRUE(s.messages.empty()) << s.messages[0].text.toStdString();
     const QByteArray scene = Contents(path);
-    EXPECT_TRUE(scene.contains("\n#version 3.5;\n")) << scene.left(200).toStdString();
+    EXPECT_TRUE(scene.contains("\n#version 3.7;\n")) << scene.left(200).toStdString();
     EXPECT_GT(CountOf(scene, "smooth_triangle"), 100);
     QBPOVEditView* script = s.DocumentView<QBPOVEditView>(path);
     ASSERT_NE(script, nullptr) << "the scene opens in a script view";

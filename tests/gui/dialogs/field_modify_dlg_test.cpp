@@ -2,9 +2,9 @@
 
 #include "modal_helper.h"
 
-#include "gui/dialogs/qb_field_modify_dlg.h"
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "gui/dialogs/qb_field_modify_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(FieldModifyDialog, NewStrengthUpdatesTheOwnersStrengthSum) {
 TEST(FieldModifyDialog, EditsHoldAtMostWhatTheTransferAreaHolds) {
     LField field = MakeField();
     QBFieldModifyDlg dialog(&field, nullptr);
-    const std::string longText = "1" + std::string(400, '0');
+    const std::string longText = "0." + std::string(400, '0'); // a finite number, cut or not
     int length = 0;
     RunModal<QBFieldModifyDlg>(dialog, [&](QBFieldModifyDlg& d) {
         Type(d, kLocX, longText.c_str());
