@@ -17,7 +17,9 @@ bool RegisterVerb(const Verb& verb) {
     return true;
 }
 
-const std::vector<Verb>& Verbs() { return MutableVerbs(); }
+const std::vector<Verb>& Verbs() {
+    return MutableVerbs();
+}
 
 } // namespace tool
 

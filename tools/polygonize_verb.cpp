@@ -90,6 +90,10 @@ int RunPolygonize(const std::vector<std::string>& args) {
     std::unique_ptr<LBlob> blob = options.model.BuildBlob(false);
     blob->ClearTriangles();
     blob->Tessellate();
+    // A part of the surface would pass for the whole of it.
+    if (!tool::PolygonizedWhole("polygonize")) {
+        return 1;
+    }
 
     const bool toStdout = options.out == "-";
     std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");

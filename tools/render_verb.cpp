@@ -4,9 +4,9 @@
 #include "model_options.h"
 #include "verb_registry.h"
 
+#include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
-#include "core/g3d/g3d.h"
 #include "core/scene/work_view_scene.h"
 
 #include <QImage>
@@ -136,7 +136,15 @@ int RunRender(const std::vector<std::string>& args) {
     }
     LObjectList objects;
     LBlob* blob = static_cast<LBlob*>(objects.Add(o.model.BuildBlob(true)));
-    objects.RetessellateAll();
+    {
+        tool::ModelErrorWatch errors;
+        objects.RetessellateAll();
+        if (errors.Count() != 0) {
+            std::fprintf(stderr, "pebble-tool render: the polygonizer ran out of storage; nothing "
+                                 "was written\n");
+            return 1;
+        }
+    }
     if (o.marker >= blob->FieldCount()) {
         return Usage("--marker " + std::to_string(o.marker) + ": the blob has " +
                      std::to_string(blob->FieldCount()) + " fields");
