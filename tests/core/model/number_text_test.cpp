@@ -6,12 +6,16 @@
 
 #include "core/model/blob.h"
 #include "core/model/float_text.h"
+#include "core/model/model_file.h"
+#include "core/model/object_list.h"
+#include "core/model/pov_export.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,26 @@ TEST(NumberText, ObjectListLineKeepsItsPoints) {
     std::string line;
     blob.Describe(line);
     EXPECT_EQ(line, "Blob\t0(F)\t[Show]\tT<1.50,0.00,0.00> A<0.00,0.00,-90.00>");
+}
+
+TEST(NumberText, ModelFilesAndScenesKeepTheirPoints) {
+    CommaLocale german;
+    ASSERT_COMMA_LOCALE(german);
+    LObjectList list;
+    list.Add(MakeDefaultBlob());
+    std::ostringstream model;
+    ASSERT_TRUE(WriteModel(model, list).ok);
+    EXPECT_NE(model.str().find("volume 0 0.37 20 "), std::string::npos) << model.str();
+    EXPECT_NE(model.str().find("field 0.64 0.09 -0.39 1 1 1 1\n"), std::string::npos);
+    std::istringstream back(model.str());
+    LObjectList reread;
+    ASSERT_TRUE(ReadModel(back, reread).ok);
+    EXPECT_EQ(static_cast<const LBlob*>(reread.At(0))->cellSize, 0.37f);
+
+    list.RetessellateAll();
+    std::ostringstream scene;
+    ASSERT_TRUE(WritePovScene(scene, list, PovView{}).ok);
+    EXPECT_NE(scene.str().find("color rgb <0, 0, 0.571429>"), std::string::npos);
 }
 
 } // namespace
