@@ -215,7 +215,11 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
     output.Finish();
     EXPECT_TRUE(output.Summary().finished) << logText;
     EXPECT_FALSE(output.Summary().failed) << output.Summary().errors;
-    EXPECT_EQ(output.Summary().renderedPixels, kWidth * kHeight);
+    // POV-Ray reports its progress every so often, so under load the last report may
+    // come before the last rows: the total is exact, the count done so far is not.
+    EXPECT_EQ(output.Summary().totalPixels, kWidth * kHeight);
+    EXPECT_GT(output.Summary().renderedPixels, 0);
+    EXPECT_LE(output.Summary().renderedPixels, kWidth * kHeight);
     Picture theirs;
     ASSERT_TRUE(ReadTarga(picturePath, theirs));
     ASSERT_EQ(theirs.width, kWidth);
