@@ -223,6 +223,9 @@ inline constexpr int kStrOkToResume = 32765;
 inline constexpr int kStrProgramException = 32766;
 inline constexpr int kStrUnknownException = 32767;
 
+// Numbers typed into dialogs.
+inline constexpr int kStrNotFiniteNumber = 33420; // "%s": the text typed
+
 // System menu hints.
 inline constexpr int kStrSysSize = 61440;
 inline constexpr int kStrSysMove = 61456;

@@ -193,6 +193,8 @@ const StringEntry kStringTable[] = {
     {33347, "PNG picture"},
     // Opening documents.
     {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
+    // Numbers typed into dialogs.
+    {33420, "\"%s\" is not a number the model can use. Type a finite number, such as 0.25."},
 
     // System menu hints.
     {61440, "Changes the size of the window"},

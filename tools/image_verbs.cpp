@@ -1,45 +1,98 @@
 // pebble-tool convert IN OUT: reads a picture with the reader the image view chooses and
-// saves it as BMP. pebble-tool info FILE: prints the picture's size, depth and colours.
+// saves it in the format OUT's extension names: BMP (.bmp) or PNG (.png); any other
+// extension is refused by name. pebble-tool info FILE: prints the picture's size, depth
+// and colours.
 
 #include "verb_registry.h"
 
 #include "core/image/bmp_image.h"
 #include "core/image/dib_format.h"
 #include "core/image/image_format.h"
+#include "core/image/rgb_convert.h"
 
+#include <QImage>
+#include <QString>
+
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
-std::unique_ptr<Image> ReadPicture(const std::string& fileName, int& status) {
+std::unique_ptr<Image> ReadPicture(const std::string& fileName) {
     std::unique_ptr<Image> image = img::MakeImageForFile(fileName);
     if (!image) {
         std::fprintf(stderr, "Unknown image format!\n");
-        status = 1;
         return nullptr;
     }
     if (image->Read(fileName) == 0) {
-        std::fprintf(stderr, "pebble-tool: cannot read %s\n", fileName.c_str());
-        status = 1;
+        const std::string& why = image->Problem();
+        std::fprintf(stderr, "pebble-tool: cannot read %s: %s\n", fileName.c_str(),
+                     why.empty() ? "it is not a picture of its kind, or it is damaged"
+                                 : why.c_str());
         return nullptr;
     }
-    status = 0;
     return image;
+}
+
+// The extension after the last '.' of the file name, in lower case; empty when none.
+std::string LowerExtension(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext;
+}
+
+bool WritePng(const Image& image, const std::string& path) {
+    img::RgbPicture picture;
+    if (!img::ImageToRgb(image, picture)) {
+        return false;
+    }
+    QImage out(static_cast<int>(picture.width), static_cast<int>(picture.height),
+               QImage::Format_RGB32);
+    if (out.isNull()) {
+        return false;
+    }
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        std::memcpy(out.scanLine(static_cast<int>(y)),
+                    &picture.pixels[std::size_t{y} * picture.width],
+                    std::size_t{picture.width} * 4);
+    }
+    return out.save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
 int RunConvert(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         return tool::UsageError("convert", "give a picture to read and a BMP file to write");
     }
-    int status = 0;
-    std::unique_ptr<Image> image = ReadPicture(args[0], status);
-    if (!image) {
-        return status;
+    const std::string ext = LowerExtension(args[1]);
+    if (ext != "bmp" && ext != "png") {
+        std::fprintf(stderr,
+                     "pebble-tool convert: cannot write '%s': name the output .bmp or .png\n",
+                     args[1].c_str());
+        return 2;
     }
-    BMPImage writer;
-    writer.ShareData(*image);
-    if (writer.Write(args[1]) == 0) {
+    std::unique_ptr<Image> image = ReadPicture(args[0]);
+    if (!image) {
+        return 1;
+    }
+    bool written = false;
+    if (ext == "png") {
+        written = WritePng(*image, args[1]);
+    } else {
+        BMPImage writer;
+        writer.ShareData(*image);
+        written = writer.Write(args[1]) != 0;
+    }
+    if (!written) {
         std::fprintf(stderr, "pebble-tool: cannot write %s\n", args[1].c_str());
         return 1;
     }
@@ -50,10 +103,9 @@ int RunInfo(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         return tool::UsageError("info", "give one picture");
     }
-    int status = 0;
-    std::unique_ptr<Image> image = ReadPicture(args[0], status);
+    std::unique_ptr<Image> image = ReadPicture(args[0]);
     if (!image) {
-        return status;
+        return 1;
     }
     std::printf("width %u\nheight %u\nbits per pixel %u\ncolours %u\n", image->Width(),
                 image->Height(), img::GetU16(image->Data()->dib + 14), image->ColorCount());
@@ -62,7 +114,9 @@ int RunInfo(const std::vector<std::string>& args) {
 
 const bool convertRegistered = tool::RegisterVerb(
     {"convert", "convert IN OUT",
-     "Reads a BMP, GIF, PCX, Targa or TIFF picture (by IN's extension) and saves it as BMP.", "",
+     "Reads a BMP, GIF, PCX, Targa or TIFF picture (by IN's extension) and saves it as OUT's "
+     "extension asks: BMP for .bmp, PNG for .png.",
+     "",
      &RunConvert});
 const bool infoRegistered = tool::RegisterVerb(
     {"info", "info FILE", "Prints a picture's width, height, bits per pixel and colour count.", "",

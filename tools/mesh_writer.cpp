@@ -12,10 +12,12 @@ namespace {
 bool WriteTri(std::FILE* out, const FastObjectSet& set) {
     for (int n = 0; n < set.Count(); ++n) {
         const float* values = &set.At(n).positions[0][0];
+        std::string line;
         for (int k = 0; k < 18; ++k) {
-            if (std::fprintf(out, k == 0 ? "%.9g" : " %.9g", values[k]) < 0) {
-                return false;
-            }
+            line += (k == 0 ? "" : " ") + FormatGeneral(values[k], 9);
+        }
+        if (std::fputs(line.c_str(), out) == EOF) {
+            return false;
         }
         if (std::fputc('\n', out) == EOF) {
             return false;

@@ -1,8 +1,17 @@
 #include "model_options.h"
 
+#include "core/model/float_text.h"
+#include "core/model/message_hook.h"
+#include "core/model/volume_space.h"
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace tool {
 
@@ -23,10 +32,9 @@ bool ParseFloat(const std::string& text, float& value) {
     if (text.empty()) {
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    const float parsed = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
+    // The whole text, in the C conventions whatever the locale; out of range is refused.
+    float parsed = 0.0f;
+    if (!::ParseFloat(std::string_view(text), parsed) || !std::isfinite(parsed)) {
         return false;
     }
     value = parsed;
@@ -104,6 +112,52 @@ bool ParseModelValue(const std::string& arg, const std::string& value, ModelOpti
         options.start[a] = numbers[a];
     }
     return good;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "the file does not exist";
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        return "it is a folder, not a file";
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::string("the file cannot be read: ") +
+               std::strerror(errno != 0 ? errno : EACCES);
+    }
+    return {};
+}
+
+bool PolygonizedWhole(const char* verb) {
+    const PolygonizeReport& report = LastPolygonizeReport();
+    if (report.outOfStorage) {
+        std::fprintf(stderr,
+                     "pebble-tool %s: the polygonizer ran out of storage (Heap Error); the "
+                     "surface is incomplete and nothing was written\n",
+                     verb);
+        return false;
+    }
+    if (!report.result.empty()) {
+        std::fprintf(stderr, "pebble-tool %s: %s; nothing was written\n", verb,
+                     report.result.c_str());
+        return false;
+    }
+    return true;
+}
+
+ModelErrorWatch::ModelErrorWatch() {
+    SetModelMessageHook([this](const std::string& text, const std::string& caption) {
+        ++count;
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    });
+}
+
+ModelErrorWatch::~ModelErrorWatch() {
+    SetModelMessageHook({});
 }
 
 } // namespace tool

@@ -41,4 +41,27 @@ bool IsModelValueOption(const std::string& arg);
 // Stores the value of a model option that takes one; false when the value is bad.
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options);
 
+// Why a file cannot be opened for reading: "the file does not exist", "it is a folder,
+// not a file", or the system's reason; empty when it opens.
+std::string WhyUnreadable(const std::string& path);
+
+// Whether the last blob's Tessellate gave its whole surface. If not (the polygonizer ran
+// out of storage, or found no surface near the start point), says so on standard error
+// for `verb`, so that the caller writes nothing and exits non-zero.
+bool PolygonizedWhole(const char* verb);
+
+// Counts the modelling core's error messages (the polygonizer's "Heap Error") while it
+// lives; each is still shown on standard error.
+class ModelErrorWatch {
+public:
+    ModelErrorWatch();
+    ~ModelErrorWatch();
+    ModelErrorWatch(const ModelErrorWatch&) = delete;
+    ModelErrorWatch& operator=(const ModelErrorWatch&) = delete;
+    int Count() const { return count; }
+
+private:
+    int count = 0;
+};
+
 } // namespace tool

@@ -117,6 +117,10 @@ int RunPolygonize(const std::vector<std::string>& args) {
         LastPolygonizeReport().result == kPolygonizerCancelled) {
         return 1; // the message has been shown
     }
+    // A part of the surface would pass for the whole of it.
+    if (!tool::PolygonizedWhole("polygonize")) {
+        return 1;
+    }
 
     const bool toStdout = options.out == "-";
     std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");

@@ -158,7 +158,15 @@ int RunRender(const std::vector<std::string>& args) {
     }
     LObjectList objects;
     LBlob* blob = static_cast<LBlob*>(objects.Add(o.model.BuildBlob(true)));
-    objects.RetessellateAll();
+    {
+        tool::ModelErrorWatch errors;
+        objects.RetessellateAll();
+        if (errors.Count() != 0) {
+            std::fprintf(stderr, "pebble-tool render: the polygonizer ran out of storage; nothing "
+                                 "was written\n");
+            return 1;
+        }
+    }
     if (o.marker >= blob->FieldCount()) {
         return Usage("--marker " + std::to_string(o.marker) + ": the blob has " +
                      std::to_string(blob->FieldCount()) + " fields");

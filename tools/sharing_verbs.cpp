@@ -4,12 +4,15 @@
 //   polygonize and render, seen as render sees it, written as a POV-Ray scene.
 //   import: reads an OFF or DXF file, prints its triangle count, saves it as a model.
 
+#include "model_options.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/dxf_import.h"
+#include "core/model/float_text.h"
 #include "core/model/model_file.h"
+#include "core/model/model_file_io.h"
 #include "core/model/object_list.h"
 #include "core/model/off_import.h"
 #include "core/model/pov_export.h"
@@ -87,6 +90,11 @@ MeshImportResult ImportByExtension(const std::string& path) {
 
 // Adds the file's mesh to list, or prints why not.
 bool AddImport(const std::string& path, LObjectList& list) {
+    const bool importable = EndsWith(path, ".off") || EndsWith(path, ".dxf");
+    if (const std::string why = importable ? tool::WhyUnreadable(path) : ""; !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
     MeshImportResult imported = ImportByExtension(path);
     if (!imported.ok) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), imported.message.c_str());
@@ -98,11 +106,11 @@ bool AddImport(const std::string& path, LObjectList& list) {
 }
 
 bool LoadModel(const std::string& path, LObjectList& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: the file cannot be opened\n", path.c_str());
+    if (const std::string why = tool::WhyUnreadable(path); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
         return false;
     }
+    std::ifstream in(path, std::ios::binary);
     const ModelFileResult read = ReadModel(in, list);
     if (!read.ok) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), read.message.c_str());
@@ -112,14 +120,17 @@ bool LoadModel(const std::string& path, LObjectList& list) {
 
 // "1,2,3" into exactly count finite floats.
 bool ParseList(const std::string& text, int count, float* out) {
-    const char* at = text.c_str();
+    // In the C conventions whatever the locale: a point for the decimals, commas between.
+    std::string_view rest = text;
     for (int n = 0; n < count; ++n) {
-        char* end = nullptr;
-        out[n] = std::strtof(at, &end);
-        if (end == at || !std::isfinite(out[n]) || (n + 1 < count ? *end != ',' : *end != '\0')) {
+        const std::size_t comma = n + 1 < count ? rest.find(',') : std::string_view::npos;
+        if (n + 1 < count && comma == std::string_view::npos) {
             return false;
         }
-        at = end + 1;
+        if (!ParseFloat(Trim(rest.substr(0, comma)), out[n]) || !std::isfinite(out[n])) {
+            return false;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return true;
 }
@@ -183,10 +194,11 @@ int RunExportPov(const std::vector<std::string>& args) {
         } else if (a == "--out") {
             outPath = value;
         } else if (a == "--width" || a == "--height" || a == "--bounds") {
-            good = ParseList(value, 1, n) && n[0] >= 1.0f && n[0] <= 16384.0f;
-            (a == "--width"    ? view.width
-             : a == "--height" ? view.height
-                               : blob.bounds) = static_cast<int>(n[0]);
+            // Whole numbers from 1 to 16384; anything else is refused, not rounded.
+            good = tool::ParseInt(value, 1, 16384,
+                                  a == "--width"    ? view.width
+                                  : a == "--height" ? view.height
+                                                    : blob.bounds);
             wantBlob = wantBlob || a == "--bounds";
         } else if (a == "--distance") {
             good = ParseList(value, 1, &view.cameraPosition[2]);
@@ -218,11 +230,26 @@ int RunExportPov(const std::vector<std::string>& args) {
     if (wantBlob || list.Count() == 0) {
         list.Add(blob.Build());
     }
-    list.RetessellateAll();
+    {
+        tool::ModelErrorWatch errors;
+        list.RetessellateAll();
+        if (errors.Count() != 0) {
+            std::fprintf(stderr, "pebble-tool export-pov: the polygonizer ran out of storage; "
+                                 "nothing was written\n");
+            return 1;
+        }
+    }
     std::ofstream out(outPath, std::ios::binary);
+    if (!out) {
+        std::fprintf(stderr, "%s: the file cannot be written there\n", outPath.c_str());
+        return 1;
+    }
     const PovExportResult result = WritePovScene(out, list, view);
-    if (!result.ok) {
-        std::fprintf(stderr, "%s: %s\n", outPath.c_str(), result.message.c_str());
+    out.close();
+    if (!result.ok || !out) {
+        std::fprintf(stderr, "%s: %s\n", outPath.c_str(),
+                     result.ok ? "writing the file failed" : result.message.c_str());
+        std::remove(outPath.c_str());
         return 1;
     }
     std::printf("%d meshes, %lld triangles\n", result.meshes, result.triangles);
@@ -240,8 +267,7 @@ int RunImport(const std::vector<std::string>& args) {
     const auto* mesh = dynamic_cast<const LMesh*>(list.At(0));
     std::printf("%d triangles\n", mesh->MeshTriangleCount());
     if (args.size() == 3) {
-        std::ofstream out(args[2], std::ios::binary);
-        const ModelFileResult written = WriteModel(out, list);
+        const ModelFileResult written = WriteModelFile(args[2], list);
         if (!written.ok) {
             std::fprintf(stderr, "%s: %s\n", args[2].c_str(), written.message.c_str());
             return 1;

@@ -198,6 +198,9 @@ void Dc::StretchImage(const QRect& dest, const QImage& image) {
     }
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Qt's PDF engine stores a colour image as JPEG unless told otherwise; a printed
+    // picture or frame goes into the file as it is (Flate), pixel for pixel.
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     painter_.drawImage(dest, image);
     painter_.restore();
 }

@@ -75,7 +75,7 @@ public:
     // character widths). Returns the width and height of the drawn line.
     QSize TabbedTextOut(int x, int y, const QString& text, std::span<const int> tabStops = {},
                         int tabOrigin = 0);
-    // Stretches image onto dest (logical units).
+    // Stretches image onto dest (logical units), stored losslessly in a PDF.
     void StretchImage(const QRect& dest, const QImage& image);
     void FillRect(const QRect& rect, const QColor& colour);
 

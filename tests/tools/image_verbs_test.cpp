@@ -1,5 +1,8 @@
 // pebble-tool convert and info, run as the user runs them.
 
+#include <QImage>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +94,61 @@ TEST(ImageVerbs, UnknownFormatAndFailures) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(std::count(unwritable.output.begin(), unwritable.output.end(), '\n'), 1);
     EXPECT_EQ(Tool("convert onlyone").status, 2);
+}
+
+TEST(ImageVerbs, ConvertWritesThePngItsOutputNameAsksFor) {
+    const std::string bmp = Temp("from_gif.bmp"), png = Temp("from_gif.png");
+    ASSERT_EQ(Tool("convert " + Fixture("gif_89a.gif") + " " + bmp).status, 0);
+    ToolRun convert = Tool("convert " + Fixture("gif_89a.gif") + " " + png);
+    EXPECT_EQ(convert.status, 0) << convert.output;
+    std::ifstream file(png, std::ios::binary);
+    char magic[8] = {};
+    file.read(magic, 8);
+    EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const QImage fromPng(QString::fromStdString(png));
+    const QImage fromBmp(QString::fromStdString(bmp));
+    ASSERT_FALSE(fromPng.isNull());
+    EXPECT_EQ(fromPng.convertToFormat(QImage::Format_RGB32),
+              fromBmp.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(ImageVerbs, ConvertRefusesAnOutputFormatItCannotWriteByName) {
+    for (const char* name : {"x.jpg", "x.gif", "x.tga", "noextension"}) {
+        SCOPED_TRACE(name);
+        const std::string out = Temp(name);
+        std::filesystem::remove(out);
+        ToolRun run = Tool("convert " + Fixture("gif_89a.gif") + " " + out);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find("cannot write '" + out + "'"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST(ImageVerbs, AFileThatCannotBeReadSaysWhy) {
+    const std::string folder = Temp("folder.gif");
+    std::filesystem::create_directories(folder);
+    const std::string text = Temp("text.bmp");
+    std::ofstream(text) << "not a picture";
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Temp("missing.gif"), "the file does not exist"},
+        {folder, "it is a folder, not a file"},
+        {text, "not a BMP file"},
+        {Fixture("tif_lzw_refused.tif"), "TIFF: LZW compression is not supported"},
+        {Fixture("hostile/bmp_32000x32000_4bit.bmp"),
+         "BMP: a picture of 32000 x 32000 pixels cannot come from a file of 118 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const std::string verb : {"info ", "convert "}) {
+            ToolRun run = Tool(verb + c.path + (verb == "info " ? "" : " " + Temp("out.bmp")));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.output, "pebble-tool: cannot read " + c.path + ": " + c.why + "\n");
+        }
+    }
 }
 
 } // namespace

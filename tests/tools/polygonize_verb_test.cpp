@@ -161,11 +161,17 @@ TEST_F(PolygonizeVerb, SurfaceOverTheBudgetIsRefusedWithAMessage) {
     EXPECT_NE(run.err.find("triangles, more than the 20,000,000"), std::string::npos) << run.err;
 }
 
-TEST_F(PolygonizeVerb, NoFieldsGivesNoTriangles) {
-    const ToolRun run = Run("");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "triangles: 0, empty\n");
+TEST_F(PolygonizeVerb, NoSurfaceNearTheStartIsAFailureAndWritesNothing) {
+    const fs::path file = dir / "none.off";
+    for (const std::string& arguments : {std::string(""), "--out '" + file.string() + "'"}) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "pebble-tool polygonize: can't find starting point; nothing was written\n");
+    }
+    EXPECT_FALSE(fs::exists(file));
 }
 
 // A sphere: the welded OFF mesh is closed, every edge used by exactly two faces.

@@ -520,19 +520,31 @@ void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b) {
     float sr = lerp(a.r, b.r, t0), er = lerp(a.r, b.r, t1);
     float sg = lerp(a.g, b.g, t0), eg = lerp(a.g, b.g, t1);
     float sb = lerp(a.b, b.b, t0), eb = lerp(a.b, b.b, t1);
-    float dx = ex - sx, dy = ey - sy;
-    bool xMajor = std::fabs(dx) >= std::fabs(dy);
-    int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+    // One brush per sample row (or column, for a line wider than tall) between the ends,
+    // placed where the line crosses the row's centre: stepping along the line instead
+    // lands on whole numbers, where rounding puts two steps in one row and none in the
+    // next, and the line shows gaps.
+    bool xMajor = std::fabs(ex - sx) >= std::fabs(ey - sy);
+    if ((xMajor ? ex < sx : ey < sy)) {
+        std::swap(sx, ex), std::swap(sy, ey), std::swap(sz, ez);
+        std::swap(sr, er), std::swap(sg, eg), std::swap(sb, eb);
+    }
+    const float from = xMajor ? sx : sy, to = xMajor ? ex : ey;
+    const float length = to - from;
+    const int limit = (xMajor ? rc.sampleWidth : rc.sampleHeight) - 1;
+    const int first = std::max(0, static_cast<int>(std::floor(from)));
+    const int last = std::min(limit, static_cast<int>(std::floor(to)));
     bool depthTest = (rc.flags & R3dStateDepthTest) != 0;
     bool depthWrite = (rc.flags & R3dStateDepthWrite) != 0;
-    float inverse = steps > 0 ? 1.0f / static_cast<float>(steps) : 0.0f;
-    for (int s = 0; s <= steps; ++s) {
-        float t = static_cast<float>(s) * inverse;
+    for (int m = first; m <= last; ++m) {
+        float t = length > 0.0f
+                      ? std::clamp((static_cast<float>(m) + 0.5f - from) / length, 0.0f, 1.0f)
+                      : 0.0f;
         float x = lerp(sx, ex, t), y = lerp(sy, ey, t), z = lerp(sz, ez, t);
         std::uint32_t colour = Pack(lerp(sr, er, t), lerp(sg, eg, t), lerp(sb, eb, t));
         // The brush runs across the minor axis, centred on the line.
-        int baseX = static_cast<int>(std::floor(x - (xMajor ? 0.0f : 0.5f * (width - 1))));
-        int baseY = static_cast<int>(std::floor(y - (xMajor ? 0.5f * (width - 1) : 0.0f)));
+        int baseX = xMajor ? m : static_cast<int>(std::floor(x - 0.5f * (width - 1)));
+        int baseY = xMajor ? static_cast<int>(std::floor(y - 0.5f * (width - 1))) : m;
         for (int k = 0; k < width; ++k) {
             int px = xMajor ? baseX : baseX + k;
             int py = xMajor ? baseY + k : baseY;

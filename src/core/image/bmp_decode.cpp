@@ -1,9 +1,12 @@
 #include "core/image/bmp_decode.h"
 
 #include "core/image/checked_size.h"
+#include "core/image/plausible_size.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace img {
 
@@ -136,9 +139,32 @@ void DecodeRle(ByteReader& in, const BmpLayout& l, const DibBlock& dib) {
     }
 }
 
+std::string UnsupportedProblem(const BmpLayout& l) {
+    static const char* const kNames[] = {"no",   "RLE8", "RLE4",           "bit-field",
+                                         "JPEG", "PNG",  "alpha bit-field"};
+    const std::string depth = std::to_string(l.bitCount) + " bits per pixel";
+    if (l.compression < std::size(kNames)) {
+        return std::string("BMP: ") + kNames[l.compression] + " compression at " + depth +
+               " is not supported";
+    }
+    return "BMP: compression " + std::to_string(l.compression) + " is not supported";
+}
+
+// The declared data as PlausibleSize counts it: stored rows in bytes, run-length data in
+// pixels.
+bool PlausibleBmpSize(const BmpLayout& l, std::uint64_t fileBytes) {
+    const std::uint32_t w = static_cast<std::uint32_t>(l.width);
+    if (l.compression == kRle8 || l.compression == kRle4) {
+        return PlausibleSize(fileBytes, w, l.Rows(), std::uint64_t{w} * l.Rows(), kBmpRunPixels);
+    }
+    std::uint32_t rowBytes = 0;
+    return DibRowBytes(w, l.bitCount, rowBytes) &&
+           PlausibleSize(fileBytes, w, l.Rows(), std::uint64_t{rowBytes} * l.Rows(), kStoredBytes);
+}
+
 } // namespace
 
-bool ReadBmpLayout(ByteReader& in, std::uint32_t offBits, BmpLayout& out) {
+bool ReadBmpLayout(ByteReader& in, std::uint32_t offBits, BmpLayout& out, std::string& problem) {
     BmpLayout l;
     if (!in.ReadU32LE(l.headerSize) || l.headerSize < 40) {
         return false;
@@ -153,7 +179,24 @@ bool ReadBmpLayout(ByteReader& in, std::uint32_t offBits, BmpLayout& out) {
     l.compression = GetU32(l.info + 16);
     l.clrUsed = GetU32(l.info + 32);
     if (l.width <= 0 || l.width > 0xFFFF || l.height == 0 || l.height < -0xFFFF ||
-        l.height > 0xFFFF || !Supported(l)) {
+        l.height > 0xFFFF) {
+        return false;
+    }
+    if (!Supported(l)) {
+        problem = UnsupportedProblem(l);
+        return false;
+    }
+    // A direct-colour picture may carry a table as a hint for displays of few colours; it
+    // is stored as it is, so it cannot be longer than the file.
+    if (l.bitCount <= 8 ? !PlausibleColorCount(l.clrUsed, l.bitCount)
+                        : std::uint64_t{l.clrUsed} * 4 > in.Size()) {
+        problem = "BMP: " + std::to_string(l.clrUsed) + " colours cannot be used at " +
+                  std::to_string(l.bitCount) + " bits per pixel";
+        return false;
+    }
+    if (!PlausibleBmpSize(l, in.Size())) {
+        problem =
+            ImplausibleSizeProblem("BMP", static_cast<std::uint32_t>(l.width), l.Rows(), in.Size());
         return false;
     }
     l.colors = l.clrUsed != 0 ? l.clrUsed : l.bitCount <= 8 ? 1u << l.bitCount : 0;

@@ -5,6 +5,7 @@
 #include "core/image/dib_format.h"
 
 #include <cstdint>
+#include <string>
 
 namespace img {
 
@@ -30,8 +31,10 @@ struct BmpLayout {
 // Reads and checks the info header that follows the file header. Refused: the 12-byte core
 // header and any header shorter than 40 bytes; widths and heights of 0 or beyond 65535;
 // depths other than 1, 4, 8, 16, 24, 32; compressions other than none, RLE8 (8 bits),
-// RLE4 (4 bits) and bit fields (16 and 32 bits); run-length data stored top-down.
-bool ReadBmpLayout(ByteReader& in, std::uint32_t offBits, BmpLayout& out);
+// RLE4 (4 bits) and bit fields (16 and 32 bits); run-length data stored top-down; a size
+// the file cannot plausibly back and more colours than the depth can address (see
+// plausible_size.h). A refusal that is more than "not a BMP" is said in `problem`.
+bool ReadBmpLayout(ByteReader& in, std::uint32_t offBits, BmpLayout& out, std::string& problem);
 
 // Builds the plain packed bitmap of a non-plain file.
 DibBlock BuildPlainBmp(ByteReader& in, const BmpLayout& l);

@@ -30,6 +30,7 @@ int BMPImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
 
 int BMPImage::Decode(img::ByteReader& in) {
     if (!in.ReadBytes(fileHeader, 14) || fileHeader[0] != 'B' || fileHeader[1] != 'M') {
+        SetProblem("not a BMP file");
         return 0;
     }
     // A file size of 14 or less cannot hold a picture; some writers leave it 0, and such
@@ -38,7 +39,9 @@ int BMPImage::Decode(img::ByteReader& in) {
         return 0;
     }
     img::BmpLayout l;
-    if (!img::ReadBmpLayout(in, img::GetU32(fileHeader + 10), l)) {
+    std::string problem;
+    if (!img::ReadBmpLayout(in, img::GetU32(fileHeader + 10), l, problem)) {
+        SetProblem(std::move(problem));
         return 0;
     }
     img::DibBlock dib;

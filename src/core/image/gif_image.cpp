@@ -4,6 +4,7 @@
 #include "core/image/checked_size.h"
 #include "core/image/dib_format.h"
 #include "core/image/gif_lzw.h"
+#include "core/image/plausible_size.h"
 
 #include <cstring>
 #include <fstream>
@@ -76,6 +77,7 @@ int GIFImage::Decode(img::ByteReader& in) {
     if (!in.ReadBytes(signature, 6) ||
         !(std::memcmp(signature, "GIF", 3) == 0 || signature[3] == '8') ||
         !in.ReadBytes(screen, 7)) {
+        SetProblem("not a GIF file");
         return 0;
     }
     std::uint8_t table[3 * 256];
@@ -120,6 +122,10 @@ int GIFImage::Decode(img::ByteReader& in) {
     const std::uint32_t clrUsed = colorCount == (1u << depth) ? 0 : colorCount;
     std::size_t pixels = 0;
     if (width == 0 || height == 0 || !img::CheckedMul(width, height, pixels)) {
+        return 0;
+    }
+    if (!img::PlausibleSize(in.Size(), width, height, pixels, img::kGifLzwPixels)) {
+        SetProblem(img::ImplausibleSizeProblem("GIF", width, height, in.Size()));
         return 0;
     }
     img::DibBlock dib = img::NewDib(width, height, depth, colorCount, clrUsed);

@@ -2,7 +2,14 @@
 
 #include "core/image/dib_format.h"
 
+#include "core/image/reader_entry.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <system_error>
 
 Image::Image() : data(new ImageData) {}
 
@@ -75,3 +82,24 @@ std::uint32_t Image::ColorCount() const {
     }
     return img::DibColorCount(data->dib);
 }
+
+namespace img {
+
+std::string FileOpenProblem(const std::string& fileName, const std::ifstream& file) {
+    const int openError = errno; // what the failed open left, before anything else runs
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "the file does not exist";
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        return "it is a folder, not a file";
+    }
+    if (!file.is_open() || error) {
+        return std::string("the file cannot be read: ") +
+               std::strerror(openError != 0 ? openError : EACCES);
+    }
+    return {};
+}
+
+} // namespace img

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 
 class Image {
 public:
@@ -35,9 +36,16 @@ public:
 
     ImageData* Data() const { return data; }
 
+    // Why the last read failed, in words for a message ("TIFF: LZW compression is not
+    // supported"); empty after a success, and when nothing more is known than that the
+    // bytes are not a picture this reader takes. Readers and their ways in set it.
+    const std::string& Problem() const { return problem; }
+    void SetProblem(std::string text) { problem = std::move(text); }
+
 protected:
     // Installs a finished packed bitmap block into the (empty) record.
     void Adopt(img::Buffer block, std::uint32_t rowBytes);
 
     ImageData* data;
+    std::string problem;
 };

@@ -3,6 +3,7 @@
 
 #include "core/image/checked_size.h"
 #include "core/image/dib_format.h"
+#include "core/image/plausible_size.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,7 +185,15 @@ int PCXImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
 
 int PCXImage::Decode(img::ByteReader& in) {
     PcxLayout l;
-    if (!in.ReadBytes(header, 128) || !CheckHeader(header, l)) {
+    if (!in.ReadBytes(header, 128) || header[0] != 0x0A) {
+        SetProblem("not a PCX file");
+        return 0;
+    }
+    if (!CheckHeader(header, l)) {
+        return 0;
+    }
+    if (!img::PlausibleSize(in.Size(), l.width, l.height, l.decodedBytes, img::kPcxRunBytes)) {
+        SetProblem(img::ImplausibleSizeProblem("PCX", l.width, l.height, in.Size()));
         return 0;
     }
     const std::uint64_t dataStart = in.Tell();

@@ -2,6 +2,7 @@
 #include "core/image/reader_entry.h"
 
 #include "core/image/dib_format.h"
+#include "core/image/plausible_size.h"
 
 #include <algorithm>
 #include <cstring>
@@ -245,6 +246,14 @@ int TGAImage::ReadMemory(const std::uint8_t* bytes, std::size_t size) {
 int TGAImage::Decode(img::ByteReader& in) {
     TgaLayout l;
     if (!in.ReadBytes(header, 18) || !CheckHeader(header, l) || !in.Skip(header[0])) {
+        return 0;
+    }
+    const std::uint64_t pixels = std::uint64_t{l.width} * l.height;
+    if (!(l.rle ? img::PlausibleSize(in.Size(), l.width, l.height, pixels,
+                                     img::TgaRunPixels(l.pixelBytes))
+                : img::PlausibleSize(in.Size(), l.width, l.height, pixels * l.pixelBytes,
+                                     img::kStoredBytes))) {
+        SetProblem(img::ImplausibleSizeProblem("Targa", l.width, l.height, in.Size()));
         return 0;
     }
     const bool indexed = l.grey || l.mapped;

@@ -3,11 +3,13 @@
 
 #include "core/image/checked_size.h"
 #include "core/image/dib_format.h"
+#include "core/image/plausible_size.h"
 #include "core/image/tif_directory.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -31,7 +33,37 @@ struct TiffLayout {
 // The layout check. Read: one sample of 1, 4 or 8 bits (white-is-zero, black-is-zero or
 // palette) and RGB of three 8-bit samples, contiguous or planar; uncompressed or
 // PackBits. Anything else would give a wrong picture and is refused.
-bool CheckLayout(img::ByteReader& in, const img::TiffDirectory& d, TiffLayout& out) {
+std::string CompressionProblem(std::uint32_t compression) {
+    const char* name = nullptr;
+    switch (compression) {
+    case 2:
+        name = "CCITT modified Huffman";
+        break;
+    case 3:
+        name = "CCITT Group 3 fax";
+        break;
+    case 4:
+        name = "CCITT Group 4 fax";
+        break;
+    case 5:
+        name = "LZW";
+        break;
+    case 6:
+    case 7:
+        name = "JPEG";
+        break;
+    case 8:
+    case 32946:
+        name = "Deflate";
+        break;
+    default:
+        return "TIFF: compression " + std::to_string(compression) + " is not supported";
+    }
+    return std::string("TIFF: ") + name + " compression is not supported";
+}
+
+bool CheckLayout(img::ByteReader& in, const img::TiffDirectory& d, TiffLayout& out,
+                 std::string& problem) {
     TiffLayout l;
     const bool be = d.bigEndian;
     l.width = img::TiffValueOr(in, d.width, be, 0);
@@ -52,6 +84,7 @@ bool CheckLayout(img::ByteReader& in, const img::TiffDirectory& d, TiffLayout& o
         return false;
     }
     if (l.compression != kNoCompression && l.compression != kPackBits) {
+        problem = CompressionProblem(l.compression);
         return false;
     }
     if (l.samples == 1) {
@@ -79,6 +112,12 @@ bool CheckLayout(img::ByteReader& in, const img::TiffDirectory& d, TiffLayout& o
     }
     const std::uint32_t rowSamples = l.planes == 1 ? l.samples : 1;
     l.sampleRowBytes = (l.width * rowSamples * l.bitsPerSample + 7) / 8;
+    const std::uint64_t declared = std::uint64_t{l.planes} * l.height * l.sampleRowBytes;
+    if (!img::PlausibleSize(in.Size(), l.width, l.height, declared,
+                            l.compression == kPackBits ? img::kPackBitsBytes : img::kStoredBytes)) {
+        problem = img::ImplausibleSizeProblem("TIFF", l.width, l.height, in.Size());
+        return false;
+    }
     out = l;
     return true;
 }
@@ -233,10 +272,13 @@ int TIFImage::Decode(img::ByteReader& in) {
         !(byteOrder[0] == 'I' || byteOrder[0] == 'M' || magic == 42) ||
         !in.ReadU32(ifdOffset, dir.bigEndian) || !in.Seek(ifdOffset) ||
         !img::ReadTiffDirectory(in, dir)) {
+        SetProblem("not a TIFF file");
         return 0;
     }
     TiffLayout l;
-    if (!CheckLayout(in, dir, l)) {
+    std::string problem;
+    if (!CheckLayout(in, dir, l, problem)) {
+        SetProblem(std::move(problem));
         return 0;
     }
     const std::uint32_t colors = l.depth <= 8 ? 1u << l.depth : 0;

@@ -1,10 +1,12 @@
 #include "core/model/blob.h"
 
 #include "core/model/fast_object_set.h"
+#include "core/model/float_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 LBlob::LBlob(float threshold) : LObject(DeferInitialize{}), threshold(threshold) {
     Initialize();
@@ -83,11 +85,13 @@ void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
 }
 
 void LBlob::Describe(std::string& out) {
-    char line[256];
-    std::snprintf(line, sizeof line, "Blob\t%d(F)\t%s\tT<%4.2f,%4.2f,%4.2f> A<%4.2f,%4.2f,%4.2f>",
-                  fields.Count(), shown != 0 ? "[Show]" : "[Hide]", translation[0], translation[1],
-                  translation[2], angles[0], angles[1], angles[2]);
-    out = line;
+    // "%4.2f" in the C conventions, whatever the locale.
+    auto triple = [](const float* v) {
+        return FormatFixed(v[0], 2, 4) + "," + FormatFixed(v[1], 2, 4) + "," +
+               FormatFixed(v[2], 2, 4);
+    };
+    out = "Blob\t" + std::to_string(fields.Count()) + "(F)\t" + (shown != 0 ? "[Show]" : "[Hide]") +
+          "\tT<" + triple(translation) + "> A<" + triple(angles) + ">";
 }
 
 double LBlob::Value(double x, double y, double z) {

@@ -14,6 +14,17 @@ bool ParseFloat(std::string_view text, float& out);
 bool ParseDouble(std::string_view text, double& out);
 bool ParseInt(std::string_view text, long long& out);
 
+// Numbers as the dialogs, the object list and the tool show and read them, always in the
+// C conventions (a point for the decimals), whatever locale the desktop sets.
+// FormatFixed is printf's "%*.*f": `precision` decimals, padded with spaces on the left
+// to `width` characters. FormatGeneral is printf's "%.*g".
+std::string FormatFixed(double value, int precision, int width = 0);
+std::string FormatGeneral(double value, int precision);
+// atof's reading: leading blanks are skipped, then the longest start of the rest that is
+// a number is read ("1.5abc" is 1.5; "abc" is 0). A number too large for a double is an
+// infinity, one too small is 0, as atof gives them.
+double ReadLeadingNumber(std::string_view text);
+
 // Splits at spaces, tabs and carriage returns.
 std::vector<std::string_view> SplitWords(std::string_view line);
 // Without leading and trailing spaces, tabs and carriage returns.

@@ -244,8 +244,10 @@ PovExportResult WritePovScene(std::ostream& out, const LObjectList& list, const 
         result.message = "the view shows nothing (empty window or view volume)";
         return result;
     }
-    out << "// Pebble Yard model\n#version 3.5;\n"
-        << "global_settings { assumed_gamma 1.0 }\n"
+    // The work view lights its colours as they go to the screen, sRGB-encoded; working in
+    // that same space, POV-Ray's own sRGB output leaves them as they are.
+    out << "// Pebble Yard model\n#version 3.7;\n"
+        << "global_settings { assumed_gamma srgb }\n"
         << "background { color rgb <0, 0, 0> }\n"
         << Camera(camera) << Light(view) << Textures(view);
     for (int n = 0; n < list.Count(); ++n) {

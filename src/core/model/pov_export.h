@@ -11,9 +11,11 @@
 // The material's grey ambient and blue diffuse colours are two texture layers: POV-Ray
 // scales ambient by the pigment, so a single blue pigment could not glow grey.
 //
-// The scene uses only POV-Ray 3.5 syntax (no "parallel" lights, no 3.7 "emission"),
-// declares "#version 3.5", and sets assumed_gamma 1 so that 3.7 neither warns nor
-// brightens the colours.
+// The scene declares "#version 3.7" and works in sRGB ("assumed_gamma srgb"): the work
+// view computes its lit colours as the sRGB values it puts on the screen, and with the
+// scene's colours in the same space, POV-Ray's default sRGB output (a plain
+// "povray scene.pov") gives the work view's colours. Apart from that keyword the scene
+// keeps to POV-Ray 3.5 syntax (no "parallel" lights, no "emission").
 
 #include <iosfwd>
 #include <string>

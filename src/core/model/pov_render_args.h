@@ -4,9 +4,8 @@
 // quotes, so the paths given here must be names the program chose itself (its private
 // render folder and fixed file names), never a name the user typed.
 //
-// File_Gamma=1.0 keeps POV-Ray 3.7 from gamma-encoding the picture, so that its colours
-// are the work view's (whose lit colours go to the screen as they are computed); the
-// scene's assumed_gamma 1.0 is the other half of that.
+// No gamma option: the scene itself gives the work view's colours under POV-Ray's default
+// output gamma, so the in-program raytrace and a plain "povray scene.pov" agree.
 
 #include <string>
 #include <vector>

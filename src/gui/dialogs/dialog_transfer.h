@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class QLineEdit;
+class QString;
+
 namespace platform {
 class Dialog;
 }
@@ -20,3 +23,9 @@ void TransferCheck(platform::Dialog& dialog, int id, std::uint32_t& state,
                    TransferDirection direction);
 // Limits an edit to what its transfer area holds.
 void LimitEditText(platform::Dialog& dialog, int id);
+
+// The number an edit holds, read as atof reads it but in the C conventions whatever the
+// locale ("1.5abc" is 1.5, "abc" is 0). A number that is not finite as a float (nan,
+// inf, 1e999) is refused: a message says so, the edit gets `keep` back, selected, with
+// the focus, and the result is false with `out` untouched.
+bool ReadFiniteEdit(platform::Dialog& dialog, QLineEdit& edit, const QString& keep, float& out);

@@ -2,13 +2,13 @@
 
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "core/model/float_text.h"
 #include "gui/dialogs/shaded_look.h"
 #include "platform/command_ids.h"
 
 #include <QLineEdit>
 
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 
 namespace {
 
@@ -22,17 +22,9 @@ enum : int {
     kStrength = 107,
 };
 
+// "%6.2f" in the C conventions, whatever the locale.
 QString FormatNumber(float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%6.2f", static_cast<double>(value));
-    return QString::fromLatin1(text);
-}
-
-// atof over what the edit's transfer area could hold.
-float ReadNumber(const QLineEdit* edit) {
-    char area[kTransferTextSize];
-    SetTransferText(area, edit->text().toLocal8Bit().constData());
-    return static_cast<float>(std::atof(area));
+    return QString::fromStdString(FormatFixed(value, 2, 6));
 }
 
 } // namespace
@@ -52,8 +44,12 @@ QBFieldModifyDlg::QBFieldModifyDlg(LField* field, QWidget* parent, int resourceI
     }
     ApplyShadedLook(*this);
     OnCommand(platform::kIdOk, [this] {
+        float values[kFieldNumbers];
+        if (!ReadNumbers(values)) {
+            return; // the dialog stays open with the field's value back in the edit
+        }
         Transfer(TransferDirection::OutOfControls);
-        StoreField();
+        StoreField(values);
         CloseWindow(platform::kIdOk);
     });
 }
@@ -84,17 +80,41 @@ void QBFieldModifyDlg::SetupWindow() {
     strengthEdit->setText(FormatNumber(field->strength));
 }
 
-void QBFieldModifyDlg::StoreField() {
+// The edits in the order ReadNumbers gives their values, each with the field's value.
+std::array<QLineEdit*, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::Edits() const {
+    return {locationXEdit,   locationYEdit,   locationZEdit, distortionXEdit,
+            distortionYEdit, distortionZEdit, strengthEdit};
+}
+
+std::array<float, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::FieldValues() const {
+    return {field->location[0],   field->location[1],   field->location[2], field->distortion[0],
+            field->distortion[1], field->distortion[2], field->strength};
+}
+
+bool QBFieldModifyDlg::ReadNumbers(float (&values)[kFieldNumbers]) {
+    if (field == nullptr || locationXEdit == nullptr) {
+        return true;
+    }
+    const auto edits = Edits();
+    const auto old = FieldValues();
+    for (int i = 0; i < kFieldNumbers; ++i) {
+        if (edits[i] == nullptr ||
+            !ReadFiniteEdit(*this, *edits[i], FormatNumber(old[i]), values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QBFieldModifyDlg::StoreField(const float (&values)[kFieldNumbers]) {
     if (field == nullptr || locationXEdit == nullptr) {
         return;
     }
-    field->location[0] = ReadNumber(locationXEdit);
-    field->location[1] = ReadNumber(locationYEdit);
-    field->location[2] = ReadNumber(locationZEdit);
-    field->distortion[0] = ReadNumber(distortionXEdit);
-    field->distortion[1] = ReadNumber(distortionYEdit);
-    field->distortion[2] = ReadNumber(distortionZEdit);
-    field->strength = ReadNumber(strengthEdit);
+    for (int axis = 0; axis < 3; ++axis) {
+        field->location[axis] = values[axis];
+        field->distortion[axis] = values[3 + axis];
+    }
+    field->strength = values[6];
     if (field->owner != nullptr) {
         field->owner->UpdateStrengthSum();
     }

@@ -1,11 +1,14 @@
 #pragma once
 // Edits the seven numbers of one field: location, distortion and strength. The numbers
-// are shown with "%6.2f" and read back with atof when OK closes the dialog; Cancel
-// leaves the field as it was.
+// are shown as "%6.2f" does and read back as atof does, both in the C conventions
+// whatever the locale, when OK closes the dialog; a number that is not finite is refused
+// with a message and the dialog stays open. Cancel leaves the field as it was.
 
 #include "platform/dialog.h"
 
 #include "gui/dialogs/dialog_transfer.h"
+
+#include <array>
 
 class QLineEdit;
 struct LField;
@@ -31,6 +34,11 @@ protected:
     void SetupWindow() override;
 
 private:
+    static constexpr int kFieldNumbers = 7;
     void Transfer(TransferDirection direction);
-    void StoreField();
+    std::array<QLineEdit*, kFieldNumbers> Edits() const;
+    std::array<float, kFieldNumbers> FieldValues() const;
+    // The edits' numbers, location x y z, distortion x y z, strength; false after a refusal.
+    bool ReadNumbers(float (&values)[kFieldNumbers]);
+    void StoreField(const float (&values)[kFieldNumbers]);
 };

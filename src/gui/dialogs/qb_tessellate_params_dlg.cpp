@@ -16,6 +16,13 @@ QBTessellateParamsDlg::QBTessellateParamsDlg(QWidget* parent, int resourceId)
     LimitEditText(*this, kDetail);
     ApplyShadedLook(*this);
     OnCommand(platform::kIdOk, [this] {
+        float detail = 0.0f;
+        const QString shown =
+            QString::fromLocal8Bit(tessellateParamsXfer.detailLevel,
+                                   qstrnlen(tessellateParamsXfer.detailLevel, kTransferTextSize));
+        if (detailEdit != nullptr && !ReadFiniteEdit(*this, *detailEdit, shown, detail)) {
+            return; // the dialog stays open with the value it opened with
+        }
         Transfer(TransferDirection::OutOfControls);
         CloseWindow(platform::kIdOk);
     });

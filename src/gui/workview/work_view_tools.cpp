@@ -2,6 +2,7 @@
 
 #include "core/model/blob.h"
 #include "core/model/field.h"
+#include "core/model/float_text.h"
 #include "core/model/object_list.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_logic.h"
@@ -440,12 +441,16 @@ void WorkViewTools::VolumeOptions() {
         logic.detailLevel = blob->cellSize;
     }
     record.specialCaseDecomp = logic.specialCaseDecomp != 0 ? 1u : 0u;
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(logic.detailLevel));
-    SetTransferText(record.detailLevel, text);
+    // "%f" and atof's reading, in the C conventions whatever the locale.
+    SetTransferText(record.detailLevel, FormatFixed(logic.detailLevel, 6).c_str());
     if (host.RunVolumeDialog()) {
         record.detailLevel[kTransferTextSize - 1] = '\0';
-        logic.detailLevel = static_cast<float>(std::atof(record.detailLevel));
+        const float typed = static_cast<float>(ReadLeadingNumber(record.detailLevel));
+        if (!std::isfinite(typed)) {
+            logic.RequestRebuild(); // the dialog refuses these; a record filled otherwise too
+            return;
+        }
+        logic.detailLevel = typed;
         logic.specialCaseDecomp = static_cast<int>(record.specialCaseDecomp);
         logic.volumeConfirmed = true;
         ModelContent before = ModelContent::Take(logic.objects);

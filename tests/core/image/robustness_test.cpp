@@ -108,6 +108,25 @@ TEST(Robustness, AllocationFailureIsAFailedRead) {
 
 // The fuzzers' minimised corpora: inputs that each reached some new corner of a reader.
 // Any input a fuzzer finds crashing joins them once it is fixed.
+// The file fuzzer's corpus: the first byte of each input picks the format, as in
+// fuzz/image_file_fuzzer.cpp; the rest is the file.
+TEST(Robustness, FileFuzzCorpusEndsCleanly) {
+    const char* const formats[] = {"bmp", "gif", "pcx", "tga", "tif"};
+    const std::string dir = DataPath("fuzz_corpus/file");
+    ASSERT_TRUE(std::filesystem::exists(dir));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const Bytes input = LoadFile(entry.path().string());
+        if (input.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        ++count;
+        ExpectCleanResult(formats[input[0] % 5], Bytes(input.begin() + 1, input.end()));
+    }
+    EXPECT_GT(count, 20);
+}
+
 TEST(Robustness, FuzzCorporaEndCleanly) {
     for (const char* format : {"bmp", "gif", "pcx", "tga", "tif"}) {
         SCOPED_TRACE(format);

@@ -57,7 +57,7 @@ TEST(PovExport, CameraSpansTheViewWindowWidenedToTheWindowsShape) {
 TEST(PovExport, LightMaterialAndBackgroundAreTheWorkViews) {
     LObjectList list;
     const std::string scene = Scene(list, PovView{});
-    EXPECT_TRUE(Has(scene, "#version 3.5;"));
+    EXPECT_TRUE(Has(scene, "#version 3.7;\nglobal_settings { assumed_gamma srgb }\n"));
     EXPECT_TRUE(Has(scene, "background { color rgb <0, 0, 0> }"));
     EXPECT_TRUE(Has(scene, "light_source {\n  <0, 70710.678119, -70710.678119>"));
     // Grey ambient 0.3 as a glow of 0.3 over a layer passing 0.7; blue 0.4 / 0.7 beneath.
@@ -127,12 +127,11 @@ TEST(PovExport, ViewThatShowsNothingIsRefused) {
     EXPECT_FALSE(result.ok);
 }
 
-TEST(PovExport, RenderArgumentsAskForAnUncompressedTargaWithoutGammaEncoding) {
+TEST(PovExport, RenderArgumentsAskForAnUncompressedTargaAtPovRaysOwnGamma) {
     const std::vector<std::string> args =
         PovRenderArguments("a b.pov", "out.tga", 320, 240, 42, true);
-    const std::vector<std::string> expected = {"+Ia b.pov",      "+Oout.tga", "+W320", "+H240",
-                                               "+Q11",           "-D",        "-P",    "+FT",
-                                               "File_Gamma=1.0", "+A0.3"};
+    const std::vector<std::string> expected = {"+Ia b.pov", "+Oout.tga", "+W320", "+H240", "+Q11",
+                                               "-D",        "-P",        "+FT",   "+A0.3"};
     EXPECT_EQ(args, expected);
     // A user's own script renders with POV-Ray's own gamma handling.
     const std::vector<std::string> script =

@@ -53,7 +53,7 @@ TEST(SharingVerbs, ImportPrintsTheTriangleCountOrWhatIsWrong) {
     EXPECT_EQ(o.out, "3 triangles\n");
     o = Tool("import '" + kData + "faces.dxf.missing.off'");
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.out.find("faces.dxf.missing.off: the file cannot be opened"), std::string::npos);
+    EXPECT_NE(o.out.find("faces.dxf.missing.off: the file does not exist"), std::string::npos);
     o = Tool("import '" + kData + "cube.stl'");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.out.find("only .off and .dxf files can be imported"), std::string::npos);
@@ -82,6 +82,23 @@ TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
     }
     std::remove(model.c_str());
     std::remove(scene.c_str());
+}
+
+TEST(SharingVerbs, ExportRefusesNumbersOutOfRangeAndFailsWhereItCannotWrite) {
+    const std::string scene =
+        ::testing::TempDir() + "/pebble_sharing_range_" + std::to_string(getpid()) + ".pov";
+    for (const char* bad : {"--width 640.5", "--width 0", "--height 16385", "--bounds -3",
+                            "--width 1e3", "--distance 1e39"}) {
+        SCOPED_TRACE(bad);
+        const Outcome o = Tool(std::string("export-pov ") + bad + " --out '" + scene + "'");
+        EXPECT_EQ(o.status, 2) << o.out;
+        EXPECT_NE(o.out.find("bad value"), std::string::npos) << o.out;
+    }
+    EXPECT_EQ(Tool("export-pov --out /nonexistent-folder/scene.pov").status, 1);
+    const Outcome missing =
+        Tool("export-pov --model /nonexistent-folder/m.qmd --out '" + scene + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("m.qmd: the file does not exist"), std::string::npos) << missing.out;
 }
 
 } // namespace

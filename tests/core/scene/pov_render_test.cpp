@@ -127,6 +127,8 @@ struct Comparison {
     int agree = 0;                       // pixels where both show the model or both the background
     int modelPixels = 0;                 // in our picture
     double meanColourDifference = 255.0; // per channel, where both show the model
+    int bothModel = 0;
+    int greyMismatches = 0; // where both show the model: red or green more than 1 apart
 };
 
 Comparison Compare(const Picture& ours, const Picture& theirs, bool mirrorTheirs) {
@@ -142,6 +144,16 @@ Comparison Compare(const Picture& ours, const Picture& theirs, bool mirrorTheirs
             c.modelPixels += a;
             if (a && b) {
                 ++bothModel;
+                // Red and green are the grey ambient alone (0.3, 77 of 255) under a blue
+                // diffuse colour: the same wherever the light falls, so they show the
+                // gamma alone.
+                for (int shift : {8, 16}) {
+                    if (std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                 static_cast<int>((q >> shift) & 0xFF)) > 1) {
+                        ++c.greyMismatches;
+                        break;
+                    }
+                }
                 for (int shift : {0, 8, 16}) {
                     difference += std::abs(static_cast<int>((p >> shift) & 0xFF) -
                                            static_cast<int>((q >> shift) & 0xFF));
@@ -149,6 +161,7 @@ Comparison Compare(const Picture& ours, const Picture& theirs, bool mirrorTheirs
             }
         }
     }
+    c.bothModel = bothModel;
     if (bothModel > 0) {
         c.meanColourDifference = static_cast<double>(difference) / (3.0 * bothModel);
     }
@@ -204,7 +217,11 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
     output.Finish();
     EXPECT_TRUE(output.Summary().finished) << logText;
     EXPECT_FALSE(output.Summary().failed) << output.Summary().errors;
-    EXPECT_EQ(output.Summary().renderedPixels, kWidth * kHeight);
+    // POV-Ray reports its progress every so often, so under load the last report may
+    // come before the last rows: the total is exact, the count done so far is not.
+    EXPECT_EQ(output.Summary().totalPixels, kWidth * kHeight);
+    EXPECT_GT(output.Summary().renderedPixels, 0);
+    EXPECT_LE(output.Summary().renderedPixels, kWidth * kHeight);
     Picture theirs;
     ASSERT_TRUE(ReadTarga(picturePath, theirs));
     ASSERT_EQ(theirs.width, kWidth);
@@ -215,7 +232,11 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
     EXPECT_GT(same.modelPixels, total / 10) << "the model should fill a good part of the view";
     EXPECT_LT(same.modelPixels, total * 9 / 10);
     EXPECT_GE(same.agree, total * 98 / 100) << same.agree << " of " << total << " pixels agree";
-    EXPECT_LT(same.meanColourDifference, 8.0) << "mean colour difference per channel";
+    EXPECT_LT(same.meanColourDifference, 3.0) << "mean colour difference per channel";
+    // POV-Ray at its own default gamma (the arguments name none) gives the work view's
+    // colours: a scene in linear light would brighten 77 to 149.
+    EXPECT_LE(same.greyMismatches, same.bothModel / 100)
+        << same.greyMismatches << " of " << same.bothModel << " model pixels";
     // The measure tells a mirrored picture (a handedness slip) from a matching one.
     EXPECT_LT(Compare(ours, theirs, true).agree, total * 95 / 100);
 }

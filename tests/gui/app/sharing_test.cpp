@@ -182,7 +182,7 @@ TEST(Sharing, ExportWritesTheSceneAndOpensItInAScriptView) {
     EXPECT_EQ(s.requests[0].filters[0].patterns, "*.POV");
     EXPECT_TRUE(s.messages.empty()) << s.messages[0].text.toStdString();
     const QByteArray scene = Contents(path);
-    EXPECT_TRUE(scene.contains("\n#version 3.5;\n")) << scene.left(200).toStdString();
+    EXPECT_TRUE(scene.contains("\n#version 3.7;\n")) << scene.left(200).toStdString();
     EXPECT_GT(CountOf(scene, "smooth_triangle"), 100);
     QBPOVEditView* script = s.DocumentView<QBPOVEditView>(path);
     ASSERT_NE(script, nullptr) << "the scene opens in a script view";

@@ -132,7 +132,7 @@ TEST(FieldModifyDialog, NewStrengthUpdatesTheOwnersStrengthSum) {
 TEST(FieldModifyDialog, EditsHoldAtMostWhatTheTransferAreaHolds) {
     LField field = MakeField();
     QBFieldModifyDlg dialog(&field, nullptr);
-    const std::string longText = "1" + std::string(400, '0');
+    const std::string longText = "0." + std::string(400, '0'); // a finite number, cut or not
     int length = 0;
     RunModal<QBFieldModifyDlg>(dialog, [&](QBFieldModifyDlg& d) {
         Type(d, kLocX, longText.c_str());

@@ -216,4 +216,26 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PicturePage,
                                            PictureCase{"tall", QSize(60, 3000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The picture in the PDF is the picture, pixel for pixel: pdfimages takes it out as it
+// was stored, and a JPEG would come back with other colours.
+TEST_F(PrintFixture, PictureGoesIntoThePdfWithoutLoss) {
+    QImage picture(61, 37, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 4, y * 7, ((x ^ y) & 1) != 0 ? 255 : (x * y) & 0xFF));
+        }
+    }
+    PictureView view(picture);
+    view.resize(61, 37);
+    ASSERT_TRUE(Print(view));
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), Pdf(), prefix});
+    const QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf()});
+    EXPECT_FALSE(list.contains(QStringLiteral(" jpeg "))) << list.toStdString();
+    const QImage stored = QImage(prefix + QStringLiteral("-000.png"));
+    ASSERT_FALSE(stored.isNull()) << list.toStdString();
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), picture);
+}
+
 } // namespace

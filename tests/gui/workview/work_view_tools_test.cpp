@@ -1,5 +1,6 @@
 // The work view's mouse tools and commands, driven with synthetic mouse positions.
 
+#include "support/comma_locale.h"
 #include "tool_fixture.h"
 
 #include "gui/dialogs/transfer_records.h"
@@ -408,6 +409,31 @@ TEST_F(ToolTest, VolumeOptionsFillTheRecordAndApplyItOnOk) {
     EXPECT_EQ(BlobAt(0).decompose, 1);
     EXPECT_EQ(BlobAt(0).bounds, 30);
     EXPECT_EQ(host.renders + host.invalidations, 0) << "the picture changes at the next paint";
+}
+
+TEST_F(ToolTest, VolumeOptionsUsePointsUnderACommaLocale) {
+    CommaLocale german;
+    ASSERT_COMMA_LOCALE(german);
+    std::string shown;
+    host.volumeDialog = [&shown] {
+        shown = tessellateParamsXfer.detailLevel;
+        std::strcpy(tessellateParamsXfer.detailLevel, "0.2");
+        return true;
+    };
+    tools.VolumeOptions();
+    EXPECT_EQ(shown, "0.370000");
+    EXPECT_EQ(logic.detailLevel, 0.2f);
+    EXPECT_EQ(BlobAt(0).cellSize, 0.2f);
+}
+
+TEST_F(ToolTest, VolumeOptionsKeepTheOldValueForANumberThatIsNotFinite) {
+    host.volumeDialog = [] {
+        std::strcpy(tessellateParamsXfer.detailLevel, "inf");
+        return true;
+    };
+    tools.VolumeOptions();
+    EXPECT_EQ(logic.detailLevel, 0.37f);
+    EXPECT_EQ(BlobAt(0).cellSize, 0.37f);
 }
 
 TEST_F(ToolTest, ModelerSettingsRoundTripTheSixFlags) {
