@@ -116,8 +116,7 @@ const bool convertRegistered = tool::RegisterVerb(
     {"convert", "convert IN OUT",
      "Reads a BMP, GIF, PCX, Targa or TIFF picture (by IN's extension) and saves it as OUT's "
      "extension asks: BMP for .bmp, PNG for .png.",
-     "",
-     &RunConvert});
+     "", &RunConvert});
 const bool infoRegistered = tool::RegisterVerb(
     {"info", "info FILE", "Prints a picture's width, height, bits per pixel and colour count.", "",
      &RunInfo});

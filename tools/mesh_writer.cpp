@@ -1,5 +1,6 @@
 #include "mesh_writer.h"
 
+#include "core/model/float_text.h"
 #include "core/model/mesh_export.h"
 
 #include <cctype>

@@ -267,7 +267,17 @@ int RunImport(const std::vector<std::string>& args) {
     const auto* mesh = dynamic_cast<const LMesh*>(list.At(0));
     std::printf("%d triangles\n", mesh->MeshTriangleCount());
     if (args.size() == 3) {
-        const ModelFileResult written = WriteModelFile(args[2], list);
+        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
+        ModelFileResult written;
+        if (!out) {
+            written.message = "cannot be opened for writing";
+        } else {
+            written = WriteModel(out, list);
+            out.close();
+            if (written.ok && out.fail()) {
+                written = {false, 0, "writing failed"};
+            }
+        }
         if (!written.ok) {
             std::fprintf(stderr, "%s: %s\n", args[2].c_str(), written.message.c_str());
             return 1;

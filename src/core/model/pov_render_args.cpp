@@ -24,7 +24,6 @@ std::vector<std::string> PovRenderArguments(const std::string& scenePath,
                                             const std::string& picturePath, int width, int height,
                                             int quality, bool antiAlias) {
     std::vector<std::string> args = BaseArguments(scenePath, picturePath, width, height, quality);
-    args.push_back("File_Gamma=1.0");
     if (antiAlias) {
         args.push_back("+A0.3");
     }

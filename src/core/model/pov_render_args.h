@@ -14,13 +14,13 @@
 inline constexpr const char* kPovSceneFileName = "scene.pov";
 inline constexpr const char* kPovPictureFileName = "picture.tga";
 
-// quality: POV-Ray's +Q, 0 to 11 (clamped); antiAlias adds +A0.3.
+// quality: POV-Ray's +Q, 0 to 11 (clamped); antiAlias adds +A0.3. No gamma option: the
+// exported scene declares its own, so POV-Ray's defaults give the work view's colours.
 std::vector<std::string> PovRenderArguments(const std::string& scenePath,
                                             const std::string& picturePath, int width, int height,
                                             int quality, bool antiAlias);
 
-// The same for a user's own script: POV-Ray's own gamma handling, as a plain povray run
-// of that script gives.
+// The same for a user's own script, which brings its own anti-aliasing settings if any.
 std::vector<std::string> PovScriptRenderArguments(const std::string& scenePath,
                                                   const std::string& picturePath, int width,
                                                   int height, int quality);
