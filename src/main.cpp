@@ -7,8 +7,6 @@
 
 #include "platform/guarded_application.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char** argv) {
     if (const std::optional<int> done = HandleInfoOptions(argc, argv)) {
         return *done;
@@ -18,11 +16,9 @@ int main(int argc, char** argv) {
     if (!files) {
         return 2;
     }
-    // *files holds the files named on the command line: the hook for opening them at
-    // start-up, which belongs to the application object.
-    return RunProgram([] {
+    return RunProgram([&files] {
         QBApp app;
-        app.OpenStartupFiles(StartupFileArguments(QCoreApplication::arguments()));
+        app.OpenStartupFiles(*files);
         return app.Run();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -77,5 +78,10 @@ std::optional<QStringList> CommandLineFiles(const QStringList& arguments) {
                      p.parser.errorText().toLocal8Bit().constData(), cmdline::kProgram);
         return std::nullopt;
     }
-    return p.parser.positionalArguments();
+    QStringList files;
+    for (const QString& file : p.parser.positionalArguments()) {
+        // Made absolute now: the program's working folder is the caller's only here.
+        files.push_back(QFileInfo(file).absoluteFilePath());
+    }
+    return files;
 }

@@ -90,20 +90,6 @@ std::unique_ptr<platform::MenuDescriptor> DescriptorForView(const platform::View
 
 } // namespace
 
-QStringList StartupFileArguments(const QStringList& arguments) {
-    QStringList files;
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!optionsEnded && argument == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
-            files.push_back(QFileInfo(argument).absoluteFilePath());
-        }
-    }
-    return files;
-}
-
 QBApp* TheApp() {
     return dynamic_cast<QBApp*>(platform::Application::Current());
 }

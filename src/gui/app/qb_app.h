@@ -100,7 +100,3 @@ private:
 
 // The application object while one exists.
 QBApp* TheApp();
-
-// The files named in a command line (arguments[0] is the program): every argument that is
-// not an option, and every one after "--", made absolute.
-QStringList StartupFileArguments(const QStringList& arguments);

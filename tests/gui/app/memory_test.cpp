@@ -5,6 +5,7 @@
 // command line.
 
 #include "app_fixture.h"
+#include "gui/app/command_line.h"
 
 #include "gui/povedit/qb_pov_render_dlg.h"
 #include "platform/command_ids.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -251,17 +253,16 @@ TEST(CommandLine, ArgumentsThatAreNoOptionsAreFilesMadeAbsolute) {
     const QString here = QDir::currentPath();
     struct Case {
         QStringList arguments;
-        QStringList files;
+        std::optional<QStringList> files; // none: refused, the program exits with 2
     };
     const Case cases[] = {
-        {{"pebble-yard"}, {}},
-        {{"pebble-yard", "/m/a.QMD", "b.POV"}, {"/m/a.QMD", here + "/b.POV"}},
-        {{"pebble-yard", "--verbose", "-x", "/m/a.QMD"}, {"/m/a.QMD"}},
-        {{"pebble-yard", "--", "-odd.POV", "--"}, {here + "/-odd.POV", here + "/--"}},
+        {{"pebble-yard"}, QStringList{}},
+        {{"pebble-yard", "/m/a.QMD", "b.POV"}, QStringList{"/m/a.QMD", here + "/b.POV"}},
+        {{"pebble-yard", "--verbose", "/m/a.QMD"}, std::nullopt},
+        {{"pebble-yard", "--", "-odd.POV"}, QStringList{here + "/-odd.POV"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StartupFileArguments(c.arguments), c.files)
-            << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(CommandLineFiles(c.arguments), c.files) << c.arguments.join(' ').toStdString();
     }
 }
 
