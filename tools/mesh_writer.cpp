@@ -15,7 +15,10 @@ bool WriteTri(std::FILE* out, const FastObjectSet& set) {
         const float* values = &set.At(n).positions[0][0];
         std::string line;
         for (int k = 0; k < 18; ++k) {
-            line += (k == 0 ? "" : " ") + FormatGeneral(values[k], 9);
+            if (k > 0) {
+                line.push_back(' ');
+            }
+            line.append(FormatGeneral(values[k], 9));
         }
         if (std::fputs(line.c_str(), out) == EOF) {
             return false;

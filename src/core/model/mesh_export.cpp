@@ -177,24 +177,38 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
     return text.Good();
 }
 
+// Little-endian words appended in place; the whole file is one buffer, written at once.
 class Bytes {
 public:
-    void U8(unsigned value) { data.push_back(static_cast<unsigned char>(value)); }
+    void U8(unsigned value) {
+        const unsigned char byte = static_cast<unsigned char>(value);
+        Append(&byte, 1);
+    }
     void U32(std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            U8((value >> shift) & 0xFF);
-        }
+        const unsigned char word[4] = {
+            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        Append(word, sizeof word);
     }
     void F32(float value) {
         std::uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         U32(bits);
     }
-    void Text(const std::string& s) { data.insert(data.end(), s.begin(), s.end()); }
+    void Text(const std::string& s) {
+        Append(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    }
     bool WriteTo(std::FILE* out) const {
         return std::fwrite(data.data(), 1, data.size(), out) == data.size();
     }
     std::vector<unsigned char> data;
+
+private:
+    void Append(const unsigned char* bytes, std::size_t count) {
+        const std::size_t at = data.size();
+        data.resize(at + count);
+        std::memcpy(data.data() + at, bytes, count);
+    }
 };
 
 // Binary STL: an 80-byte header, a little-endian facet count, then per facet its unit
