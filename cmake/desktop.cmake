@@ -62,6 +62,9 @@ install(FILES ${desktop_dir}/icons/scalable.svg RENAME application-x-pebble-yard
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+# Debian looks for the licence under this name in the package's doc folder.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE RENAME copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
 
 # cpack -G DEB in the build folder. The library dependencies come from dpkg-shlibdeps (in
 # dpkg-dev); raytracing and the extra picture formats are recommended, not needed.
