@@ -144,7 +144,13 @@ TEST(ImageVerbs, AFileThatCannotBeReadSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         for (const std::string verb : {"info ", "convert "}) {
-            ToolRun run = Tool(verb + c.path + (verb == "info " ? "" : " " + Temp("out.bmp")));
+            // Appended piece by piece: GCC 12 misreads "a + b" of strings here (-Wrestrict).
+            std::string command = verb;
+            command.append(c.path);
+            if (verb == "convert ") {
+                command.append(" ").append(Temp("out.bmp"));
+            }
+            ToolRun run = Tool(command);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.output, "pebble-tool: cannot read " + c.path + ": " + c.why + "\n");
         }
