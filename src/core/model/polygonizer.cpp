@@ -52,9 +52,15 @@ inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
 }
 
 // One record per lattice corner, which is at the same time the corner table's cache
-// entry: every cube that holds the corner points at the same record.
+// entry: every cube that holds the corner points at the same record. It also stands for
+// the cube whose lowest corner it is (the visited mark) and for the lattice edges that
+// start at it along +i, +j and +k (their vertices), so that neither the walk's visited
+// set nor the cube table's edges need a table of their own: a cube reaches them through
+// its corner pointers, without a hash lookup.
 struct Corner {
     int i, j, k;
+    int visited;  // nonzero once the cube (i, j, k) was put on the stack
+    int edges[3]; // 1 + the vertex on the edge to the next corner along i, j, k; 0: none yet
     double value;
     Corner* next; // in its corner table bucket
 };
@@ -69,11 +75,6 @@ struct CubeStackElement {
     CubeStackElement* next;
 };
 
-struct CentreEntry {
-    int i, j, k;
-    CentreEntry* next;
-};
-
 struct EdgeEntry {
     int i1, j1, k1, i2, j2, k2;
     int vertex;
@@ -82,9 +83,6 @@ struct EdgeEntry {
 
 struct CornerKey {
     static std::uint64_t Of(const Corner& c) { return Hash(c.i, c.j, c.k); }
-};
-struct CentreKey {
-    static std::uint64_t Of(const CentreEntry& c) { return Hash(c.i, c.j, c.k); }
 };
 struct EdgeKey {
     static std::uint64_t Of(const EdgeEntry& e) {
@@ -158,14 +156,32 @@ struct Point {
     double x, y, z;
 };
 
+// A vertex whose id is handed out but whose position is still to be found on the lattice
+// edge p1-p2 (v: the value at p1).
+struct PendingVertex {
+    Point p1, p2;
+    double v;
+    int id;
+};
+
+struct PendingTriangle {
+    int a, b, c;
+};
+
+// Enough edges in flight that the bisections' dependent evaluation chains overlap, few
+// enough that the points of one batch stay in the first-level cache.
+constexpr int kLanes = 32;
+constexpr int kPendingTriangles = 256;
+
 struct Run {
-    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerConsumer consumer, double size, int bounds,
-        Point start)
-        : heap(heap), f(f), consumer(consumer), size(size), delta(size * 0.01), bounds(bounds),
-          start(start) {}
+    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerBatchFunction batch,
+        PolygonizerConsumer consumer, double size, int bounds, Point start)
+        : heap(heap), f(f), batch(batch), consumer(consumer), size(size), delta(size * 0.01),
+          bounds(bounds), start(start) {}
 
     RunHeap& heap;
     PolygonizerFunction f;
+    PolygonizerBatchFunction batch;
     PolygonizerConsumer consumer;
     double size;
     double delta;
@@ -173,11 +189,9 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    BucketHeads<CentreEntry, CentreKey> centres{};
     BucketHeads<Corner, CornerKey> corners{};
     BucketHeads<EdgeEntry, EdgeKey> edges{};
     RecordPool<Corner> cornerRecords{};
-    RecordPool<CentreEntry> centreRecords{};
     RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
@@ -187,10 +201,27 @@ struct Run {
     bool overBudget = false;
     bool cancelled = false;
     int parts = 0;
+    // Triangles waiting for their vertices, in the order the walk made them.
+    PendingVertex pendingVertices[kLanes];
+    int pendingVertexCount = 0;
+    PendingTriangle pendingTriangles[kPendingTriangles];
+    int pendingTriangleCount = 0;
+    long long made = 0; // triangles delivered and waiting
+    bool stopped = false;
 
     double Eval(double x, double y, double z) {
         ++evaluations;
         return f(x, y, z);
+    }
+    void EvalBatch(const double* x, const double* y, const double* z, double* values, int count) {
+        evaluations += count;
+        if (batch != nullptr) {
+            batch(x, y, z, values, count);
+            return;
+        }
+        for (int n = 0; n < count; ++n) {
+            values[n] = f(x[n], y[n], z[n]);
+        }
     }
     template <typename T> T* New() { return static_cast<T*>(heap.Allocate(1, sizeof(T))); }
 };
@@ -266,23 +297,14 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     return run.corners.Added(run.heap) ? corner : nullptr;
 }
 
-enum class Mark { New, Visited, OutOfStorage };
-
-Mark MarkCentre(Run& run, int i, int j, int k) {
-    CentreEntry*& bucket = *run.centres.Head(Hash(i, j, k));
-    for (const CentreEntry* entry = bucket; entry != nullptr; entry = entry->next) {
-        if (entry->i == i && entry->j == j && entry->k == k) {
-            return Mark::Visited;
-        }
+// Marks cube (i, j, k), whose lowest corner is low, as visited; false when it was already.
+bool MarkCube(Run& run, Corner* low) {
+    if (low->visited != 0) {
+        return false;
     }
-    auto* entry = run.centreRecords.New(run.heap);
-    if (entry == nullptr) {
-        return Mark::OutOfStorage;
-    }
-    *entry = {i, j, k, bucket};
-    bucket = entry;
+    low->visited = 1;
     ++run.cubes;
-    return run.centres.Added(run.heap) ? Mark::New : Mark::OutOfStorage;
+    return true;
 }
 
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
@@ -318,11 +340,95 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
     return a->k < b->k;
 }
 
+// The pending vertices' positions by bisection, ten steps as in Bisect, every edge one lane
+// of the batch, then their normals from the field's differences.
+void FinishVertices(Run& run) {
+    const int count = run.pendingVertexCount;
+    if (count == 0) {
+        return;
+    }
+    Point pos[kLanes], neg[kLanes];
+    double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
+    for (int l = 0; l < count; ++l) {
+        const PendingVertex& p = run.pendingVertices[l];
+        pos[l] = p.v < 0.0 ? p.p2 : p.p1;
+        neg[l] = p.v < 0.0 ? p.p1 : p.p2;
+    }
+    for (int step = 0; step < kBisectionSteps; ++step) {
+        for (int l = 0; l < count; ++l) {
+            x[l] = 0.5 * (pos[l].x + neg[l].x);
+            y[l] = 0.5 * (pos[l].y + neg[l].y);
+            z[l] = 0.5 * (pos[l].z + neg[l].z);
+        }
+        run.EvalBatch(x, y, z, values, count);
+        for (int l = 0; l < count; ++l) {
+            const Point m = {x[l], y[l], z[l]};
+            (values[l] > 0.0 ? pos[l] : neg[l]) = m;
+        }
+    }
+    const double d = run.delta;
+    for (int l = 0; l < count; ++l) {
+        const Point m = {0.5 * (pos[l].x + neg[l].x), 0.5 * (pos[l].y + neg[l].y),
+                         0.5 * (pos[l].z + neg[l].z)};
+        const double px[4] = {m.x, m.x + d, m.x, m.x};
+        const double py[4] = {m.y, m.y, m.y + d, m.y};
+        const double pz[4] = {m.z, m.z, m.z, m.z + d};
+        for (int n = 0; n < 4; ++n) {
+            x[4 * l + n] = px[n];
+            y[4 * l + n] = py[n];
+            z[4 * l + n] = pz[n];
+        }
+    }
+    run.EvalBatch(x, y, z, values, 4 * count);
+    for (int l = 0; l < count; ++l) {
+        PolygonizerVertex& vertex = run.vertices.vertices[run.pendingVertices[l].id];
+        vertex.position[0] = x[4 * l];
+        vertex.position[1] = y[4 * l];
+        vertex.position[2] = z[4 * l];
+        const double* f = values + 4 * l;
+        const double n[3] = {f[1] - f[0], f[2] - f[0], f[3] - f[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int a = 0; a < 3; ++a) {
+            vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
+        }
+    }
+    run.pendingVertexCount = 0;
+}
+
+// A vertex id for the edge c1-c2, its position and normal pending; -1 when the run's
+// storage ran out.
+int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
+    if (run.pendingVertexCount == kLanes) {
+        FinishVertices(run);
+    }
+    if (!AppendVertex(run, PolygonizerVertex{})) {
+        return -1;
+    }
+    const int id = run.vertices.count - 1;
+    run.pendingVertices[run.pendingVertexCount++] = {CornerPosition(run, *c1),
+                                                     CornerPosition(run, *c2), c1->value, id};
+    return id;
+}
+
 // The vertex on the lattice edge c1-c2 (corners of different sign), made once per edge.
 // -1 when the run's storage ran out.
-int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
-    const Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
+int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
+    Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
+    const int di = second->i - first->i, dj = second->j - first->j, dk = second->k - first->k;
+    const int axis = dj == 0 && dk == 0 ? 0 : di == 0 && dk == 0 ? 1 : di == 0 && dj == 0 ? 2 : -1;
+    if (axis >= 0) {
+        int& slot = first->edges[axis];
+        if (slot == 0) {
+            const int id = NewVertex(run, c1, c2);
+            if (id < 0) {
+                return -1;
+            }
+            slot = id + 1;
+        }
+        return slot - 1;
+    }
+    // A diagonal of the tetrahedra.
     EdgeEntry*& bucket =
         *run.edges.Head(EdgeHash(first->i, first->j, first->k, second->i, second->j, second->k));
     for (const EdgeEntry* e = bucket; e != nullptr; e = e->next) {
@@ -331,37 +437,26 @@ int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
             return e->vertex;
         }
     }
-    const Point p = Bisect(run, CornerPosition(run, *c1), CornerPosition(run, *c2), c1->value);
-    PolygonizerVertex vertex = {{p.x, p.y, p.z}, {0.0, 0.0, 0.0}};
-    const double f0 = run.Eval(p.x, p.y, p.z);
-    double n[3];
-    n[0] = run.Eval(p.x + run.delta, p.y, p.z) - f0;
-    n[1] = run.Eval(p.x, p.y + run.delta, p.z) - f0;
-    n[2] = run.Eval(p.x, p.y, p.z + run.delta) - f0;
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (int a = 0; a < 3; ++a) {
-        vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
-    }
-    if (!AppendVertex(run, vertex)) {
+    const int id = NewVertex(run, c1, c2);
+    if (id < 0) {
         return -1;
     }
     auto* entry = run.edgeRecords.New(run.heap);
     if (entry == nullptr) {
         return -1;
     }
-    const int id = run.vertices.count - 1;
     *entry = {first->i, first->j, first->k, second->i, second->j, second->k, id, bucket};
     bucket = entry;
     return run.edges.Added(run.heap) ? id : -1;
 }
 
-bool Emit(Run& run, int a, int b, int c) {
+bool DeliverOne(Run& run, const PendingTriangle& t) {
     const PolygonizerMends* mends = run.mends;
     if (mends != nullptr && mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
         run.overBudget = true;
         return false;
     }
-    if (run.consumer(a, b, c, run.vertices) == 0) {
+    if (run.consumer(t.a, t.b, t.c, run.vertices) == 0) {
         return false;
     }
     ++run.triangles;
@@ -373,12 +468,44 @@ bool Emit(Run& run, int a, int b, int c) {
     return true;
 }
 
+// Finishes the pending vertices and hands every waiting triangle to the consumer; false
+// when the run stopped, now or before.
+bool Deliver(Run& run) {
+    if (run.stopped) {
+        return false;
+    }
+    FinishVertices(run);
+    for (int n = 0; n < run.pendingTriangleCount; ++n) {
+        if (!DeliverOne(run, run.pendingTriangles[n])) {
+            run.stopped = true;
+            break;
+        }
+    }
+    run.pendingTriangleCount = 0;
+    return !run.stopped;
+}
+
+// Queues a triangle. At a triangle where the budget or the progress check may stop the run,
+// everything is delivered first, so the walk stops exactly where it did triangle by triangle.
+bool Emit(Run& run, int a, int b, int c) {
+    if (run.pendingTriangleCount == kPendingTriangles && !Deliver(run)) {
+        return false;
+    }
+    run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};
+    ++run.made;
+    const PolygonizerMends* mends = run.mends;
+    const bool checkpoint =
+        mends != nullptr && ((mends->triangleBudget > 0 && run.made >= mends->triangleBudget) ||
+                             (mends->progress != nullptr && run.made % kProgressEvery == 0));
+    return !checkpoint || Deliver(run);
+}
+
 // Returns 0 when the consumer asked to stop or the storage ran out.
 int Tetrahedron(Run& run, const Cube& cube, int a, int b, int c, int d) {
-    const Corner* ca = cube.corners[a];
-    const Corner* cb = cube.corners[b];
-    const Corner* cc = cube.corners[c];
-    const Corner* cd = cube.corners[d];
+    Corner* ca = cube.corners[a];
+    Corner* cb = cube.corners[b];
+    Corner* cc = cube.corners[c];
+    Corner* cd = cube.corners[d];
     const bool pa = ca->value > 0.0;
     const bool pb = cb->value > 0.0;
     const bool pc = cc->value > 0.0;
@@ -493,13 +620,17 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     if (std::abs(i) > run.bounds || std::abs(j) > run.bounds || std::abs(k) > run.bounds) {
         return FaceResult::Done;
     }
-    switch (MarkCentre(run, i, j, k)) {
-    case Mark::Visited:
-        return FaceResult::Done;
-    case Mark::OutOfStorage:
+    const int flip = 1 << kFaceBit[face];
+    // The new cube's lowest corner is shared with old when the step goes up.
+    Corner* low = nullptr;
+    for (const int c : {c1, c2, c3, c4}) {
+        low = (c ^ flip) == 0 ? old.corners[c] : low;
+    }
+    if (low == nullptr && (low = LookUpCorner(run, i, j, k)) == nullptr) {
         return FaceResult::OutOfStorage;
-    case Mark::New:
-        break;
+    }
+    if (!MarkCube(run, low)) {
+        return FaceResult::Done;
     }
     auto* element = run.New<CubeStackElement>();
     if (element == nullptr) {
@@ -509,7 +640,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     cube.i = i;
     cube.j = j;
     cube.k = k;
-    const int flip = 1 << kFaceBit[face];
+    cube.corners[0] = low;
     for (const int c : {c1, c2, c3, c4}) {
         cube.corners[c ^ flip] = old.corners[c];
     }
@@ -536,8 +667,7 @@ bool TestFaces(Run& run, const Cube& c) {
 }
 
 bool AllocateTables(Run& run) {
-    return run.centres.Allocate(run.heap) && run.corners.Allocate(run.heap) &&
-           run.edges.Allocate(run.heap);
+    return run.corners.Allocate(run.heap) && run.edges.Allocate(run.heap);
 }
 
 // Processes the cube stack until it is empty; false when the run stopped.
@@ -547,16 +677,18 @@ bool WalkStack(Run& run, PolygonizerMode mode) {
         const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
                                                             : TriangulateByCubeTable(run, cube);
         if (!go) {
+            Deliver(run); // what came before a failure stays delivered
             return false;
         }
         CubeStackElement* top = run.stack;
         run.stack = top->next;
         run.heap.Free(top, 1, sizeof(CubeStackElement));
         if (!TestFaces(run, cube)) {
+            Deliver(run);
             return false;
         }
     }
-    return true;
+    return Deliver(run);
 }
 
 const char* StopResult(const Run& run) {
@@ -566,7 +698,7 @@ const char* StopResult(const Run& run) {
     return run.cancelled ? kPolygonizerCancelled : kPolygonizerAborted;
 }
 
-// Puts cube (i, j, k), with all its corners looked up, on the stack.
+// Puts cube (i, j, k), with all its corners looked up, on the stack and marks it visited.
 bool PushCube(Run& run, int i, int j, int k) {
     auto* element = run.New<CubeStackElement>();
     if (element == nullptr) {
@@ -582,6 +714,7 @@ bool PushCube(Run& run, int i, int j, int k) {
             return false;
         }
     }
+    MarkCube(run, element->cube.corners[0]);
     element->next = run.stack;
     run.stack = element;
     return true;
@@ -679,13 +812,12 @@ PartSearch FindPart(Run& run, const double seed[3]) {
         const int ci = static_cast<int>(i - 1);
         const int cj = static_cast<int>(index[1]);
         const int ck = static_cast<int>(index[2]);
-        switch (MarkCentre(run, ci, cj, ck)) {
-        case Mark::Visited:
-            return PartSearch::Reached;
-        case Mark::OutOfStorage:
+        const Corner* low = LookUpCorner(run, ci, cj, ck);
+        if (low == nullptr) {
             return PartSearch::OutOfStorage;
-        case Mark::New:
-            break;
+        }
+        if (low->visited != 0) {
+            return PartSearch::Reached;
         }
         return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
     }
@@ -732,7 +864,7 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
         run.bounds = CoveringBound(run);
     }
 
-    if (!PushCube(run, 0, 0, 0) || MarkCentre(run, 0, 0, 0) == Mark::OutOfStorage) {
+    if (!PushCube(run, 0, 0, 0)) {
         return kPolygonizerAborted;
     }
     if (!WalkStack(run, mode)) {
@@ -746,8 +878,9 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
 
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
-                            PolygonizerStats* stats, const PolygonizerMends* mends) {
-    Run run(heap, f, consumer, size, bounds, {x, y, z});
+                            PolygonizerStats* stats, const PolygonizerMends* mends,
+                            PolygonizerBatchFunction batch) {
+    Run run(heap, f, batch, consumer, size, bounds, {x, y, z});
     run.mends = mends;
     const char* result = Walk(run, mode, {x, y, z});
     if (stats != nullptr) {

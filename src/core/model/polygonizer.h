@@ -24,6 +24,11 @@ struct PolygonizerVertexStore {
 };
 
 using PolygonizerFunction = double (*)(double x, double y, double z);
+// The values of count points at once, each bit for bit what the single-point function gives
+// there: the walk evaluates the bisections of many edges in lockstep, so that their chains
+// of dependent evaluations overlap.
+using PolygonizerBatchFunction = void (*)(const double* x, const double* y, const double* z,
+                                          double* values, int count);
 // Gets three vertex ids into the store; returns nonzero to go on, 0 to stop the run.
 using PolygonizerConsumer = int (*)(int a, int b, int c, const PolygonizerVertexStore& store);
 
@@ -70,8 +75,15 @@ struct PolygonizerMends {
 
 // Returns null on success, kPolygonizerNoStart or kPolygonizerAborted. A run that runs out
 // of storage stops as if aborted. Triangles delivered before a stop stay delivered. All
-// storage comes from heap; the caller releases it by destroying the heap.
+// storage comes from heap; the caller releases it by destroying the heap. batch, when given,
+// must agree with f; without it the batches call f point by point.
+//
+// Vertex positions and normals are worked out in batches, some cubes after the walk met
+// their edges, and triangles reach the consumer once their vertices are done: the same
+// triangles in the same order, and the budget and progress checks at the same triangles.
+// Only a consumer that stops the run sees it stop a few cubes later than its last triangle.
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
                             PolygonizerStats* stats = nullptr,
-                            const PolygonizerMends* mends = nullptr);
+                            const PolygonizerMends* mends = nullptr,
+                            PolygonizerBatchFunction batch = nullptr);

@@ -25,6 +25,10 @@ double CurrentValue(double x, double y, double z) {
     return current.space->Value(x, y, z);
 }
 
+void CurrentValues(const double* x, const double* y, const double* z, double* values, int count) {
+    current.space->Values(x, y, z, values, count);
+}
+
 // Stores a triangle in model coordinates: floats, z negated, vertices in the order given.
 int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     LTriangle t;
@@ -67,6 +71,13 @@ double VolumeSpace::Value(double, double, double) {
     return 0.0;
 }
 
+void VolumeSpace::Values(const double* x, const double* y, const double* z, double* values,
+                         int count) {
+    for (int n = 0; n < count; ++n) {
+        values[n] = Value(x[n], y[n], z[n]);
+    }
+}
+
 bool VolumeSpace::SurfaceCover(double[3], double[3]) {
     return false;
 }
@@ -106,7 +117,7 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
                                          space.start[1], space.start[2], &TakeTriangle,
                                          space.decompose != 0 ? PolygonizerMode::Tetrahedral
                                                               : PolygonizerMode::CubeTable,
-                                         &outcome.stats, mends);
+                                         &outcome.stats, mends, &CurrentValues);
         outcome.storage = static_cast<long long>(heap.PeakBytesReserved());
     }
     return outcome;

@@ -51,6 +51,10 @@ public:
     // Polygonizations never overlap: a call made while one runs does nothing.
     void Polygonize(FastObjectSet& target);
     virtual double Value(double x, double y, double z);
+    // The values at count points, each bit for bit what Value gives there; the polygonizer
+    // asks for many independent points at once.
+    virtual void Values(const double* x, const double* y, const double* z, double* values,
+                        int count);
     // A field-space box outside which Value > 0 everywhere; false when none is known.
     virtual bool SurfaceCover(double low[3], double high[3]);
     // Points inside the surface where the search for parts of it begins, in order.
