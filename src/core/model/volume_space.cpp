@@ -123,8 +123,11 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
     return outcome;
 }
 
-// Below this many cells across the region a run is small enough to make at once.
-constexpr double kCellsWithoutEstimate = 96.0;
+// Below this many cells across the region a run is small enough to make at once: it ends
+// well within the progress window's quiet time, and its own budget check still stops it.
+// The coarse run costs about (kEstimateCells / cells)^2 of the run it foresees, which at
+// this size is a few percent; a drag at detail 0.05 (some 130 cells) needs none.
+constexpr double kCellsWithoutEstimate = 192.0;
 constexpr double kEstimateCells = 48.0;
 
 // The triangles a run at cell would give, foreseen from a run at a coarse cell over the
