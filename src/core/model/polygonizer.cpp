@@ -57,12 +57,15 @@ inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
 // start at it along +i, +j and +k (their vertices), so that neither the walk's visited
 // set nor the cube table's edges need a table of their own: a cube reaches them through
 // its corner pointers, without a hash lookup.
+//
+// The walk and the bisection only ask whether a corner's value is above or below 0, so the
+// record keeps the sign alone.
 struct Corner {
     int i, j, k;
-    int visited;  // nonzero once the cube (i, j, k) was put on the stack
-    int edges[3]; // 1 + the vertex on the edge to the next corner along i, j, k; 0: none yet
-    double value;
-    Corner* next; // in its corner table bucket
+    int edges[3];         // 1 + the vertex on the edge to the next corner along i, j, k; 0: none
+    std::int8_t sign;     // of the value: 1 above 0, -1 below, 0 for 0 itself or NaN
+    std::uint8_t visited; // nonzero once the cube (i, j, k) was put on the stack
+    Corner* next;         // in its corner table bucket
 };
 
 struct Cube {
@@ -157,7 +160,7 @@ struct Point {
 };
 
 // A vertex whose id is handed out but whose position is still to be found on the lattice
-// edge p1-p2 (v: the value at p1).
+// edge p1-p2 (v: the sign of the value at p1).
 struct PendingVertex {
     Point p1, p2;
     double v;
@@ -291,7 +294,8 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     corner->j = j;
     corner->k = k;
     const Point p = CornerPosition(run, *corner);
-    corner->value = run.Eval(p.x, p.y, p.z);
+    const double value = run.Eval(p.x, p.y, p.z);
+    corner->sign = static_cast<std::int8_t>(value > 0.0 ? 1 : value < 0.0 ? -1 : 0);
     corner->next = bucket;
     bucket = corner;
     return run.corners.Added(run.heap) ? corner : nullptr;
@@ -310,7 +314,12 @@ bool MarkCube(Run& run, Corner* low) {
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
     PolygonizerVertexStore& store = run.vertices;
     if (store.count == store.capacity) {
-        const int capacity = store.count == 0 ? 10 : 2 * store.count;
+        int capacity = store.count == 0 ? 10 : 2 * store.count;
+        if (store.count == 0 && run.mends != nullptr && run.mends->expectedTriangles > 0) {
+            // A closed surface has about half as many vertices as triangles.
+            const long long foreseen = run.mends->expectedTriangles / 2 * 51 / 50 + 64;
+            capacity = static_cast<int>(std::min<long long>(foreseen, 1 << 30));
+        }
         auto* grown = static_cast<PolygonizerVertex*>(
             run.heap.Allocate(static_cast<std::size_t>(capacity), sizeof(PolygonizerVertex)));
         if (grown == nullptr) {
@@ -405,8 +414,8 @@ int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
         return -1;
     }
     const int id = run.vertices.count - 1;
-    run.pendingVertices[run.pendingVertexCount++] = {CornerPosition(run, *c1),
-                                                     CornerPosition(run, *c2), c1->value, id};
+    run.pendingVertices[run.pendingVertexCount++] = {
+        CornerPosition(run, *c1), CornerPosition(run, *c2), static_cast<double>(c1->sign), id};
     return id;
 }
 
@@ -506,10 +515,10 @@ int Tetrahedron(Run& run, const Cube& cube, int a, int b, int c, int d) {
     Corner* cb = cube.corners[b];
     Corner* cc = cube.corners[c];
     Corner* cd = cube.corners[d];
-    const bool pa = ca->value > 0.0;
-    const bool pb = cb->value > 0.0;
-    const bool pc = cc->value > 0.0;
-    const bool pd = cd->value > 0.0;
+    const bool pa = ca->sign > 0;
+    const bool pb = cb->sign > 0;
+    const bool pc = cc->sign > 0;
+    const bool pd = cd->sign > 0;
     const int index = 8 * pa + 4 * pb + 2 * pc + pd;
     int e1 = 0, e2 = 0, e3 = 0, e4 = 0, e5 = 0, e6 = 0;
     if (pa != pb && (e1 = EdgeVertex(run, ca, cb)) < 0) {
@@ -580,7 +589,7 @@ int TriangulateByTetrahedra(Run& run, const Cube& cube) {
 int TriangulateByCubeTable(Run& run, const Cube& cube) {
     int index = 0;
     for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n]->value > 0.0) {
+        if (cube.corners[n]->sign > 0) {
             index += 1 << n;
         }
     }
@@ -612,9 +621,9 @@ enum class FaceResult { Done, OutOfStorage };
 // the neighbour lies within the bounds and was not visited yet.
 FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, int c1, int c2,
                     int c3, int c4) {
-    const bool positive = old.corners[c1]->value > 0.0;
-    if ((old.corners[c2]->value > 0.0) == positive && (old.corners[c3]->value > 0.0) == positive &&
-        (old.corners[c4]->value > 0.0) == positive) {
+    const bool positive = old.corners[c1]->sign > 0;
+    if ((old.corners[c2]->sign > 0) == positive && (old.corners[c3]->sign > 0) == positive &&
+        (old.corners[c4]->sign > 0) == positive) {
         return FaceResult::Done;
     }
     if (std::abs(i) > run.bounds || std::abs(j) > run.bounds || std::abs(k) > run.bounds) {

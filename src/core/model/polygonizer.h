@@ -68,6 +68,9 @@ struct PolygonizerMends {
     // The most triangles a run may deliver (0: no limit); beyond it the run stops as
     // kPolygonizerOverBudget.
     long long triangleBudget = 0;
+    // The triangles foreseen (0: not known): the vertex store starts with room for the
+    // vertices they need, so that it is neither copied while it grows nor left half empty.
+    long long expectedTriangles = 0;
     // Called every few thousand triangles; may be null.
     PolygonizerProgress progress = nullptr;
     void* progressContext = nullptr;

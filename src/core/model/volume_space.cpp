@@ -222,6 +222,14 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     if (!growBounds) {
         mends.haveCover = false;
     }
+    if (estimate > 0) {
+        // The coarse run foresees the count within a fraction of a percent; room for a
+        // little more spares the list its copies while it grows. Without the room it
+        // still grows as it fills.
+        const long long room = target.Count() + estimate + estimate / 50 + 1024;
+        target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
+        mends.expectedTriangles = estimate;
+    }
     const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;
     current = {};
