@@ -277,9 +277,14 @@ Point CornerPosition(const Run& run, const Corner& c) {
             run.start.z + (static_cast<double>(c.k) - 0.5) * run.size};
 }
 
-// The corner record of lattice corner (i, j, k); its field value is computed the first
-// time the corner is met in a run and taken from the corner table afterwards.
-Corner* LookUpCorner(Run& run, int i, int j, int k) {
+std::int8_t SignOf(double value) {
+    return static_cast<std::int8_t>(value > 0.0 ? 1 : value < 0.0 ? -1 : 0);
+}
+
+// The corner record of lattice corner (i, j, k), made when the corner is first met in a run
+// (made is then set, and the caller owes the record its sign); null when the run's storage
+// ran out.
+Corner* FindCorner(Run& run, int i, int j, int k, bool& made) {
     Corner*& bucket = *run.corners.Head(Hash(i, j, k));
     for (Corner* corner = bucket; corner != nullptr; corner = corner->next) {
         if (corner->i == i && corner->j == j && corner->k == k) {
@@ -293,12 +298,37 @@ Corner* LookUpCorner(Run& run, int i, int j, int k) {
     corner->i = i;
     corner->j = j;
     corner->k = k;
-    const Point p = CornerPosition(run, *corner);
-    const double value = run.Eval(p.x, p.y, p.z);
-    corner->sign = static_cast<std::int8_t>(value > 0.0 ? 1 : value < 0.0 ? -1 : 0);
     corner->next = bucket;
     bucket = corner;
+    made = true;
     return run.corners.Added(run.heap) ? corner : nullptr;
+}
+
+// The corner record with its sign: the field value is computed the first time the corner
+// is met in a run and taken from the corner table afterwards.
+Corner* LookUpCorner(Run& run, int i, int j, int k) {
+    bool made = false;
+    Corner* corner = FindCorner(run, i, j, k, made);
+    if (corner != nullptr && made) {
+        const Point p = CornerPosition(run, *corner);
+        corner->sign = SignOf(run.Eval(p.x, p.y, p.z));
+    }
+    return corner;
+}
+
+// Signs for corners just made, their values in one batch.
+void SignCorners(Run& run, Corner* const* corners, int count) {
+    double x[8], y[8], z[8], values[8];
+    for (int n = 0; n < count; ++n) {
+        const Point p = CornerPosition(run, *corners[n]);
+        x[n] = p.x;
+        y[n] = p.y;
+        z[n] = p.z;
+    }
+    run.EvalBatch(x, y, z, values, count);
+    for (int n = 0; n < count; ++n) {
+        corners[n]->sign = SignOf(values[n]);
+    }
 }
 
 // Marks cube (i, j, k), whose lowest corner is low, as visited; false when it was already.
@@ -630,16 +660,31 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         return FaceResult::Done;
     }
     const int flip = 1 << kFaceBit[face];
+    // The four corners across the face are new to this cube; their buckets are fetched
+    // together rather than one cache miss after the other.
+    const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
+    for (int n = 0; n < 8; ++n) {
+        if ((n & flip) == far) {
+            __builtin_prefetch(
+                run.corners.Head(Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1))));
+        }
+    }
+    Corner* made[4];
+    int madeCount = 0;
+    bool isNew = false;
     // The new cube's lowest corner is shared with old when the step goes up.
     Corner* low = nullptr;
     for (const int c : {c1, c2, c3, c4}) {
         low = (c ^ flip) == 0 ? old.corners[c] : low;
     }
-    if (low == nullptr && (low = LookUpCorner(run, i, j, k)) == nullptr) {
+    if (low == nullptr && (low = FindCorner(run, i, j, k, isNew)) == nullptr) {
         return FaceResult::OutOfStorage;
     }
+    if (isNew) {
+        made[madeCount++] = low;
+    }
     if (!MarkCube(run, low)) {
-        return FaceResult::Done;
+        return FaceResult::Done; // a visited cube's corners are all known: none was made
     }
     auto* element = run.New<CubeStackElement>();
     if (element == nullptr) {
@@ -654,12 +699,20 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         cube.corners[c ^ flip] = old.corners[c];
     }
     for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n] == nullptr &&
-            (cube.corners[n] = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1),
-                                            k + (n & 1))) == nullptr) {
+        if (cube.corners[n] != nullptr) {
+            continue;
+        }
+        isNew = false;
+        cube.corners[n] =
+            FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1), isNew);
+        if (cube.corners[n] == nullptr) {
             return FaceResult::OutOfStorage;
         }
+        if (isNew) {
+            made[madeCount++] = cube.corners[n];
+        }
     }
+    SignCorners(run, made, madeCount);
     element->next = run.stack;
     run.stack = element;
     return FaceResult::Done;
