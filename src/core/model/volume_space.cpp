@@ -128,12 +128,18 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
 // The coarse run costs about (kEstimateCells / cells)^2 of the run it foresees, which at
 // this size is a few percent; a drag at detail 0.05 (some 130 cells) needs none.
 constexpr double kCellsWithoutEstimate = 192.0;
+// A list without room for the surface (a new object's) grows by copying, and each copy
+// faults fresh pages in; from this many cells on, the estimate that sizes it at once is
+// cheaper than the copies.
+constexpr double kCellsToSizeNewList = 64.0;
+constexpr int kNoRoom = 1024; // triangles
 constexpr double kEstimateCells = 48.0;
 
 // The triangles a run at cell would give, foreseen from a run at a coarse cell over the
 // same region (a surface's triangle count grows with the square of the detail); 0 when
 // the region is small enough to need no estimate.
-long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
+long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
+                            const FastObjectSet& target) {
     const double cell = std::fabs(static_cast<double>(space.cellSize));
     double extent = 2.0 * static_cast<double>(space.bounds) * cell;
     if (mends.haveCover) {
@@ -142,7 +148,10 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
             extent = std::max(extent, mends.coverHigh[a] - mends.coverLow[a]);
         }
     }
-    if (!(extent / cell > kCellsWithoutEstimate) || !std::isfinite(extent)) {
+    const bool noRoom = target.Capacity() - target.Count() < kNoRoom;
+    const double cells = extent / cell;
+    if (!(cells > (noRoom ? kCellsToSizeNewList : kCellsWithoutEstimate)) ||
+        !std::isfinite(extent)) {
         return 0;
     }
     const double coarse = extent / kEstimateCells;
@@ -205,7 +214,7 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         mends.progress = &ReportProgress;
         mends.progressContext = &progress;
         used = &mends;
-        estimate = EstimateTriangles(*this, mends);
+        estimate = EstimateTriangles(*this, mends, target);
         progress.expected = estimate;
     }
     lastReport = {};
