@@ -116,15 +116,15 @@ Lanes Splat(double v) {
     return Lanes{v, v, v, v};
 }
 
-// Up to kBlock points. With AVX each group of lanes is one register; without, two. Both
-// round every operation alike, so the result does not depend on the processor.
-__attribute__((target_clones("avx", "default"))) void
-BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
+// Up to 4 x groups points, the spare lanes of the last group repeating a point.
+template <int groups>
+__attribute__((always_inline)) inline void
+GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
             const double* x, const double* y, const double* z, double* values, int points) {
-    Lanes px[kGroups], py[kGroups], pz[kGroups], sum[kGroups];
-    for (int g = 0; g < kGroups; ++g) {
+    Lanes px[groups], py[groups], pz[groups], sum[groups];
+    for (int g = 0; g < groups; ++g) {
         for (int l = 0; l < 4; ++l) {
-            const int n = std::min(4 * g + l, points - 1); // spare lanes repeat a point
+            const int n = std::min(4 * g + l, points - 1);
             px[g][l] = x[n];
             py[g][l] = y[n];
             pz[g][l] = z[n];
@@ -139,7 +139,7 @@ BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double thresh
         const Lanes sx = Splat(f.distortion[0]), sy = Splat(f.distortion[1]);
         const Lanes sz = Splat(f.distortion[2]);
         const Lanes strength = Splat(f.strength);
-        for (int g = 0; g < kGroups; ++g) {
+        for (int g = 0; g < groups; ++g) {
             const Lanes dx = (px[g] + lx) * sx;
             const Lanes dy = (py[g] + ly) * sy;
             const Lanes dz = (pz[g] + lz) * sz;
@@ -149,6 +149,28 @@ BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double thresh
     }
     for (int p = 0; p < points; ++p) {
         values[p] = threshold - sum[p / 4][p % 4];
+    }
+}
+
+// Up to kBlock points, in as few groups of lanes as hold them. With AVX each group is one
+// register; without, two. Both round every operation alike, so the result does not depend
+// on the processor.
+__attribute__((target_clones("avx", "default"))) void
+BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
+            const double* x, const double* y, const double* z, double* values, int points) {
+    switch ((points + 3) / 4) {
+    case 1:
+        GroupValues<1>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    case 2:
+        GroupValues<2>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    case 3:
+        GroupValues<3>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    default:
+        GroupValues<kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
     }
 }
 
