@@ -68,8 +68,8 @@ struct Corner {
     Corner* next;         // in its corner table bucket
 };
 
+// A cube is named by its lowest corner, corners[0], at lattice index (i, j, k).
 struct Cube {
-    int i, j, k;
     Corner* corners[8];
 };
 
@@ -691,9 +691,6 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         return FaceResult::OutOfStorage;
     }
     Cube& cube = element->cube;
-    cube.i = i;
-    cube.j = j;
-    cube.k = k;
     cube.corners[0] = low;
     for (const int c : {c1, c2, c3, c4}) {
         cube.corners[c ^ flip] = old.corners[c];
@@ -719,7 +716,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
 }
 
 bool TestFaces(Run& run, const Cube& c) {
-    const int i = c.i, j = c.j, k = c.k;
+    const int i = c.corners[0]->i, j = c.corners[0]->j, k = c.corners[0]->k;
     return TestFace(run, i - 1, j, k, c, 0, 0, 1, 2, 3) == FaceResult::Done &&
            TestFace(run, i + 1, j, k, c, 1, 4, 5, 6, 7) == FaceResult::Done &&
            TestFace(run, i, j - 1, k, c, 2, 0, 1, 4, 5) == FaceResult::Done &&
@@ -766,9 +763,6 @@ bool PushCube(Run& run, int i, int j, int k) {
     if (element == nullptr) {
         return false;
     }
-    element->cube.i = i;
-    element->cube.j = j;
-    element->cube.k = k;
     for (int n = 0; n < 8; ++n) {
         element->cube.corners[n] =
             LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
