@@ -65,7 +65,7 @@ struct Corner {
     int edges[3];         // 1 + the vertex on the edge to the next corner along i, j, k; 0: none
     std::int8_t sign;     // of the value: 1 above 0, -1 below, 0 for 0 itself or NaN
     std::uint8_t visited; // nonzero once the cube (i, j, k) was put on the stack
-    Corner* next;         // in its corner table bucket
+    std::uint32_t next;   // 1 + the next corner in its bucket; 0: the last
 };
 
 // A cube is named by its lowest corner, corners[0], at lattice index (i, j, k).
@@ -84,9 +84,6 @@ struct EdgeEntry {
     EdgeEntry* next;
 };
 
-struct CornerKey {
-    static std::uint64_t Of(const Corner& c) { return Hash(c.i, c.j, c.k); }
-};
 struct EdgeKey {
     static std::uint64_t Of(const EdgeEntry& e) {
         return EdgeHash(e.i1, e.j1, e.k1, e.i2, e.j2, e.k2);
@@ -155,6 +152,100 @@ private:
     T* end = nullptr;
 };
 
+// The corner table: records in batches, named by 32-bit numbers rather than pointers, and
+// chained buckets of those numbers that double as the corners grow in number, so that a
+// corner takes 32 bytes and its bucket 4 to 8.
+class CornerTable {
+public:
+    bool Allocate(RunHeap& heap) { return Resize(heap, kInitialHeads); }
+    const void* Bucket(std::uint64_t hash) const { return &heads[hash & (headCount - 1)]; }
+
+    // The record of (i, j, k), made (made is then set) when it is not there yet; null when
+    // the run's storage ran out.
+    Corner* Find(RunHeap& heap, int i, int j, int k, bool& made) {
+        std::uint32_t* head = &heads[Hash(i, j, k) & (headCount - 1)];
+        for (std::uint32_t id = *head; id != 0;) {
+            Corner* c = At(id - 1);
+            if (c->i == i && c->j == j && c->k == k) {
+                return c;
+            }
+            id = c->next;
+        }
+        if (entries == batchCount * kBatch && !AddBatch(heap)) {
+            return nullptr;
+        }
+        Corner* c = At(static_cast<std::uint32_t>(entries));
+        c->i = i;
+        c->j = j;
+        c->k = k;
+        c->next = *head;
+        *head = static_cast<std::uint32_t>(++entries);
+        made = true;
+        return entries <= headCount || Resize(heap, 2 * headCount) ? c : nullptr;
+    }
+
+private:
+    static constexpr int kBatchBits = 9;
+    static constexpr std::size_t kBatch = std::size_t{1} << kBatchBits;
+    static constexpr std::size_t kInitialHeads = 1024;
+    static constexpr std::size_t kMostCorners = 0xFFFFFFF0u;
+
+    Corner* At(std::uint32_t id) { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
+
+    bool AddBatch(RunHeap& heap) {
+        if (entries + kBatch > kMostCorners) {
+            return false;
+        }
+        if (batchCount == batchCapacity) {
+            const std::size_t capacity = batchCapacity == 0 ? 64 : 2 * batchCapacity;
+            auto* grown = static_cast<Corner**>(heap.Allocate(capacity, sizeof(Corner*)));
+            if (grown == nullptr) {
+                return false;
+            }
+            for (std::size_t b = 0; b < batchCount; ++b) {
+                grown[b] = batches[b];
+            }
+            if (batches != nullptr) {
+                heap.Free(batches, batchCapacity, sizeof(Corner*));
+            }
+            batches = grown;
+            batchCapacity = capacity;
+        }
+        auto* batch = static_cast<Corner*>(heap.Allocate(kBatch, sizeof(Corner)));
+        if (batch == nullptr) {
+            return false;
+        }
+        batches[batchCount++] = batch;
+        return true;
+    }
+
+    bool Resize(RunHeap& heap, std::size_t size) {
+        auto* grown = static_cast<std::uint32_t*>(heap.Allocate(size, sizeof(std::uint32_t)));
+        if (grown == nullptr) {
+            return false;
+        }
+        if (heads != nullptr) {
+            heap.Free(heads, headCount, sizeof(std::uint32_t));
+        }
+        heads = grown;
+        headCount = size;
+        for (std::size_t id = 0; id < entries; ++id) {
+            Corner* c = At(static_cast<std::uint32_t>(id));
+            std::uint32_t& head = heads[Hash(c->i, c->j, c->k) & (size - 1)];
+            c->next = head;
+            head = static_cast<std::uint32_t>(id + 1);
+        }
+        return true;
+    }
+
+    std::uint32_t* heads = nullptr;
+    std::size_t headCount = 0;
+    std::size_t entries = 0;
+    Corner** batches = nullptr;
+    std::size_t batchCount = 0;
+    std::size_t batchCapacity = 0;
+};
+
 struct Point {
     double x, y, z;
 };
@@ -192,9 +283,8 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    BucketHeads<Corner, CornerKey> corners{};
+    CornerTable corners{};
     BucketHeads<EdgeEntry, EdgeKey> edges{};
-    RecordPool<Corner> cornerRecords{};
     RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
@@ -285,23 +375,7 @@ std::int8_t SignOf(double value) {
 // (made is then set, and the caller owes the record its sign); null when the run's storage
 // ran out.
 Corner* FindCorner(Run& run, int i, int j, int k, bool& made) {
-    Corner*& bucket = *run.corners.Head(Hash(i, j, k));
-    for (Corner* corner = bucket; corner != nullptr; corner = corner->next) {
-        if (corner->i == i && corner->j == j && corner->k == k) {
-            return corner;
-        }
-    }
-    auto* corner = run.cornerRecords.New(run.heap);
-    if (corner == nullptr) {
-        return nullptr;
-    }
-    corner->i = i;
-    corner->j = j;
-    corner->k = k;
-    corner->next = bucket;
-    bucket = corner;
-    made = true;
-    return run.corners.Added(run.heap) ? corner : nullptr;
+    return run.corners.Find(run.heap, i, j, k, made);
 }
 
 // The corner record with its sign: the field value is computed the first time the corner
@@ -666,7 +740,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     for (int n = 0; n < 8; ++n) {
         if ((n & flip) == far) {
             __builtin_prefetch(
-                run.corners.Head(Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1))));
+                run.corners.Bucket(Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1))));
         }
     }
     Corner* made[4];
