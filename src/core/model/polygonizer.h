@@ -3,8 +3,9 @@
 // equal cubes with one cube centred there, and walks from cube to cube across every face
 // the surface crosses, until no such face is left or the lattice bound is reached. Each
 // visited cube is cut into triangles through six tetrahedra or the cube table. Vertices
-// lie on lattice edges, found by bisection, shared through an edge table, with unit
-// normals from the field's gradient.
+// lie on lattice edges, found by bisection, made once per edge (the axis edges are kept in
+// the corner records, the diagonals of tetrahedra in an edge table), with unit normals
+// from the field's gradient.
 //
 // A run is deterministic: it reseeds the C library's generator with srand(1).
 
