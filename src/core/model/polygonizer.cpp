@@ -71,10 +71,13 @@ struct Corner {
 // A cube is named by its lowest corner, corners[0], at lattice index (i, j, k).
 struct Cube {
     Corner* corners[8];
+    std::uint32_t ids[8]; // the corners' numbers in the corner table
 };
 
+// A cube waiting on the stack keeps its corners' numbers only: the stack can hold a good
+// part of the cubes of a run.
 struct CubeStackElement {
-    Cube cube;
+    std::uint32_t corners[8];
     CubeStackElement* next;
 };
 
@@ -162,19 +165,22 @@ public:
 
     // The record of (i, j, k), made (made is then set) when it is not there yet; null when
     // the run's storage ran out.
-    Corner* Find(RunHeap& heap, int i, int j, int k, bool& made) {
+    // id receives the record's number.
+    Corner* Find(RunHeap& heap, int i, int j, int k, bool& made, std::uint32_t& id) {
         std::uint32_t* head = &heads[Hash(i, j, k) & (headCount - 1)];
-        for (std::uint32_t id = *head; id != 0;) {
-            Corner* c = At(id - 1);
+        for (std::uint32_t link = *head; link != 0;) {
+            Corner* c = At(link - 1);
             if (c->i == i && c->j == j && c->k == k) {
+                id = link - 1;
                 return c;
             }
-            id = c->next;
+            link = c->next;
         }
         if (entries == batchCount * kBatch && !AddBatch(heap)) {
             return nullptr;
         }
-        Corner* c = At(static_cast<std::uint32_t>(entries));
+        id = static_cast<std::uint32_t>(entries);
+        Corner* c = At(id);
         c->i = i;
         c->j = j;
         c->k = k;
@@ -184,13 +190,13 @@ public:
         return entries <= headCount || Resize(heap, 2 * headCount) ? c : nullptr;
     }
 
+    Corner* At(std::uint32_t id) { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
+
 private:
     static constexpr int kBatchBits = 9;
     static constexpr std::size_t kBatch = std::size_t{1} << kBatchBits;
     static constexpr std::size_t kInitialHeads = 1024;
     static constexpr std::size_t kMostCorners = 0xFFFFFFF0u;
-
-    Corner* At(std::uint32_t id) { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
 
     bool AddBatch(RunHeap& heap) {
         if (entries + kBatch > kMostCorners) {
@@ -374,15 +380,15 @@ std::int8_t SignOf(double value) {
 // The corner record of lattice corner (i, j, k), made when the corner is first met in a run
 // (made is then set, and the caller owes the record its sign); null when the run's storage
 // ran out.
-Corner* FindCorner(Run& run, int i, int j, int k, bool& made) {
-    return run.corners.Find(run.heap, i, j, k, made);
+Corner* FindCorner(Run& run, int i, int j, int k, bool& made, std::uint32_t& id) {
+    return run.corners.Find(run.heap, i, j, k, made, id);
 }
 
 // The corner record with its sign: the field value is computed the first time the corner
 // is met in a run and taken from the corner table afterwards.
-Corner* LookUpCorner(Run& run, int i, int j, int k) {
+Corner* LookUpCorner(Run& run, int i, int j, int k, std::uint32_t& id) {
     bool made = false;
-    Corner* corner = FindCorner(run, i, j, k, made);
+    Corner* corner = FindCorner(run, i, j, k, made, id);
     if (corner != nullptr && made) {
         const Point p = CornerPosition(run, *corner);
         corner->sign = SignOf(run.Eval(p.x, p.y, p.z));
@@ -748,10 +754,14 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     bool isNew = false;
     // The new cube's lowest corner is shared with old when the step goes up.
     Corner* low = nullptr;
+    std::uint32_t lowId = 0;
     for (const int c : {c1, c2, c3, c4}) {
-        low = (c ^ flip) == 0 ? old.corners[c] : low;
+        if ((c ^ flip) == 0) {
+            low = old.corners[c];
+            lowId = old.ids[c];
+        }
     }
-    if (low == nullptr && (low = FindCorner(run, i, j, k, isNew)) == nullptr) {
+    if (low == nullptr && (low = FindCorner(run, i, j, k, isNew, lowId)) == nullptr) {
         return FaceResult::OutOfStorage;
     }
     if (isNew) {
@@ -764,18 +774,20 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     if (element == nullptr) {
         return FaceResult::OutOfStorage;
     }
-    Cube& cube = element->cube;
+    Cube cube = {};
     cube.corners[0] = low;
+    cube.ids[0] = lowId;
     for (const int c : {c1, c2, c3, c4}) {
         cube.corners[c ^ flip] = old.corners[c];
+        cube.ids[c ^ flip] = old.ids[c];
     }
     for (int n = 0; n < 8; ++n) {
         if (cube.corners[n] != nullptr) {
             continue;
         }
         isNew = false;
-        cube.corners[n] =
-            FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1), isNew);
+        cube.corners[n] = FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
+                                     isNew, cube.ids[n]);
         if (cube.corners[n] == nullptr) {
             return FaceResult::OutOfStorage;
         }
@@ -784,6 +796,9 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         }
     }
     SignCorners(run, made, madeCount);
+    for (int n = 0; n < 8; ++n) {
+        element->corners[n] = cube.ids[n];
+    }
     element->next = run.stack;
     run.stack = element;
     return FaceResult::Done;
@@ -806,7 +821,11 @@ bool AllocateTables(Run& run) {
 // Processes the cube stack until it is empty; false when the run stopped.
 bool WalkStack(Run& run, PolygonizerMode mode) {
     while (run.stack != nullptr) {
-        const Cube cube = run.stack->cube;
+        Cube cube;
+        for (int n = 0; n < 8; ++n) {
+            cube.ids[n] = run.stack->corners[n];
+            cube.corners[n] = run.corners.At(cube.ids[n]);
+        }
         const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
                                                             : TriangulateByCubeTable(run, cube);
         if (!go) {
@@ -837,14 +856,16 @@ bool PushCube(Run& run, int i, int j, int k) {
     if (element == nullptr) {
         return false;
     }
+    Corner* low = nullptr;
     for (int n = 0; n < 8; ++n) {
-        element->cube.corners[n] =
-            LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
-        if (element->cube.corners[n] == nullptr) {
+        Corner* corner = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
+                                      element->corners[n]);
+        if (corner == nullptr) {
             return false;
         }
+        low = n == 0 ? corner : low;
     }
-    MarkCube(run, element->cube.corners[0]);
+    MarkCube(run, low);
     element->next = run.stack;
     run.stack = element;
     return true;
@@ -942,7 +963,8 @@ PartSearch FindPart(Run& run, const double seed[3]) {
         const int ci = static_cast<int>(i - 1);
         const int cj = static_cast<int>(index[1]);
         const int ck = static_cast<int>(index[2]);
-        const Corner* low = LookUpCorner(run, ci, cj, ck);
+        std::uint32_t lowId = 0;
+        const Corner* low = LookUpCorner(run, ci, cj, ck, lowId);
         if (low == nullptr) {
             return PartSearch::OutOfStorage;
         }
