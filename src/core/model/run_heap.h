@@ -22,7 +22,8 @@ public:
     // block must come from Allocate with the same count and size.
     void Free(void* block, std::size_t count, std::size_t size);
 
-    // Bytes taken from the system right now, and the most at any time in this heap's life.
+    // Bytes this heap holds right now (from the system or kept from earlier heaps), and the
+    // most at any time in its life.
     std::size_t BytesReserved() const { return reserved; }
     std::size_t PeakBytesReserved() const { return peak; }
     bool Failed() const { return failed; }

@@ -21,7 +21,7 @@ struct PolygonizeReport {
     long long estimate = 0; // triangles foreseen from a coarse run; 0 when none was made
     long long cubesVisited = 0;
     int vertices = 0;
-    long long storageBytes = 0; // the most the run's heap took from the system
+    long long storageBytes = 0; // the most the run's heap held at once
     bool outOfStorage = false;  // the heap ran out or the triangle list could not grow
     // The run did not give its whole surface (over budget, cancelled, out of storage): the
     // target holds only part of it.
