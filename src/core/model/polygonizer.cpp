@@ -166,8 +166,10 @@ public:
     // The record of (i, j, k), made (made is then set) when it is not there yet; null when
     // the run's storage ran out.
     // id receives the record's number.
-    Corner* Find(RunHeap& heap, int i, int j, int k, bool& made, std::uint32_t& id) {
-        std::uint32_t* head = &heads[Hash(i, j, k) & (headCount - 1)];
+    // hash is Hash(i, j, k).
+    Corner* Find(RunHeap& heap, int i, int j, int k, std::uint64_t hash, bool& made,
+                 std::uint32_t& id) {
+        std::uint32_t* head = &heads[hash & (headCount - 1)];
         for (std::uint32_t link = *head; link != 0;) {
             Corner* c = At(link - 1);
             if (c->i == i && c->j == j && c->k == k) {
@@ -380,15 +382,16 @@ std::int8_t SignOf(double value) {
 // The corner record of lattice corner (i, j, k), made when the corner is first met in a run
 // (made is then set, and the caller owes the record its sign); null when the run's storage
 // ran out.
-Corner* FindCorner(Run& run, int i, int j, int k, bool& made, std::uint32_t& id) {
-    return run.corners.Find(run.heap, i, j, k, made, id);
+Corner* FindCorner(Run& run, int i, int j, int k, std::uint64_t hash, bool& made,
+                   std::uint32_t& id) {
+    return run.corners.Find(run.heap, i, j, k, hash, made, id);
 }
 
 // The corner record with its sign: the field value is computed the first time the corner
 // is met in a run and taken from the corner table afterwards.
 Corner* LookUpCorner(Run& run, int i, int j, int k, std::uint32_t& id) {
     bool made = false;
-    Corner* corner = FindCorner(run, i, j, k, made, id);
+    Corner* corner = FindCorner(run, i, j, k, Hash(i, j, k), made, id);
     if (corner != nullptr && made) {
         const Point p = CornerPosition(run, *corner);
         corner->sign = SignOf(run.Eval(p.x, p.y, p.z));
@@ -743,10 +746,11 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     // The four corners across the face are new to this cube; their buckets are fetched
     // together rather than one cache miss after the other.
     const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
+    std::uint64_t hashes[8] = {};
     for (int n = 0; n < 8; ++n) {
         if ((n & flip) == far) {
-            __builtin_prefetch(
-                run.corners.Bucket(Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1))));
+            hashes[n] = Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
+            __builtin_prefetch(run.corners.Bucket(hashes[n]));
         }
     }
     Corner* made[4];
@@ -761,7 +765,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
             lowId = old.ids[c];
         }
     }
-    if (low == nullptr && (low = FindCorner(run, i, j, k, isNew, lowId)) == nullptr) {
+    if (low == nullptr && (low = FindCorner(run, i, j, k, hashes[0], isNew, lowId)) == nullptr) {
         return FaceResult::OutOfStorage;
     }
     if (isNew) {
@@ -787,7 +791,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         }
         isNew = false;
         cube.corners[n] = FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
-                                     isNew, cube.ids[n]);
+                                     hashes[n], isNew, cube.ids[n]);
         if (cube.corners[n] == nullptr) {
             return FaceResult::OutOfStorage;
         }
