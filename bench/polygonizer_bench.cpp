@@ -63,6 +63,8 @@ void BM_TwelveFieldsFirstTessellation(benchmark::State& state) {
         static_cast<double>(peakBytes) / static_cast<double>(triangles);
     state.counters["heap_bytes_per_tri"] =
         static_cast<double>(heapBytes) / static_cast<double>(triangles);
+    state.counters["vertices"] = LastPolygonizeReport().vertices;
+    state.counters["cubes"] = static_cast<double>(LastPolygonizeReport().cubesVisited);
 }
 
 std::unique_ptr<LBlob> SingleFieldBlob() {

@@ -107,6 +107,88 @@ double LBlob::Value(double x, double y, double z) {
     return threshold - sum;
 }
 
+namespace {
+
+// Four points, one per lane; the compiler keeps every lane's arithmetic that of the scalar
+// code (no fused multiply-add: the file is built with -ffp-contract=off). The lanes are
+// only passed between functions of this file, so their calling convention does not matter.
+using Lanes = double __attribute__((vector_size(32)));
+constexpr int kGroups = 4; // sums in flight: each field's step of a sum waits on the last
+constexpr int kBlock = 4 * kGroups;
+
+Lanes Splat(double v) {
+    return Lanes{v, v, v, v};
+}
+
+// Up to 4 x groups points, the spare lanes of the last group repeating a point.
+template <int groups>
+__attribute__((always_inline)) inline void
+GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
+            const double* x, const double* y, const double* z, double* values, int points) {
+    Lanes px[groups], py[groups], pz[groups], sum[groups];
+    for (int g = 0; g < groups; ++g) {
+        for (int l = 0; l < 4; ++l) {
+            const int n = std::min(4 * g + l, points - 1);
+            px[g][l] = x[n];
+            py[g][l] = y[n];
+            pz[g][l] = z[n];
+        }
+        sum[g] = Splat(0.0);
+    }
+    const Lanes floor = Splat(0.000001);
+    for (int n = fieldCount - 1; n >= 0; --n) {
+        const LField& f = *fields[n];
+        const Lanes lx = Splat(f.location[0]), ly = Splat(f.location[1]);
+        const Lanes lz = Splat(f.location[2]);
+        const Lanes sx = Splat(f.distortion[0]), sy = Splat(f.distortion[1]);
+        const Lanes sz = Splat(f.distortion[2]);
+        const Lanes strength = Splat(f.strength);
+        for (int g = 0; g < groups; ++g) {
+            const Lanes dx = (px[g] + lx) * sx;
+            const Lanes dy = (py[g] + ly) * sy;
+            const Lanes dz = (pz[g] + lz) * sz;
+            const Lanes r2 = dx * dx + dy * dy + dz * dz;
+            sum[g] = strength * (sum[g] + 1.0 / (r2 < floor ? floor : r2));
+        }
+    }
+    for (int p = 0; p < points; ++p) {
+        values[p] = threshold - sum[p / 4][p % 4];
+    }
+}
+
+// Up to kBlock points, in as few groups of lanes as hold them. With AVX each group is one
+// register; without, two. Both round every operation alike, so the result does not depend
+// on the processor.
+__attribute__((target_clones("avx", "default"))) void
+BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
+            const double* x, const double* y, const double* z, double* values, int points) {
+    switch ((points + 3) / 4) {
+    case 1:
+        GroupValues<1>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    case 2:
+        GroupValues<2>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    case 3:
+        GroupValues<3>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    default:
+        GroupValues<kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
+        break;
+    }
+}
+
+} // namespace
+
+void LBlob::Values(const double* x, const double* y, const double* z, double* values, int count) {
+    const int fieldCount = fields.Count();
+    const std::unique_ptr<LField>* first = fieldCount > 0 ? &fields[0] : nullptr;
+    for (int n = 0; n < count; n += kBlock) {
+        BlockValues(first, fieldCount, threshold, x + n, y + n, z + n, values + n,
+                    std::min(kBlock, count - n));
+    }
+}
+
 LField* LBlob::AddField(std::unique_ptr<LField> field) {
     field->owner = this;
     LField* added = field.get();

@@ -23,6 +23,9 @@ public:
     // Fields from the last added to the first: sum = strength x (sum + kernel), the
     // kernel 1 / max(r^2, 1e-6) of the distortion-scaled offset; returns threshold - sum.
     double Value(double x, double y, double z) override;
+    // The same operations in the same order for every point, several points side by side.
+    void Values(const double* x, const double* y, const double* z, double* values,
+                int count) override;
     // Where the sum can reach the threshold: each positive term w k of the sum is at least
     // threshold / m somewhere inside (m positive terms), which bounds its scaled distance.
     bool SurfaceCover(double low[3], double high[3]) override;

@@ -1,6 +1,18 @@
 #include "core/model/fast_object_set.h"
 
 #include <new>
+#include <stdexcept>
+
+bool FastObjectSet::Reserve(int count) {
+    try {
+        triangles.Reserve(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
 
 bool FastObjectSet::Add(const LTriangle& t) {
     try {

@@ -12,6 +12,9 @@ public:
 
     // False when the storage could not grow; the set is then unchanged.
     bool Add(const LTriangle& t);
+    // Room for count triangles in all; false when it could not be had (the set is unchanged
+    // and still grows as it fills).
+    bool Reserve(int count);
     // Removes every triangle and keeps the storage.
     void Flush() { triangles.Clear(); }
     int Count() const { return triangles.Count(); }

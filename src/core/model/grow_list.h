@@ -23,6 +23,13 @@ public:
         }
         items.push_back(std::move(item));
     }
+    // Room for count elements in all, in whole steps as Append would make it.
+    void Reserve(int count) {
+        if (count > Capacity()) {
+            const std::size_t s = static_cast<std::size_t>(step);
+            items.reserve(1 + (static_cast<std::size_t>(count) - 1 + s - 1) / s * s);
+        }
+    }
     // Later elements move down by one.
     void RemoveAt(int index) { items.erase(items.begin() + index); }
     void RemoveLast() { items.pop_back(); }

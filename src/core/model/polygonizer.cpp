@@ -52,26 +52,33 @@ inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
 }
 
 // One record per lattice corner, which is at the same time the corner table's cache
-// entry: every cube that holds the corner points at the same record.
+// entry: every cube that holds the corner points at the same record. It also stands for
+// the cube whose lowest corner it is (the visited mark) and for the lattice edges that
+// start at it along +i, +j and +k (their vertices), so that neither the walk's visited
+// set nor the cube table's edges need a table of their own: a cube reaches them through
+// its corner pointers, without a hash lookup.
+//
+// The walk and the bisection only ask whether a corner's value is above or below 0, so the
+// record keeps the sign alone.
 struct Corner {
     int i, j, k;
-    double value;
-    Corner* next; // in its corner table bucket
+    int edges[3];         // 1 + the vertex on the edge to the next corner along i, j, k; 0: none
+    std::int8_t sign;     // of the value: 1 above 0, -1 below, 0 for 0 itself or NaN
+    std::uint8_t visited; // nonzero once the cube (i, j, k) was put on the stack
+    std::uint32_t next;   // 1 + the next corner in its bucket; 0: the last
 };
 
+// A cube is named by its lowest corner, corners[0], at lattice index (i, j, k).
 struct Cube {
-    int i, j, k;
     Corner* corners[8];
+    std::uint32_t ids[8]; // the corners' numbers in the corner table
 };
 
+// A cube waiting on the stack keeps its corners' numbers only: the stack can hold a good
+// part of the cubes of a run.
 struct CubeStackElement {
-    Cube cube;
+    std::uint32_t corners[8];
     CubeStackElement* next;
-};
-
-struct CentreEntry {
-    int i, j, k;
-    CentreEntry* next;
 };
 
 struct EdgeEntry {
@@ -80,12 +87,6 @@ struct EdgeEntry {
     EdgeEntry* next;
 };
 
-struct CornerKey {
-    static std::uint64_t Of(const Corner& c) { return Hash(c.i, c.j, c.k); }
-};
-struct CentreKey {
-    static std::uint64_t Of(const CentreEntry& c) { return Hash(c.i, c.j, c.k); }
-};
 struct EdgeKey {
     static std::uint64_t Of(const EdgeEntry& e) {
         return EdgeHash(e.i1, e.j1, e.k1, e.i2, e.j2, e.k2);
@@ -154,18 +155,135 @@ private:
     T* end = nullptr;
 };
 
+// The corner table: records in batches, named by 32-bit numbers rather than pointers, and
+// chained buckets of those numbers that double as the corners grow in number, so that a
+// corner takes 32 bytes and its bucket 4 to 8.
+class CornerTable {
+public:
+    bool Allocate(RunHeap& heap) { return Resize(heap, kInitialHeads); }
+    const void* Bucket(std::uint64_t hash) const { return &heads[hash & (headCount - 1)]; }
+
+    // The record of (i, j, k), made (made is then set) when it is not there yet; null when
+    // the run's storage ran out.
+    // id receives the record's number.
+    // hash is Hash(i, j, k).
+    Corner* Find(RunHeap& heap, int i, int j, int k, std::uint64_t hash, bool& made,
+                 std::uint32_t& id) {
+        std::uint32_t* head = &heads[hash & (headCount - 1)];
+        for (std::uint32_t link = *head; link != 0;) {
+            Corner* c = At(link - 1);
+            if (c->i == i && c->j == j && c->k == k) {
+                id = link - 1;
+                return c;
+            }
+            link = c->next;
+        }
+        if (entries == batchCount * kBatch && !AddBatch(heap)) {
+            return nullptr;
+        }
+        id = static_cast<std::uint32_t>(entries);
+        Corner* c = At(id);
+        c->i = i;
+        c->j = j;
+        c->k = k;
+        c->next = *head;
+        *head = static_cast<std::uint32_t>(++entries);
+        made = true;
+        return entries <= headCount || Resize(heap, 2 * headCount) ? c : nullptr;
+    }
+
+    Corner* At(std::uint32_t id) { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
+
+private:
+    static constexpr int kBatchBits = 9;
+    static constexpr std::size_t kBatch = std::size_t{1} << kBatchBits;
+    static constexpr std::size_t kInitialHeads = 1024;
+    static constexpr std::size_t kMostCorners = 0xFFFFFFF0u;
+
+    bool AddBatch(RunHeap& heap) {
+        if (entries + kBatch > kMostCorners) {
+            return false;
+        }
+        if (batchCount == batchCapacity) {
+            const std::size_t capacity = batchCapacity == 0 ? 64 : 2 * batchCapacity;
+            auto* grown = static_cast<Corner**>(heap.Allocate(capacity, sizeof(Corner*)));
+            if (grown == nullptr) {
+                return false;
+            }
+            for (std::size_t b = 0; b < batchCount; ++b) {
+                grown[b] = batches[b];
+            }
+            if (batches != nullptr) {
+                heap.Free(batches, batchCapacity, sizeof(Corner*));
+            }
+            batches = grown;
+            batchCapacity = capacity;
+        }
+        auto* batch = static_cast<Corner*>(heap.Allocate(kBatch, sizeof(Corner)));
+        if (batch == nullptr) {
+            return false;
+        }
+        batches[batchCount++] = batch;
+        return true;
+    }
+
+    bool Resize(RunHeap& heap, std::size_t size) {
+        auto* grown = static_cast<std::uint32_t*>(heap.Allocate(size, sizeof(std::uint32_t)));
+        if (grown == nullptr) {
+            return false;
+        }
+        if (heads != nullptr) {
+            heap.Free(heads, headCount, sizeof(std::uint32_t));
+        }
+        heads = grown;
+        headCount = size;
+        for (std::size_t id = 0; id < entries; ++id) {
+            Corner* c = At(static_cast<std::uint32_t>(id));
+            std::uint32_t& head = heads[Hash(c->i, c->j, c->k) & (size - 1)];
+            c->next = head;
+            head = static_cast<std::uint32_t>(id + 1);
+        }
+        return true;
+    }
+
+    std::uint32_t* heads = nullptr;
+    std::size_t headCount = 0;
+    std::size_t entries = 0;
+    Corner** batches = nullptr;
+    std::size_t batchCount = 0;
+    std::size_t batchCapacity = 0;
+};
+
 struct Point {
     double x, y, z;
 };
 
+// A vertex whose id is handed out but whose position is still to be found on the lattice
+// edge p1-p2 (v: the sign of the value at p1).
+struct PendingVertex {
+    Point p1, p2;
+    double v;
+    int id;
+};
+
+struct PendingTriangle {
+    int a, b, c;
+};
+
+// Enough edges in flight that the bisections' dependent evaluation chains overlap, few
+// enough that the points of one batch stay in the first-level cache.
+constexpr int kLanes = 32;
+constexpr int kPendingTriangles = 256;
+
 struct Run {
-    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerConsumer consumer, double size, int bounds,
-        Point start)
-        : heap(heap), f(f), consumer(consumer), size(size), delta(size * 0.01), bounds(bounds),
-          start(start) {}
+    Run(RunHeap& heap, PolygonizerFunction f, PolygonizerBatchFunction batch,
+        PolygonizerConsumer consumer, double size, int bounds, Point start)
+        : heap(heap), f(f), batch(batch), consumer(consumer), size(size), delta(size * 0.01),
+          bounds(bounds), start(start) {}
 
     RunHeap& heap;
     PolygonizerFunction f;
+    PolygonizerBatchFunction batch;
     PolygonizerConsumer consumer;
     double size;
     double delta;
@@ -173,11 +291,8 @@ struct Run {
     Point start;
     CubeStackElement* stack = nullptr;
     PolygonizerVertexStore vertices = {0, 0, nullptr};
-    BucketHeads<CentreEntry, CentreKey> centres{};
-    BucketHeads<Corner, CornerKey> corners{};
+    CornerTable corners{};
     BucketHeads<EdgeEntry, EdgeKey> edges{};
-    RecordPool<Corner> cornerRecords{};
-    RecordPool<CentreEntry> centreRecords{};
     RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
     long long evaluations = 0;
@@ -187,10 +302,27 @@ struct Run {
     bool overBudget = false;
     bool cancelled = false;
     int parts = 0;
+    // Triangles waiting for their vertices, in the order the walk made them.
+    PendingVertex pendingVertices[kLanes];
+    int pendingVertexCount = 0;
+    PendingTriangle pendingTriangles[kPendingTriangles];
+    int pendingTriangleCount = 0;
+    long long made = 0; // triangles delivered and waiting
+    bool stopped = false;
 
     double Eval(double x, double y, double z) {
         ++evaluations;
         return f(x, y, z);
+    }
+    void EvalBatch(const double* x, const double* y, const double* z, double* values, int count) {
+        evaluations += count;
+        if (batch != nullptr) {
+            batch(x, y, z, values, count);
+            return;
+        }
+        for (int n = 0; n < count; ++n) {
+            values[n] = f(x[n], y[n], z[n]);
+        }
     }
     template <typename T> T* New() { return static_cast<T*>(heap.Allocate(1, sizeof(T))); }
 };
@@ -243,52 +375,64 @@ Point CornerPosition(const Run& run, const Corner& c) {
             run.start.z + (static_cast<double>(c.k) - 0.5) * run.size};
 }
 
-// The corner record of lattice corner (i, j, k); its field value is computed the first
-// time the corner is met in a run and taken from the corner table afterwards.
-Corner* LookUpCorner(Run& run, int i, int j, int k) {
-    Corner*& bucket = *run.corners.Head(Hash(i, j, k));
-    for (Corner* corner = bucket; corner != nullptr; corner = corner->next) {
-        if (corner->i == i && corner->j == j && corner->k == k) {
-            return corner;
-        }
-    }
-    auto* corner = run.cornerRecords.New(run.heap);
-    if (corner == nullptr) {
-        return nullptr;
-    }
-    corner->i = i;
-    corner->j = j;
-    corner->k = k;
-    const Point p = CornerPosition(run, *corner);
-    corner->value = run.Eval(p.x, p.y, p.z);
-    corner->next = bucket;
-    bucket = corner;
-    return run.corners.Added(run.heap) ? corner : nullptr;
+std::int8_t SignOf(double value) {
+    return static_cast<std::int8_t>(value > 0.0 ? 1 : value < 0.0 ? -1 : 0);
 }
 
-enum class Mark { New, Visited, OutOfStorage };
+// The corner record of lattice corner (i, j, k), made when the corner is first met in a run
+// (made is then set, and the caller owes the record its sign); null when the run's storage
+// ran out.
+Corner* FindCorner(Run& run, int i, int j, int k, std::uint64_t hash, bool& made,
+                   std::uint32_t& id) {
+    return run.corners.Find(run.heap, i, j, k, hash, made, id);
+}
 
-Mark MarkCentre(Run& run, int i, int j, int k) {
-    CentreEntry*& bucket = *run.centres.Head(Hash(i, j, k));
-    for (const CentreEntry* entry = bucket; entry != nullptr; entry = entry->next) {
-        if (entry->i == i && entry->j == j && entry->k == k) {
-            return Mark::Visited;
-        }
+// The corner record with its sign: the field value is computed the first time the corner
+// is met in a run and taken from the corner table afterwards.
+Corner* LookUpCorner(Run& run, int i, int j, int k, std::uint32_t& id) {
+    bool made = false;
+    Corner* corner = FindCorner(run, i, j, k, Hash(i, j, k), made, id);
+    if (corner != nullptr && made) {
+        const Point p = CornerPosition(run, *corner);
+        corner->sign = SignOf(run.Eval(p.x, p.y, p.z));
     }
-    auto* entry = run.centreRecords.New(run.heap);
-    if (entry == nullptr) {
-        return Mark::OutOfStorage;
+    return corner;
+}
+
+// Signs for corners just made, their values in one batch.
+void SignCorners(Run& run, Corner* const* corners, int count) {
+    double x[8], y[8], z[8], values[8];
+    for (int n = 0; n < count; ++n) {
+        const Point p = CornerPosition(run, *corners[n]);
+        x[n] = p.x;
+        y[n] = p.y;
+        z[n] = p.z;
     }
-    *entry = {i, j, k, bucket};
-    bucket = entry;
+    run.EvalBatch(x, y, z, values, count);
+    for (int n = 0; n < count; ++n) {
+        corners[n]->sign = SignOf(values[n]);
+    }
+}
+
+// Marks cube (i, j, k), whose lowest corner is low, as visited; false when it was already.
+bool MarkCube(Run& run, Corner* low) {
+    if (low->visited != 0) {
+        return false;
+    }
+    low->visited = 1;
     ++run.cubes;
-    return run.centres.Added(run.heap) ? Mark::New : Mark::OutOfStorage;
+    return true;
 }
 
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
     PolygonizerVertexStore& store = run.vertices;
     if (store.count == store.capacity) {
-        const int capacity = store.count == 0 ? 10 : 2 * store.count;
+        int capacity = store.count == 0 ? 10 : 2 * store.count;
+        if (store.count == 0 && run.mends != nullptr && run.mends->expectedTriangles > 0) {
+            // A closed surface has about half as many vertices as triangles.
+            const long long foreseen = run.mends->expectedTriangles / 2 * 51 / 50 + 64;
+            capacity = static_cast<int>(std::min<long long>(foreseen, 1 << 30));
+        }
         auto* grown = static_cast<PolygonizerVertex*>(
             run.heap.Allocate(static_cast<std::size_t>(capacity), sizeof(PolygonizerVertex)));
         if (grown == nullptr) {
@@ -318,11 +462,95 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
     return a->k < b->k;
 }
 
+// The pending vertices' positions by bisection, ten steps as in Bisect, every edge one lane
+// of the batch, then their normals from the field's differences.
+void FinishVertices(Run& run) {
+    const int count = run.pendingVertexCount;
+    if (count == 0) {
+        return;
+    }
+    Point pos[kLanes], neg[kLanes];
+    double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
+    for (int l = 0; l < count; ++l) {
+        const PendingVertex& p = run.pendingVertices[l];
+        pos[l] = p.v < 0.0 ? p.p2 : p.p1;
+        neg[l] = p.v < 0.0 ? p.p1 : p.p2;
+    }
+    for (int step = 0; step < kBisectionSteps; ++step) {
+        for (int l = 0; l < count; ++l) {
+            x[l] = 0.5 * (pos[l].x + neg[l].x);
+            y[l] = 0.5 * (pos[l].y + neg[l].y);
+            z[l] = 0.5 * (pos[l].z + neg[l].z);
+        }
+        run.EvalBatch(x, y, z, values, count);
+        for (int l = 0; l < count; ++l) {
+            const Point m = {x[l], y[l], z[l]};
+            (values[l] > 0.0 ? pos[l] : neg[l]) = m;
+        }
+    }
+    const double d = run.delta;
+    for (int l = 0; l < count; ++l) {
+        const Point m = {0.5 * (pos[l].x + neg[l].x), 0.5 * (pos[l].y + neg[l].y),
+                         0.5 * (pos[l].z + neg[l].z)};
+        const double px[4] = {m.x, m.x + d, m.x, m.x};
+        const double py[4] = {m.y, m.y, m.y + d, m.y};
+        const double pz[4] = {m.z, m.z, m.z, m.z + d};
+        for (int n = 0; n < 4; ++n) {
+            x[4 * l + n] = px[n];
+            y[4 * l + n] = py[n];
+            z[4 * l + n] = pz[n];
+        }
+    }
+    run.EvalBatch(x, y, z, values, 4 * count);
+    for (int l = 0; l < count; ++l) {
+        PolygonizerVertex& vertex = run.vertices.vertices[run.pendingVertices[l].id];
+        vertex.position[0] = x[4 * l];
+        vertex.position[1] = y[4 * l];
+        vertex.position[2] = z[4 * l];
+        const double* f = values + 4 * l;
+        const double n[3] = {f[1] - f[0], f[2] - f[0], f[3] - f[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int a = 0; a < 3; ++a) {
+            vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
+        }
+    }
+    run.pendingVertexCount = 0;
+}
+
+// A vertex id for the edge c1-c2, its position and normal pending; -1 when the run's
+// storage ran out.
+int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
+    if (run.pendingVertexCount == kLanes) {
+        FinishVertices(run);
+    }
+    if (!AppendVertex(run, PolygonizerVertex{})) {
+        return -1;
+    }
+    const int id = run.vertices.count - 1;
+    run.pendingVertices[run.pendingVertexCount++] = {
+        CornerPosition(run, *c1), CornerPosition(run, *c2), static_cast<double>(c1->sign), id};
+    return id;
+}
+
 // The vertex on the lattice edge c1-c2 (corners of different sign), made once per edge.
 // -1 when the run's storage ran out.
-int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
-    const Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
+int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
+    Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
+    const int di = second->i - first->i, dj = second->j - first->j, dk = second->k - first->k;
+    const int axis = dj == 0 && dk == 0 ? 0 : di == 0 && dk == 0 ? 1 : di == 0 && dj == 0 ? 2 : -1;
+    if (axis >= 0) {
+        int& slot = first->edges[axis];
+        if (slot == 0) {
+            const int id = NewVertex(run, c1, c2);
+            if (id < 0) {
+                return -1;
+            }
+            slot = id + 1;
+        }
+        return slot - 1;
+    }
+    // A diagonal of the tetrahedra.
     EdgeEntry*& bucket =
         *run.edges.Head(EdgeHash(first->i, first->j, first->k, second->i, second->j, second->k));
     for (const EdgeEntry* e = bucket; e != nullptr; e = e->next) {
@@ -331,37 +559,26 @@ int EdgeVertex(Run& run, const Corner* c1, const Corner* c2) {
             return e->vertex;
         }
     }
-    const Point p = Bisect(run, CornerPosition(run, *c1), CornerPosition(run, *c2), c1->value);
-    PolygonizerVertex vertex = {{p.x, p.y, p.z}, {0.0, 0.0, 0.0}};
-    const double f0 = run.Eval(p.x, p.y, p.z);
-    double n[3];
-    n[0] = run.Eval(p.x + run.delta, p.y, p.z) - f0;
-    n[1] = run.Eval(p.x, p.y + run.delta, p.z) - f0;
-    n[2] = run.Eval(p.x, p.y, p.z + run.delta) - f0;
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (int a = 0; a < 3; ++a) {
-        vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
-    }
-    if (!AppendVertex(run, vertex)) {
+    const int id = NewVertex(run, c1, c2);
+    if (id < 0) {
         return -1;
     }
     auto* entry = run.edgeRecords.New(run.heap);
     if (entry == nullptr) {
         return -1;
     }
-    const int id = run.vertices.count - 1;
     *entry = {first->i, first->j, first->k, second->i, second->j, second->k, id, bucket};
     bucket = entry;
     return run.edges.Added(run.heap) ? id : -1;
 }
 
-bool Emit(Run& run, int a, int b, int c) {
+bool DeliverOne(Run& run, const PendingTriangle& t) {
     const PolygonizerMends* mends = run.mends;
     if (mends != nullptr && mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
         run.overBudget = true;
         return false;
     }
-    if (run.consumer(a, b, c, run.vertices) == 0) {
+    if (run.consumer(t.a, t.b, t.c, run.vertices) == 0) {
         return false;
     }
     ++run.triangles;
@@ -373,16 +590,48 @@ bool Emit(Run& run, int a, int b, int c) {
     return true;
 }
 
+// Finishes the pending vertices and hands every waiting triangle to the consumer; false
+// when the run stopped, now or before.
+bool Deliver(Run& run) {
+    if (run.stopped) {
+        return false;
+    }
+    FinishVertices(run);
+    for (int n = 0; n < run.pendingTriangleCount; ++n) {
+        if (!DeliverOne(run, run.pendingTriangles[n])) {
+            run.stopped = true;
+            break;
+        }
+    }
+    run.pendingTriangleCount = 0;
+    return !run.stopped;
+}
+
+// Queues a triangle. At a triangle where the budget or the progress check may stop the run,
+// everything is delivered first, so the walk stops exactly where it did triangle by triangle.
+bool Emit(Run& run, int a, int b, int c) {
+    if (run.pendingTriangleCount == kPendingTriangles && !Deliver(run)) {
+        return false;
+    }
+    run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};
+    ++run.made;
+    const PolygonizerMends* mends = run.mends;
+    const bool checkpoint =
+        mends != nullptr && ((mends->triangleBudget > 0 && run.made >= mends->triangleBudget) ||
+                             (mends->progress != nullptr && run.made % kProgressEvery == 0));
+    return !checkpoint || Deliver(run);
+}
+
 // Returns 0 when the consumer asked to stop or the storage ran out.
 int Tetrahedron(Run& run, const Cube& cube, int a, int b, int c, int d) {
-    const Corner* ca = cube.corners[a];
-    const Corner* cb = cube.corners[b];
-    const Corner* cc = cube.corners[c];
-    const Corner* cd = cube.corners[d];
-    const bool pa = ca->value > 0.0;
-    const bool pb = cb->value > 0.0;
-    const bool pc = cc->value > 0.0;
-    const bool pd = cd->value > 0.0;
+    Corner* ca = cube.corners[a];
+    Corner* cb = cube.corners[b];
+    Corner* cc = cube.corners[c];
+    Corner* cd = cube.corners[d];
+    const bool pa = ca->sign > 0;
+    const bool pb = cb->sign > 0;
+    const bool pc = cc->sign > 0;
+    const bool pd = cd->sign > 0;
     const int index = 8 * pa + 4 * pb + 2 * pc + pd;
     int e1 = 0, e2 = 0, e3 = 0, e4 = 0, e5 = 0, e6 = 0;
     if (pa != pb && (e1 = EdgeVertex(run, ca, cb)) < 0) {
@@ -453,7 +702,7 @@ int TriangulateByTetrahedra(Run& run, const Cube& cube) {
 int TriangulateByCubeTable(Run& run, const Cube& cube) {
     int index = 0;
     for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n]->value > 0.0) {
+        if (cube.corners[n]->sign > 0) {
             index += 1 << n;
         }
     }
@@ -485,40 +734,74 @@ enum class FaceResult { Done, OutOfStorage };
 // the neighbour lies within the bounds and was not visited yet.
 FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, int c1, int c2,
                     int c3, int c4) {
-    const bool positive = old.corners[c1]->value > 0.0;
-    if ((old.corners[c2]->value > 0.0) == positive && (old.corners[c3]->value > 0.0) == positive &&
-        (old.corners[c4]->value > 0.0) == positive) {
+    const bool positive = old.corners[c1]->sign > 0;
+    if ((old.corners[c2]->sign > 0) == positive && (old.corners[c3]->sign > 0) == positive &&
+        (old.corners[c4]->sign > 0) == positive) {
         return FaceResult::Done;
     }
     if (std::abs(i) > run.bounds || std::abs(j) > run.bounds || std::abs(k) > run.bounds) {
         return FaceResult::Done;
     }
-    switch (MarkCentre(run, i, j, k)) {
-    case Mark::Visited:
-        return FaceResult::Done;
-    case Mark::OutOfStorage:
+    const int flip = 1 << kFaceBit[face];
+    // The four corners across the face are new to this cube; their buckets are fetched
+    // together rather than one cache miss after the other.
+    const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
+    std::uint64_t hashes[8] = {};
+    for (int n = 0; n < 8; ++n) {
+        if ((n & flip) == far) {
+            hashes[n] = Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
+            __builtin_prefetch(run.corners.Bucket(hashes[n]));
+        }
+    }
+    Corner* made[4];
+    int madeCount = 0;
+    bool isNew = false;
+    // The new cube's lowest corner is shared with old when the step goes up.
+    Corner* low = nullptr;
+    std::uint32_t lowId = 0;
+    for (const int c : {c1, c2, c3, c4}) {
+        if ((c ^ flip) == 0) {
+            low = old.corners[c];
+            lowId = old.ids[c];
+        }
+    }
+    if (low == nullptr && (low = FindCorner(run, i, j, k, hashes[0], isNew, lowId)) == nullptr) {
         return FaceResult::OutOfStorage;
-    case Mark::New:
-        break;
+    }
+    if (isNew) {
+        made[madeCount++] = low;
+    }
+    if (!MarkCube(run, low)) {
+        return FaceResult::Done; // a visited cube's corners are all known: none was made
     }
     auto* element = run.New<CubeStackElement>();
     if (element == nullptr) {
         return FaceResult::OutOfStorage;
     }
-    Cube& cube = element->cube;
-    cube.i = i;
-    cube.j = j;
-    cube.k = k;
-    const int flip = 1 << kFaceBit[face];
+    Cube cube = {};
+    cube.corners[0] = low;
+    cube.ids[0] = lowId;
     for (const int c : {c1, c2, c3, c4}) {
         cube.corners[c ^ flip] = old.corners[c];
+        cube.ids[c ^ flip] = old.ids[c];
     }
     for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n] == nullptr &&
-            (cube.corners[n] = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1),
-                                            k + (n & 1))) == nullptr) {
+        if (cube.corners[n] != nullptr) {
+            continue;
+        }
+        isNew = false;
+        cube.corners[n] = FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
+                                     hashes[n], isNew, cube.ids[n]);
+        if (cube.corners[n] == nullptr) {
             return FaceResult::OutOfStorage;
         }
+        if (isNew) {
+            made[madeCount++] = cube.corners[n];
+        }
+    }
+    SignCorners(run, made, madeCount);
+    for (int n = 0; n < 8; ++n) {
+        element->corners[n] = cube.ids[n];
     }
     element->next = run.stack;
     run.stack = element;
@@ -526,7 +809,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
 }
 
 bool TestFaces(Run& run, const Cube& c) {
-    const int i = c.i, j = c.j, k = c.k;
+    const int i = c.corners[0]->i, j = c.corners[0]->j, k = c.corners[0]->k;
     return TestFace(run, i - 1, j, k, c, 0, 0, 1, 2, 3) == FaceResult::Done &&
            TestFace(run, i + 1, j, k, c, 1, 4, 5, 6, 7) == FaceResult::Done &&
            TestFace(run, i, j - 1, k, c, 2, 0, 1, 4, 5) == FaceResult::Done &&
@@ -536,27 +819,32 @@ bool TestFaces(Run& run, const Cube& c) {
 }
 
 bool AllocateTables(Run& run) {
-    return run.centres.Allocate(run.heap) && run.corners.Allocate(run.heap) &&
-           run.edges.Allocate(run.heap);
+    return run.corners.Allocate(run.heap) && run.edges.Allocate(run.heap);
 }
 
 // Processes the cube stack until it is empty; false when the run stopped.
 bool WalkStack(Run& run, PolygonizerMode mode) {
     while (run.stack != nullptr) {
-        const Cube cube = run.stack->cube;
+        Cube cube;
+        for (int n = 0; n < 8; ++n) {
+            cube.ids[n] = run.stack->corners[n];
+            cube.corners[n] = run.corners.At(cube.ids[n]);
+        }
         const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
                                                             : TriangulateByCubeTable(run, cube);
         if (!go) {
+            Deliver(run); // what came before a failure stays delivered
             return false;
         }
         CubeStackElement* top = run.stack;
         run.stack = top->next;
         run.heap.Free(top, 1, sizeof(CubeStackElement));
         if (!TestFaces(run, cube)) {
+            Deliver(run);
             return false;
         }
     }
-    return true;
+    return Deliver(run);
 }
 
 const char* StopResult(const Run& run) {
@@ -566,22 +854,22 @@ const char* StopResult(const Run& run) {
     return run.cancelled ? kPolygonizerCancelled : kPolygonizerAborted;
 }
 
-// Puts cube (i, j, k), with all its corners looked up, on the stack.
+// Puts cube (i, j, k), with all its corners looked up, on the stack and marks it visited.
 bool PushCube(Run& run, int i, int j, int k) {
     auto* element = run.New<CubeStackElement>();
     if (element == nullptr) {
         return false;
     }
-    element->cube.i = i;
-    element->cube.j = j;
-    element->cube.k = k;
+    Corner* low = nullptr;
     for (int n = 0; n < 8; ++n) {
-        element->cube.corners[n] =
-            LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
-        if (element->cube.corners[n] == nullptr) {
+        Corner* corner = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
+                                      element->corners[n]);
+        if (corner == nullptr) {
             return false;
         }
+        low = n == 0 ? corner : low;
     }
+    MarkCube(run, low);
     element->next = run.stack;
     run.stack = element;
     return true;
@@ -679,13 +967,13 @@ PartSearch FindPart(Run& run, const double seed[3]) {
         const int ci = static_cast<int>(i - 1);
         const int cj = static_cast<int>(index[1]);
         const int ck = static_cast<int>(index[2]);
-        switch (MarkCentre(run, ci, cj, ck)) {
-        case Mark::Visited:
-            return PartSearch::Reached;
-        case Mark::OutOfStorage:
+        std::uint32_t lowId = 0;
+        const Corner* low = LookUpCorner(run, ci, cj, ck, lowId);
+        if (low == nullptr) {
             return PartSearch::OutOfStorage;
-        case Mark::New:
-            break;
+        }
+        if (low->visited != 0) {
+            return PartSearch::Reached;
         }
         return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
     }
@@ -732,7 +1020,7 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
         run.bounds = CoveringBound(run);
     }
 
-    if (!PushCube(run, 0, 0, 0) || MarkCentre(run, 0, 0, 0) == Mark::OutOfStorage) {
+    if (!PushCube(run, 0, 0, 0)) {
         return kPolygonizerAborted;
     }
     if (!WalkStack(run, mode)) {
@@ -746,8 +1034,9 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
 
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
-                            PolygonizerStats* stats, const PolygonizerMends* mends) {
-    Run run(heap, f, consumer, size, bounds, {x, y, z});
+                            PolygonizerStats* stats, const PolygonizerMends* mends,
+                            PolygonizerBatchFunction batch) {
+    Run run(heap, f, batch, consumer, size, bounds, {x, y, z});
     run.mends = mends;
     const char* result = Walk(run, mode, {x, y, z});
     if (stats != nullptr) {

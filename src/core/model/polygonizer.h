@@ -3,8 +3,9 @@
 // equal cubes with one cube centred there, and walks from cube to cube across every face
 // the surface crosses, until no such face is left or the lattice bound is reached. Each
 // visited cube is cut into triangles through six tetrahedra or the cube table. Vertices
-// lie on lattice edges, found by bisection, shared through an edge table, with unit
-// normals from the field's gradient.
+// lie on lattice edges, found by bisection, made once per edge (the axis edges are kept in
+// the corner records, the diagonals of tetrahedra in an edge table), with unit normals
+// from the field's gradient.
 //
 // A run is deterministic: it reseeds the C library's generator with srand(1).
 
@@ -24,6 +25,11 @@ struct PolygonizerVertexStore {
 };
 
 using PolygonizerFunction = double (*)(double x, double y, double z);
+// The values of count points at once, each bit for bit what the single-point function gives
+// there: the walk evaluates the bisections of many edges in lockstep, so that their chains
+// of dependent evaluations overlap.
+using PolygonizerBatchFunction = void (*)(const double* x, const double* y, const double* z,
+                                          double* values, int count);
 // Gets three vertex ids into the store; returns nonzero to go on, 0 to stop the run.
 using PolygonizerConsumer = int (*)(int a, int b, int c, const PolygonizerVertexStore& store);
 
@@ -63,6 +69,9 @@ struct PolygonizerMends {
     // The most triangles a run may deliver (0: no limit); beyond it the run stops as
     // kPolygonizerOverBudget.
     long long triangleBudget = 0;
+    // The triangles foreseen (0: not known): the vertex store starts with room for the
+    // vertices they need, so that it is neither copied while it grows nor left half empty.
+    long long expectedTriangles = 0;
     // Called every few thousand triangles; may be null.
     PolygonizerProgress progress = nullptr;
     void* progressContext = nullptr;
@@ -70,8 +79,15 @@ struct PolygonizerMends {
 
 // Returns null on success, kPolygonizerNoStart or kPolygonizerAborted. A run that runs out
 // of storage stops as if aborted. Triangles delivered before a stop stay delivered. All
-// storage comes from heap; the caller releases it by destroying the heap.
+// storage comes from heap; the caller releases it by destroying the heap. batch, when given,
+// must agree with f; without it the batches call f point by point.
+//
+// Vertex positions and normals are worked out in batches, some cubes after the walk met
+// their edges, and triangles reach the consumer once their vertices are done: the same
+// triangles in the same order, and the budget and progress checks at the same triangles.
+// Only a consumer that stops the run sees it stop a few cubes later than its last triangle.
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
                             PolygonizerStats* stats = nullptr,
-                            const PolygonizerMends* mends = nullptr);
+                            const PolygonizerMends* mends = nullptr,
+                            PolygonizerBatchFunction batch = nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 // Every block from the system starts with this header, so that the heap can release
 // each one. A large block is one allocation; a small-block chunk holds many.
@@ -28,6 +29,51 @@ std::size_t& LimitStorage() {
 
 } // namespace
 
+// Blocks that finished heaps gave back, kept for the next run: a polygonization repeated at
+// every mouse move would otherwise return its pages to the system and fault them in again,
+// which costs more than clearing them. Small-block chunks, all of one size, lie on a list
+// of their own so that taking one is immediate; large blocks are matched by exact size (a
+// run repeated at the same detail asks for the same sizes).
+struct RunHeap::Kept {
+    std::mutex mutex;
+    Chunk* chunks = nullptr;
+    Chunk* large = nullptr;
+    std::size_t bytes = 0;
+};
+
+RunHeap::Kept& RunHeap::KeptBlocks() {
+    static Kept kept;
+    return kept;
+}
+
+RunHeap::Chunk* RunHeap::TakeKept(std::size_t total) {
+    Kept& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    Chunk** link = total == kChunkBytes + sizeof(Chunk) ? &kept.chunks : &kept.large;
+    for (; *link != nullptr; link = &(*link)->next) {
+        Chunk* chunk = *link;
+        if (chunk->bytes == total) {
+            *link = chunk->next;
+            kept.bytes -= total;
+            return chunk;
+        }
+    }
+    return nullptr;
+}
+
+void RunHeap::Keep(Chunk* chunk) {
+    Kept& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (chunk->bytes > kKeptBytes - kept.bytes) {
+        std::free(chunk);
+        return;
+    }
+    Chunk*& list = chunk->bytes == kChunkBytes + sizeof(Chunk) ? kept.chunks : kept.large;
+    chunk->next = list;
+    list = chunk;
+    kept.bytes += chunk->bytes;
+}
+
 void RunHeap::SetLimit(std::size_t bytes) {
     LimitStorage() = bytes;
 }
@@ -41,7 +87,7 @@ RunHeap::~RunHeap() {
     Chunk* chunk = chunks;
     while (chunk != nullptr) {
         Chunk* next = chunk->next;
-        std::free(chunk);
+        Keep(chunk);
         chunk = next;
     }
 }
@@ -84,7 +130,12 @@ void* RunHeap::AllocateLarge(std::size_t bytes) {
     if (!Reserve(total)) {
         return Fail();
     }
-    auto* chunk = static_cast<Chunk*>(std::calloc(1, total));
+    Chunk* chunk = TakeKept(total);
+    if (chunk != nullptr) {
+        std::memset(chunk, 0, total);
+    } else {
+        chunk = static_cast<Chunk*>(std::calloc(1, total));
+    }
     if (chunk == nullptr) {
         reserved -= total;
         return Fail();
@@ -146,5 +197,5 @@ void RunHeap::Free(void* block, std::size_t count, std::size_t size) {
         chunk->next->previous = chunk->previous;
     }
     reserved -= chunk->bytes;
-    std::free(chunk);
+    Keep(chunk);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The storage of one polygonizer run. Every allocation is zero-filled and carved from
 // large blocks taken from the system; small blocks that the run frees go on a free list
-// of their size for reuse; everything is released at once when the heap is destroyed.
+// of their size for reuse; everything is released at once when the heap is destroyed,
+// and up to 32 MB of it is kept for the heaps of later runs.
 //
 // An allocation that cannot be satisfied shows "MOSSAlloc Heap Error" (caption
 // "Heap Error") through the model's message hook and returns null; the polygonizer then
@@ -21,7 +22,8 @@ public:
     // block must come from Allocate with the same count and size.
     void Free(void* block, std::size_t count, std::size_t size);
 
-    // Bytes taken from the system right now, and the most at any time in this heap's life.
+    // Bytes this heap holds right now (from the system or kept from earlier heaps), and the
+    // most at any time in its life.
     std::size_t BytesReserved() const { return reserved; }
     std::size_t PeakBytesReserved() const { return peak; }
     bool Failed() const { return failed; }
@@ -34,11 +36,17 @@ public:
 private:
     struct Chunk;
     struct FreeBlock;
+    struct Kept;
     static constexpr std::size_t kAlignment = 16;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
     static constexpr std::size_t kLargeBytes = kChunkBytes / 4;
     static constexpr std::size_t kFreeClasses = kLargeBytes / kAlignment + 1;
 
+    static constexpr std::size_t kKeptBytes = 32u << 20; // kept between runs at most
+
+    static Kept& KeptBlocks();
+    static Chunk* TakeKept(std::size_t total);
+    static void Keep(Chunk* chunk);
     void* AllocateLarge(std::size_t bytes);
     void* AllocateSmall(std::size_t bytes);
     bool Reserve(std::size_t bytes);

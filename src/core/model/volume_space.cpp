@@ -25,6 +25,10 @@ double CurrentValue(double x, double y, double z) {
     return current.space->Value(x, y, z);
 }
 
+void CurrentValues(const double* x, const double* y, const double* z, double* values, int count) {
+    current.space->Values(x, y, z, values, count);
+}
+
 // Stores a triangle in model coordinates: floats, z negated, vertices in the order given.
 int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     LTriangle t;
@@ -67,6 +71,13 @@ double VolumeSpace::Value(double, double, double) {
     return 0.0;
 }
 
+void VolumeSpace::Values(const double* x, const double* y, const double* z, double* values,
+                         int count) {
+    for (int n = 0; n < count; ++n) {
+        values[n] = Value(x[n], y[n], z[n]);
+    }
+}
+
 bool VolumeSpace::SurfaceCover(double[3], double[3]) {
     return false;
 }
@@ -106,20 +117,29 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
                                          space.start[1], space.start[2], &TakeTriangle,
                                          space.decompose != 0 ? PolygonizerMode::Tetrahedral
                                                               : PolygonizerMode::CubeTable,
-                                         &outcome.stats, mends);
+                                         &outcome.stats, mends, &CurrentValues);
         outcome.storage = static_cast<long long>(heap.PeakBytesReserved());
     }
     return outcome;
 }
 
-// Below this many cells across the region a run is small enough to make at once.
-constexpr double kCellsWithoutEstimate = 96.0;
+// Below this many cells across the region a run is small enough to make at once: it ends
+// well within the progress window's quiet time, and its own budget check still stops it.
+// The coarse run costs about (kEstimateCells / cells)^2 of the run it foresees, which at
+// this size is a few percent; a drag at detail 0.05 (some 130 cells) needs none.
+constexpr double kCellsWithoutEstimate = 192.0;
+// A list without room for the surface (a new object's) grows by copying, and each copy
+// faults fresh pages in; from this many cells on, the estimate that sizes it at once is
+// cheaper than the copies.
+constexpr double kCellsToSizeNewList = 64.0;
+constexpr int kNoRoom = 1024; // triangles
 constexpr double kEstimateCells = 48.0;
 
 // The triangles a run at cell would give, foreseen from a run at a coarse cell over the
 // same region (a surface's triangle count grows with the square of the detail); 0 when
 // the region is small enough to need no estimate.
-long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
+long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
+                            const FastObjectSet& target) {
     const double cell = std::fabs(static_cast<double>(space.cellSize));
     double extent = 2.0 * static_cast<double>(space.bounds) * cell;
     if (mends.haveCover) {
@@ -128,7 +148,10 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends) {
             extent = std::max(extent, mends.coverHigh[a] - mends.coverLow[a]);
         }
     }
-    if (!(extent / cell > kCellsWithoutEstimate) || !std::isfinite(extent)) {
+    const bool noRoom = target.Capacity() - target.Count() < kNoRoom;
+    const double cells = extent / cell;
+    if (!(cells > (noRoom ? kCellsToSizeNewList : kCellsWithoutEstimate)) ||
+        !std::isfinite(extent)) {
         return 0;
     }
     const double coarse = extent / kEstimateCells;
@@ -191,7 +214,7 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         mends.progress = &ReportProgress;
         mends.progressContext = &progress;
         used = &mends;
-        estimate = EstimateTriangles(*this, mends);
+        estimate = EstimateTriangles(*this, mends, target);
         progress.expected = estimate;
     }
     lastReport = {};
@@ -207,6 +230,14 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     }
     if (!growBounds) {
         mends.haveCover = false;
+    }
+    if (estimate > 0) {
+        // The coarse run foresees the count within a fraction of a percent; room for a
+        // little more spares the list its copies while it grows. Without the room it
+        // still grows as it fills.
+        const long long room = target.Count() + estimate + estimate / 50 + 1024;
+        target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
+        mends.expectedTriangles = estimate;
     }
     const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;

@@ -21,7 +21,7 @@ struct PolygonizeReport {
     long long estimate = 0; // triangles foreseen from a coarse run; 0 when none was made
     long long cubesVisited = 0;
     int vertices = 0;
-    long long storageBytes = 0; // the most the run's heap took from the system
+    long long storageBytes = 0; // the most the run's heap held at once
     bool outOfStorage = false;  // the heap ran out or the triangle list could not grow
     // The run did not give its whole surface (over budget, cancelled, out of storage): the
     // target holds only part of it.
@@ -51,6 +51,10 @@ public:
     // Polygonizations never overlap: a call made while one runs does nothing.
     void Polygonize(FastObjectSet& target);
     virtual double Value(double x, double y, double z);
+    // The values at count points, each bit for bit what Value gives there; the polygonizer
+    // asks for many independent points at once.
+    virtual void Values(const double* x, const double* y, const double* z, double* values,
+                        int count);
     // A field-space box outside which Value > 0 everywhere; false when none is known.
     virtual bool SurfaceCover(double low[3], double high[3]);
     // Points inside the surface where the search for parts of it begins, in order.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,44 @@ TEST(VolumeParameters, DefaultsAndSetParametersOrder) {
     EXPECT_EQ(blob.start[0], 1.0f);
     EXPECT_EQ(blob.start[1], 2.0f);
     EXPECT_EQ(blob.start[2], 3.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The batch path must give exactly the bits of Value at every point, whatever the batch
+// size (spare lanes, several blocks), at a field's centre (the kernel's floor), far away,
+// at negative zero, and for NaN and infinite coordinates.
+TEST(FieldFunction, BatchValuesAreBitForBitThoseOfValue) {
+    auto blob = MakeDefaultBlob();
+    blob->AddField(0.3f, -0.2f, 0.1f, -0.7f, 2.0f, 0.5f, 1.5f); // a negative, distorted field
+    LBlob empty(6.0f);
+    const double inf = HUGE_VAL;
+    std::vector<double> x, y, z;
+    for (int n = 0; n < 37; ++n) {
+        x.push_back(-1.3 + 0.071 * n);
+        y.push_back(0.9 - 0.053 * n);
+        z.push_back(0.017 * n * n - 1.0);
+    }
+    const double special[][3] = {{-0.64, -0.09, 0.39}, {0.0, 0.0, 0.0},          {-0.0, -0.0, -0.0},
+                                 {1e6, -1e6, 3e5},     {std::nan(""), 0.0, 0.0}, {inf, 0.0, -inf}};
+    for (const auto& p : special) {
+        x.push_back(p[0]);
+        y.push_back(p[1]);
+        z.push_back(p[2]);
+    }
+    for (LBlob* b : {blob.get(), &empty}) {
+        for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{16}, x.size()}) {
+            std::vector<double> values(count);
+            b->Values(x.data(), y.data(), z.data(), values.data(), static_cast<int>(count));
+            for (std::size_t n = 0; n < count; ++n) {
+                const double expected = b->Value(x[n], y[n], z[n]);
+                ASSERT_EQ(std::memcmp(&values[n], &expected, sizeof expected), 0)
+                    << "point " << n << " of " << count << ": " << values[n] << " vs " << expected;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -37,11 +37,30 @@ TEST(RunHeap, AllocationsAreZeroedAlignedAndReusedAfterFree) {
     EXPECT_EQ(again, a);
     EXPECT_TRUE(AllZero(again, 60));
 
-    // A large block goes back to the system at once.
+    // A large block leaves the heap's reserve at once.
     const std::size_t before = heap.BytesReserved();
     heap.Free(b, 1, 100000);
     EXPECT_LT(heap.BytesReserved(), before - 100000 + 1);
     EXPECT_GE(heap.PeakBytesReserved(), before);
+}
+
+// Blocks a finished heap gave back come to the next heap cleared, small-block chunks and
+// large blocks alike, whatever the last run left in them.
+TEST(RunHeap, BlocksKeptFromAnEarlierHeapComeBackZeroed) {
+    const std::size_t large = 300000;
+    for (int round = 0; round < 2; ++round) {
+        RunHeap heap;
+        auto* big = static_cast<unsigned char*>(heap.Allocate(1, large));
+        ASSERT_NE(big, nullptr);
+        EXPECT_TRUE(AllZero(big, large)) << round;
+        std::memset(big, 0xCD, large);
+        for (int n = 0; n < 5000; ++n) {
+            auto* small = static_cast<unsigned char*>(heap.Allocate(1, 48));
+            ASSERT_NE(small, nullptr);
+            ASSERT_TRUE(AllZero(small, 48)) << round << " " << n;
+            std::memset(small, 0xEF, 48);
+        }
+    }
 }
 
 struct Messages {
