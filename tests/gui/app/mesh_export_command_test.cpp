@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "resources/resource_ids.h"
+#include "support/when_dialog_opens.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -31,17 +32,7 @@ namespace {
 
 constexpr int kFormatControl = 101, kDetailControl = 102;
 
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 struct ExportApp : StartedApp {
     ExportApp() {

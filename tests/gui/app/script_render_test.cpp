@@ -19,6 +19,7 @@
 #include "platform/mdi_child.h"
 #include "platform/status_bar.h"
 #include "resources/resource_ids.h"
+#include "support/when_dialog_opens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,17 +37,7 @@ namespace {
 
 constexpr int kDialogHeight = 20, kDialogWidth = 21;
 
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 struct SearchPath {
     explicit SearchPath(const QString& path) : saved(qgetenv("PATH")) {

@@ -18,6 +18,7 @@
 #include "platform/file_dialog.h"
 #include "platform/mdi_child.h"
 #include "resources/resource_ids.h"
+#include "support/when_dialog_opens.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,18 +59,7 @@ const char kFacesDxf[] = "0\nSECTION\n2\nENTITIES\n"
 // Cut off inside its ENTITIES section.
 const char kCutDxf[] = "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n";
 
-// Acts on the next modal dialog once it shows, from inside its event loop.
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 // The search path for the test's length: povray is looked up on it.
 struct SearchPath {

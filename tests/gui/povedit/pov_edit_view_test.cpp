@@ -17,6 +17,7 @@
 #include "platform/print_page_painter.h"
 #include "platform/text_file_document.h"
 #include "resources/resource_ids.h"
+#include "support/when_dialog_opens.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,18 +36,7 @@
 
 namespace {
 
-// Acts on the next modal dialog once it shows, from inside its event loop.
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 struct Message {
     QString text;

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/text_file_document.h"
 #include "resources/resource_ids.h"
+#include "support/when_dialog_opens.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -30,18 +31,7 @@
 
 namespace {
 
-// Acts on the next modal dialog once it shows, from inside its event loop.
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 // A line's pieces as "kind:text" words, e.g. "D:#declare K:sphere N:1.5".
 std::string Pieces(const QString& line, int depthIn = 0, int* depthOut = nullptr) {

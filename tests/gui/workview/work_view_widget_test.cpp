@@ -15,6 +15,7 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
+#include "support/when_dialog_opens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,18 +68,7 @@ struct WidgetFixture : ::testing::Test {
     QBQBMWorkView* view;
 };
 
-// Acts on the next modal dialog once it shows, from inside its event loop.
-void WhenDialogOpens(std::function<void(platform::Dialog&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(1);
-}
+using testsupport::WhenDialogOpens;
 
 void Press(platform::Dialog& dialog, int id) {
     dialog.ControlAs<QAbstractButton>(id)->click();
