@@ -10,6 +10,19 @@
 #include <string>
 #include <vector>
 
+// The help lines of the options that build a blob, for every verb that takes them: a
+// string literal, so that each verb's option text stays one literal around it.
+#define PEBBLE_TOOL_BLOB_OPTIONS                                                                   \
+    "  --default-blob      the five-field blob a new work view starts with\n"                      \
+    "  --field LX,LY,LZ,S,DX,DY,DZ\n"                                                              \
+    "                      one more field: location, strength, distortion per axis\n"              \
+    "  --threshold T       the blob's threshold (6)\n"                                             \
+    "  --cell S            the polygonizer's cell size (0.37)\n"                                   \
+    "  --bounds B          how many cells the surface may reach from the start; by default\n"      \
+    "                      20, grown to cover the whole surface\n"                                 \
+    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"         \
+    "  --tetra             split every cube into tetrahedra\n"
+
 namespace tool {
 
 struct ModelOptions {

@@ -24,16 +24,7 @@ const char kUsage[] =
     "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--literal] [--out FILE|-] "
     "[--format tri|off|obj|stl|ply]";
 const char kSummary[] = "Polygonizes one blob and writes its triangles as a mesh.";
-const char kOptions[] =
-    "  --default-blob      the five-field blob a new work view starts with\n"
-    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
-    "                      one more field: location, strength, distortion per axis\n"
-    "  --threshold T       the blob's threshold (6)\n"
-    "  --cell S            the polygonizer's cell size (0.37)\n"
-    "  --bounds B          how many cells the surface may reach from the start; by default\n"
-    "                      20, grown to cover the whole surface\n"
-    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
-    "  --tetra             split every cube into tetrahedra\n"
+const char kOptions[] = PEBBLE_TOOL_BLOB_OPTIONS
     "  --literal           the polygonizer exactly as first written: no grown bound, no\n"
     "                      second search for a start, one part only, no triangle budget\n"
     "  --out FILE|-        where the mesh goes (- for standard output, the default)\n"

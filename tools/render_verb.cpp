@@ -40,16 +40,7 @@ const char kOptions[] =
   --rotate AX,AY,AZ,DEG
                       turn the model by DEG degrees about the axis (AX, AY, AZ)
   --marker N          show the marker box of field N (from 0), as the Select tool does
-)"
-    "  --default-blob      the five-field blob a new work view starts with\n"
-    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
-    "                      one more field: location, strength, distortion per axis\n"
-    "  --threshold T       the blob's threshold (6)\n"
-    "  --cell S            the polygonizer's cell size (0.37)\n"
-    "  --bounds B          how many cells the surface may reach from the start (20)\n"
-    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
-    "  --tetra             split every cube into tetrahedra\n"
-    "Without --field the blob is the default blob.\n"
+)" PEBBLE_TOOL_BLOB_OPTIONS "Without --field the blob is the default blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;

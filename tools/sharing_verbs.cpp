@@ -45,15 +45,7 @@ const char kExportOptions[] =
                       turns add up in order
   --distance D        the camera's z position (-10)
 blob options, as for polygonize (they add a blob to the scene):
-)"
-    "  --default-blob      the five-field blob a new work view starts with\n"
-    "  --field LX,LY,LZ,S,DX,DY,DZ\n"
-    "                      one more field: location, strength, distortion per axis\n"
-    "  --threshold T       the blob's threshold (6)\n"
-    "  --cell S            the polygonizer's cell size (0.37)\n"
-    "  --bounds B          how many cells the surface may reach from the start (20)\n"
-    "  --start X,Y,Z       where the polygonizer starts looking for the surface (0,0,0)\n"
-    "  --tetra             split every cube into tetrahedra\n"
+)" PEBBLE_TOOL_BLOB_OPTIONS
     "Without --model, --import or a blob option the scene holds the default blob.\n"
     "The counts of meshes and triangles go to standard output.\n";
 
