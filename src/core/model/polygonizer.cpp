@@ -504,14 +504,14 @@ void FinishVertices(Run& run) {
     run.EvalBatch(x, y, z, values, 4 * count);
     for (int l = 0; l < count; ++l) {
         PolygonizerVertex& vertex = run.vertices.vertices[run.pendingVertices[l].id];
-        vertex.position[0] = x[4 * l];
-        vertex.position[1] = y[4 * l];
-        vertex.position[2] = z[4 * l];
+        vertex.position[0] = static_cast<float>(x[4 * l]);
+        vertex.position[1] = static_cast<float>(y[4 * l]);
+        vertex.position[2] = static_cast<float>(z[4 * l]);
         const double* f = values + 4 * l;
         const double n[3] = {f[1] - f[0], f[2] - f[0], f[3] - f[0]};
         const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         for (int a = 0; a < 3; ++a) {
-            vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
+            vertex.normal[a] = static_cast<float>(length != 0.0 ? n[a] / length : n[a]);
         }
     }
     run.pendingVertexCount = 0;

@@ -13,9 +13,11 @@
 
 class RunHeap;
 
+// Kept at the precision of the triangles made from it, so that the store, which holds
+// every vertex of a run until the run ends, takes half the room doubles would.
 struct PolygonizerVertex {
-    double position[3];
-    double normal[3];
+    float position[3];
+    float normal[3];
 };
 
 struct PolygonizerVertexStore {

@@ -37,8 +37,8 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
         const PolygonizerVertex& vertex = store.vertices[ids[v]];
         for (int axis = 0; axis < 3; ++axis) {
             const float sign = axis == 2 ? -1.0f : 1.0f;
-            t.positions[v][axis] = sign * static_cast<float>(vertex.position[axis]);
-            t.normals[v][axis] = sign * static_cast<float>(vertex.normal[axis]);
+            t.positions[v][axis] = sign * vertex.position[axis];
+            t.normals[v][axis] = sign * vertex.normal[axis];
         }
     }
     // A triangle list that cannot grow stops the run like an exhausted run heap does,

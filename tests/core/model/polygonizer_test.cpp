@@ -251,7 +251,7 @@ TEST(PolygonizeField, NormalWithoutGradientStaysZero) {
     ASSERT_FALSE(collected.empty());
     int zero = 0;
     for (const PolygonizerVertex& v : collected) {
-        const double* n = v.normal;
+        const float* n = v.normal;
         ASSERT_EQ(n[1], 0.0);
         ASSERT_EQ(n[2], 0.0);
         ASSERT_TRUE(n[0] == 0.0 || n[0] == 1.0) << n[0];
