@@ -160,7 +160,15 @@ private:
 // corner takes 32 bytes and its bucket 4 to 8.
 class CornerTable {
 public:
-    bool Allocate(RunHeap& heap) { return Resize(heap, kInitialHeads); }
+    // expected: the corners foreseen (0: not known). A walk over a closed surface meets
+    // about one corner per triangle; heads for them at once spare the run the rehashing.
+    bool Allocate(RunHeap& heap, long long expected) {
+        std::size_t heads = kInitialHeads;
+        while (static_cast<long long>(heads) < expected && heads < kMostHeads) {
+            heads *= 2;
+        }
+        return Resize(heap, heads);
+    }
     const void* Bucket(std::uint64_t hash) const { return &heads[hash & (headCount - 1)]; }
 
     // The record of (i, j, k), made (made is then set) when it is not there yet; null when
@@ -199,6 +207,7 @@ private:
     static constexpr std::size_t kBatch = std::size_t{1} << kBatchBits;
     static constexpr std::size_t kInitialHeads = 1024;
     static constexpr std::size_t kMostCorners = 0xFFFFFFF0u;
+    static constexpr std::size_t kMostHeads = std::size_t{1} << 28;
 
     bool AddBatch(RunHeap& heap) {
         if (entries + kBatch > kMostCorners) {
@@ -819,7 +828,8 @@ bool TestFaces(Run& run, const Cube& c) {
 }
 
 bool AllocateTables(Run& run) {
-    return run.corners.Allocate(run.heap) && run.edges.Allocate(run.heap);
+    const long long expected = run.mends != nullptr ? run.mends->expectedTriangles : 0;
+    return run.corners.Allocate(run.heap, expected) && run.edges.Allocate(run.heap);
 }
 
 // Processes the cube stack until it is empty; false when the run stopped.
