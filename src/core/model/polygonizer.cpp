@@ -42,6 +42,19 @@ inline std::uint64_t Hash(int i, int j, int k) {
     return Spread(i) << 2 | Spread(j) << 1 | Spread(k);
 }
 
+// The bits of Hash that hold k, j and i.
+constexpr std::uint64_t kHashK = 0x1249249249249249ull;
+constexpr std::uint64_t kHashJ = kHashK << 1;
+constexpr std::uint64_t kHashI = kHashK << 2;
+
+// Hash of the index one step further along the axis whose bits are mask (when step is
+// nonzero): the carry runs through that axis's bits alone and wraps at 21 bits, as Spread
+// does, so the result is bit for bit Hash of the stepped index.
+inline std::uint64_t NextAlong(std::uint64_t hash, std::uint64_t mask, int step) {
+    const std::uint64_t stepped = (((hash | ~mask) + 1) & mask) | (hash & ~mask);
+    return step != 0 ? stepped : hash;
+}
+
 // An edge joins first to a neighbour at most one step away along each axis. A cube's
 // edges (three per corner) take three neighbouring buckets; the diagonals of tetrahedra
 // share them.
@@ -756,9 +769,11 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     // together rather than one cache miss after the other.
     const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
     std::uint64_t hashes[8] = {};
+    const std::uint64_t lowHash = Hash(i, j, k);
     for (int n = 0; n < 8; ++n) {
         if ((n & flip) == far) {
-            hashes[n] = Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
+            hashes[n] = NextAlong(NextAlong(NextAlong(lowHash, kHashI, n & 4), kHashJ, n & 2),
+                                  kHashK, n & 1);
             __builtin_prefetch(run.corners.Bucket(hashes[n]));
         }
     }
