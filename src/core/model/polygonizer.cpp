@@ -331,6 +331,7 @@ struct Run {
     int pendingTriangleCount = 0;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
+    bool countOnly = false; // the mends ask for the triangle count alone
 
     double Eval(double x, double y, double z) {
         ++evaluations;
@@ -557,6 +558,9 @@ int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
 // The vertex on the lattice edge c1-c2 (corners of different sign), made once per edge.
 // -1 when the run's storage ran out.
 int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
+    if (run.countOnly) {
+        return 0;
+    }
     Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
     const int di = second->i - first->i, dj = second->j - first->j, dk = second->k - first->k;
@@ -629,9 +633,24 @@ bool Deliver(Run& run) {
     return !run.stopped;
 }
 
+// A triangle of a run that only counts: it stops at the budget as a delivering run does.
+bool CountOne(Run& run) {
+    const PolygonizerMends* mends = run.mends;
+    if (mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
+        run.overBudget = true;
+        run.stopped = true;
+        return false;
+    }
+    ++run.triangles;
+    return true;
+}
+
 // Queues a triangle. At a triangle where the budget or the progress check may stop the run,
 // everything is delivered first, so the walk stops exactly where it did triangle by triangle.
 bool Emit(Run& run, int a, int b, int c) {
+    if (run.countOnly) {
+        return CountOne(run);
+    }
     if (run.pendingTriangleCount == kPendingTriangles && !Deliver(run)) {
         return false;
     }
@@ -1063,6 +1082,7 @@ const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, i
                             PolygonizerBatchFunction batch) {
     Run run(heap, f, batch, consumer, size, bounds, {x, y, z});
     run.mends = mends;
+    run.countOnly = mends != nullptr && mends->countOnly;
     const char* result = Walk(run, mode, {x, y, z});
     if (stats != nullptr) {
         stats->triangles = run.triangles;

@@ -74,6 +74,10 @@ struct PolygonizerMends {
     // The triangles foreseen (0: not known): the vertex store starts with room for the
     // vertices they need, so that it is neither copied while it grows nor left half empty.
     long long expectedTriangles = 0;
+    // The run counts its triangles (stats triangles) without placing their vertices or
+    // handing them to the consumer: the walk, and so the count, is that of a full run,
+    // at a fraction of the evaluations.
+    bool countOnly = false;
     // Called every few thousand triangles; may be null.
     PolygonizerProgress progress = nullptr;
     void* progressContext = nullptr;

@@ -159,12 +159,14 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
     PolygonizerMends coarseMends = mends;
     coarseMends.progress = nullptr;
     coarseMends.triangleBudget = kSurfaceTriangleBudget / 16;
-    FastObjectSet scratch(5000);
-    RunOnce(space, scratch, std::copysign(coarse, static_cast<double>(space.cellSize)),
-            static_cast<int>(std::min(bound, 1e6)), &coarseMends);
+    coarseMends.countOnly = true;
+    FastObjectSet unused(1);
+    const RunOutcome outcome =
+        RunOnce(space, unused, std::copysign(coarse, static_cast<double>(space.cellSize)),
+                static_cast<int>(std::min(bound, 1e6)), &coarseMends);
     const double ratio = coarse / cell;
     return static_cast<long long>(
-        std::min(static_cast<double>(scratch.Count()) * ratio * ratio, 9e18));
+        std::min(static_cast<double>(outcome.stats.triangles) * ratio * ratio, 9e18));
 }
 
 std::string WithThousands(long long n) {
