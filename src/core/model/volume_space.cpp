@@ -240,6 +240,12 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         const long long room = target.Count() + estimate + estimate / 50 + 1024;
         target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
         mends.expectedTriangles = estimate;
+    } else if (used != nullptr && lastTriangles > 0 && lastCell == cellSize &&
+               lastDecompose == decompose) {
+        // A surface moved a little has about as many triangles as before.
+        const long long room = target.Count() + lastTriangles + lastTriangles / 50 + 1024;
+        target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
+        mends.expectedTriangles = lastTriangles;
     }
     const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;
@@ -257,6 +263,10 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.vertices = outcome.stats.vertices;
     lastReport.storageBytes = outcome.storage;
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
+    const bool whole = result == nullptr && !lastReport.Incomplete();
+    lastTriangles = whole ? outcome.stats.triangles : 0;
+    lastCell = cellSize;
+    lastDecompose = decompose;
     if (result == kPolygonizerOverBudget) {
         if (refusedCell != cellSize) {
             SayTooFine(cellSize, 0);
