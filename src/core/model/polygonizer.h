@@ -72,7 +72,8 @@ struct PolygonizerMends {
     // kPolygonizerOverBudget.
     long long triangleBudget = 0;
     // The triangles foreseen (0: not known): the vertex store starts with room for the
-    // vertices they need, so that it is neither copied while it grows nor left half empty.
+    // vertices they need, so that it is neither copied while it grows nor left half empty,
+    // and the corner table with buckets for the corners they need.
     long long expectedTriangles = 0;
     // The run counts its triangles (stats triangles) without placing their vertices or
     // handing them to the consumer: the walk, and so the count, is that of a full run,
