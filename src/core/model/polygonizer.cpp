@@ -42,6 +42,19 @@ inline std::uint64_t Hash(int i, int j, int k) {
     return Spread(i) << 2 | Spread(j) << 1 | Spread(k);
 }
 
+// The bits of Hash that hold k, j and i.
+constexpr std::uint64_t kHashK = 0x1249249249249249ull;
+constexpr std::uint64_t kHashJ = kHashK << 1;
+constexpr std::uint64_t kHashI = kHashK << 2;
+
+// Hash of the index one step further along the axis whose bits are mask (when step is
+// nonzero): the carry runs through that axis's bits alone and wraps at 21 bits, as Spread
+// does, so the result is bit for bit Hash of the stepped index.
+inline std::uint64_t NextAlong(std::uint64_t hash, std::uint64_t mask, int step) {
+    const std::uint64_t stepped = (((hash | ~mask) + 1) & mask) | (hash & ~mask);
+    return step != 0 ? stepped : hash;
+}
+
 // An edge joins first to a neighbour at most one step away along each axis. A cube's
 // edges (three per corner) take three neighbouring buckets; the diagonals of tetrahedra
 // share them.
@@ -160,7 +173,15 @@ private:
 // corner takes 32 bytes and its bucket 4 to 8.
 class CornerTable {
 public:
-    bool Allocate(RunHeap& heap) { return Resize(heap, kInitialHeads); }
+    // expected: the corners foreseen (0: not known). A walk over a closed surface meets
+    // about one corner per triangle; heads for them at once spare the run the rehashing.
+    bool Allocate(RunHeap& heap, long long expected) {
+        std::size_t heads = kInitialHeads;
+        while (static_cast<long long>(heads) < expected && heads < kMostHeads) {
+            heads *= 2;
+        }
+        return Resize(heap, heads);
+    }
     const void* Bucket(std::uint64_t hash) const { return &heads[hash & (headCount - 1)]; }
 
     // The record of (i, j, k), made (made is then set) when it is not there yet; null when
@@ -199,6 +220,7 @@ private:
     static constexpr std::size_t kBatch = std::size_t{1} << kBatchBits;
     static constexpr std::size_t kInitialHeads = 1024;
     static constexpr std::size_t kMostCorners = 0xFFFFFFF0u;
+    static constexpr std::size_t kMostHeads = std::size_t{1} << 28;
 
     bool AddBatch(RunHeap& heap) {
         if (entries + kBatch > kMostCorners) {
@@ -309,6 +331,7 @@ struct Run {
     int pendingTriangleCount = 0;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
+    bool countOnly = false; // the mends ask for the triangle count alone
 
     double Eval(double x, double y, double z) {
         ++evaluations;
@@ -504,14 +527,14 @@ void FinishVertices(Run& run) {
     run.EvalBatch(x, y, z, values, 4 * count);
     for (int l = 0; l < count; ++l) {
         PolygonizerVertex& vertex = run.vertices.vertices[run.pendingVertices[l].id];
-        vertex.position[0] = x[4 * l];
-        vertex.position[1] = y[4 * l];
-        vertex.position[2] = z[4 * l];
+        vertex.position[0] = static_cast<float>(x[4 * l]);
+        vertex.position[1] = static_cast<float>(y[4 * l]);
+        vertex.position[2] = static_cast<float>(z[4 * l]);
         const double* f = values + 4 * l;
         const double n[3] = {f[1] - f[0], f[2] - f[0], f[3] - f[0]};
         const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         for (int a = 0; a < 3; ++a) {
-            vertex.normal[a] = length != 0.0 ? n[a] / length : n[a];
+            vertex.normal[a] = static_cast<float>(length != 0.0 ? n[a] / length : n[a]);
         }
     }
     run.pendingVertexCount = 0;
@@ -535,6 +558,9 @@ int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
 // The vertex on the lattice edge c1-c2 (corners of different sign), made once per edge.
 // -1 when the run's storage ran out.
 int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
+    if (run.countOnly) {
+        return 0;
+    }
     Corner* first = LexicographicallyLess(c2, c1) ? c2 : c1;
     const Corner* second = first == c1 ? c2 : c1;
     const int di = second->i - first->i, dj = second->j - first->j, dk = second->k - first->k;
@@ -607,9 +633,24 @@ bool Deliver(Run& run) {
     return !run.stopped;
 }
 
+// A triangle of a run that only counts: it stops at the budget as a delivering run does.
+bool CountOne(Run& run) {
+    const PolygonizerMends* mends = run.mends;
+    if (mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
+        run.overBudget = true;
+        run.stopped = true;
+        return false;
+    }
+    ++run.triangles;
+    return true;
+}
+
 // Queues a triangle. At a triangle where the budget or the progress check may stop the run,
 // everything is delivered first, so the walk stops exactly where it did triangle by triangle.
 bool Emit(Run& run, int a, int b, int c) {
+    if (run.countOnly) {
+        return CountOne(run);
+    }
     if (run.pendingTriangleCount == kPendingTriangles && !Deliver(run)) {
         return false;
     }
@@ -747,9 +788,11 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     // together rather than one cache miss after the other.
     const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
     std::uint64_t hashes[8] = {};
+    const std::uint64_t lowHash = Hash(i, j, k);
     for (int n = 0; n < 8; ++n) {
         if ((n & flip) == far) {
-            hashes[n] = Hash(i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1));
+            hashes[n] = NextAlong(NextAlong(NextAlong(lowHash, kHashI, n & 4), kHashJ, n & 2),
+                                  kHashK, n & 1);
             __builtin_prefetch(run.corners.Bucket(hashes[n]));
         }
     }
@@ -819,7 +862,8 @@ bool TestFaces(Run& run, const Cube& c) {
 }
 
 bool AllocateTables(Run& run) {
-    return run.corners.Allocate(run.heap) && run.edges.Allocate(run.heap);
+    const long long expected = run.mends != nullptr ? run.mends->expectedTriangles : 0;
+    return run.corners.Allocate(run.heap, expected) && run.edges.Allocate(run.heap);
 }
 
 // Processes the cube stack until it is empty; false when the run stopped.
@@ -1038,6 +1082,7 @@ const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, i
                             PolygonizerBatchFunction batch) {
     Run run(heap, f, batch, consumer, size, bounds, {x, y, z});
     run.mends = mends;
+    run.countOnly = mends != nullptr && mends->countOnly;
     const char* result = Walk(run, mode, {x, y, z});
     if (stats != nullptr) {
         stats->triangles = run.triangles;

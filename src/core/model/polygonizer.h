@@ -13,9 +13,11 @@
 
 class RunHeap;
 
+// Kept at the precision of the triangles made from it, so that the store, which holds
+// every vertex of a run until the run ends, takes half the room doubles would.
 struct PolygonizerVertex {
-    double position[3];
-    double normal[3];
+    float position[3];
+    float normal[3];
 };
 
 struct PolygonizerVertexStore {
@@ -70,8 +72,13 @@ struct PolygonizerMends {
     // kPolygonizerOverBudget.
     long long triangleBudget = 0;
     // The triangles foreseen (0: not known): the vertex store starts with room for the
-    // vertices they need, so that it is neither copied while it grows nor left half empty.
+    // vertices they need, so that it is neither copied while it grows nor left half empty,
+    // and the corner table with buckets for the corners they need.
     long long expectedTriangles = 0;
+    // The run counts its triangles (stats triangles) without placing their vertices or
+    // handing them to the consumer: the walk, and so the count, is that of a full run,
+    // at a fraction of the evaluations.
+    bool countOnly = false;
     // Called every few thousand triangles; may be null.
     PolygonizerProgress progress = nullptr;
     void* progressContext = nullptr;

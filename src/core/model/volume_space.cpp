@@ -37,8 +37,8 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
         const PolygonizerVertex& vertex = store.vertices[ids[v]];
         for (int axis = 0; axis < 3; ++axis) {
             const float sign = axis == 2 ? -1.0f : 1.0f;
-            t.positions[v][axis] = sign * static_cast<float>(vertex.position[axis]);
-            t.normals[v][axis] = sign * static_cast<float>(vertex.normal[axis]);
+            t.positions[v][axis] = sign * vertex.position[axis];
+            t.normals[v][axis] = sign * vertex.normal[axis];
         }
     }
     // A triangle list that cannot grow stops the run like an exhausted run heap does,
@@ -159,12 +159,14 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
     PolygonizerMends coarseMends = mends;
     coarseMends.progress = nullptr;
     coarseMends.triangleBudget = kSurfaceTriangleBudget / 16;
-    FastObjectSet scratch(5000);
-    RunOnce(space, scratch, std::copysign(coarse, static_cast<double>(space.cellSize)),
-            static_cast<int>(std::min(bound, 1e6)), &coarseMends);
+    coarseMends.countOnly = true;
+    FastObjectSet unused(1);
+    const RunOutcome outcome =
+        RunOnce(space, unused, std::copysign(coarse, static_cast<double>(space.cellSize)),
+                static_cast<int>(std::min(bound, 1e6)), &coarseMends);
     const double ratio = coarse / cell;
     return static_cast<long long>(
-        std::min(static_cast<double>(scratch.Count()) * ratio * ratio, 9e18));
+        std::min(static_cast<double>(outcome.stats.triangles) * ratio * ratio, 9e18));
 }
 
 std::string WithThousands(long long n) {
@@ -238,6 +240,12 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         const long long room = target.Count() + estimate + estimate / 50 + 1024;
         target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
         mends.expectedTriangles = estimate;
+    } else if (used != nullptr && lastTriangles > 0 && lastCell == cellSize &&
+               lastDecompose == decompose) {
+        // A surface moved a little has about as many triangles as before.
+        const long long room = target.Count() + lastTriangles + lastTriangles / 50 + 1024;
+        target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
+        mends.expectedTriangles = lastTriangles;
     }
     const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
     const bool targetFull = current.targetFull;
@@ -255,6 +263,10 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.vertices = outcome.stats.vertices;
     lastReport.storageBytes = outcome.storage;
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
+    const bool whole = result == nullptr && !lastReport.Incomplete();
+    lastTriangles = whole ? outcome.stats.triangles : 0;
+    lastCell = cellSize;
+    lastDecompose = decompose;
     if (result == kPolygonizerOverBudget) {
         if (refusedCell != cellSize) {
             SayTooFine(cellSize, 0);

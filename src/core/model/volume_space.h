@@ -73,6 +73,11 @@ public:
 
 private:
     float refusedCell = 0.0f; // the cell size last refused, so the refusal is said once
+    // The last whole surface's triangles and the lattice they came from: a run on the same
+    // lattice (a drag) sizes its storage from them when no estimate was made.
+    long long lastTriangles = 0;
+    float lastCell = 0.0f;
+    int lastDecompose = 0;
 };
 
 const PolygonizeReport& LastPolygonizeReport();

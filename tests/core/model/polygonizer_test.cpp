@@ -228,6 +228,35 @@ TEST(PolygonizeField, ConsumerStopEndsTheRunAsAborted) {
     EXPECT_GT(stats.fieldEvaluations, 14LL * stats.vertices);
 }
 
+// A counting run must walk exactly as a full one: the estimate that sizes a new surface's
+// storage is taken from it. Its budget stops it where a delivering run stops.
+TEST(PolygonizeField, CountOnlyGivesTheTrianglesOfAFullRun) {
+    for (PolygonizerMode mode : {PolygonizerMode::CubeTable, PolygonizerMode::Tetrahedral}) {
+        for (long long budget : {0LL, 100LL}) {
+            PolygonizerMends mends;
+            mends.triangleBudget = budget;
+            PolygonizerStats full, counted;
+            RunHeap fullHeap, countHeap;
+            delivered = 0;
+            stopAfter = 1 << 30;
+            const char* fullResult = PolygonizeField(fullHeap, &UnitSphere, 0.13, 20, 0.95, 0, 0,
+                                                     &CountingConsumer, mode, &full, &mends);
+            const int fullDelivered = delivered;
+            mends.countOnly = true;
+            delivered = 0;
+            const char* countResult = PolygonizeField(countHeap, &UnitSphere, 0.13, 20, 0.95, 0, 0,
+                                                      &CountingConsumer, mode, &counted, &mends);
+            EXPECT_EQ(delivered, 0);
+            EXPECT_EQ(counted.triangles, full.triangles) << budget;
+            EXPECT_EQ(counted.triangles, fullDelivered) << budget;
+            EXPECT_EQ(counted.cubesVisited, full.cubesVisited) << budget;
+            EXPECT_EQ(countResult == nullptr, fullResult == nullptr) << budget;
+            EXPECT_LT(counted.fieldEvaluations, full.fieldEvaluations / 4) << budget;
+            EXPECT_EQ(counted.triangles, budget > 0 ? budget : full.triangles);
+        }
+    }
+}
+
 // A step in x: the gradient differences at a vertex are all 0 wherever the vertex and its
 // normal probe lie on the same side of the step. Such normals must stay (0, 0, 0), not NaN.
 double StepInX(double x, double, double) {
@@ -251,7 +280,7 @@ TEST(PolygonizeField, NormalWithoutGradientStaysZero) {
     ASSERT_FALSE(collected.empty());
     int zero = 0;
     for (const PolygonizerVertex& v : collected) {
-        const double* n = v.normal;
+        const float* n = v.normal;
         ASSERT_EQ(n[1], 0.0);
         ASSERT_EQ(n[2], 0.0);
         ASSERT_TRUE(n[0] == 0.0 || n[0] == 1.0) << n[0];

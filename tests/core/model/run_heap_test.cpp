@@ -93,6 +93,10 @@ TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
     auto blob = MakeDefaultBlob();
     blob->cellSize = 0.1f;
     blob->Tessellate();
+    // A retessellation on the same lattice sizes its storage from the last surface, so the
+    // limit below is taken from one.
+    blob->ClearTriangles();
+    blob->Tessellate();
     const int fullCount = blob->triangles->Count();
     const long long fullStorage = LastPolygonizeReport().storageBytes;
     ASSERT_GT(fullCount, 0);
