@@ -30,24 +30,6 @@
 
 namespace {
 
-void CloseAboutBoxOnceShown() {
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-}
-
-QBQBMWorkView* StartToFirstFrame(QBApp& app) {
-    CloseAboutBoxOnceShown();
-    app.StartInstance();
-    auto* view = dynamic_cast<QBQBMWorkView*>(app.ActiveView());
-    while (view != nullptr && view->RenderCount() == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return view;
-}
-
 void WriteFullSettings(const QString& filesFolder) {
     QDir().mkpath(platform::ConfigFolder());
     QSettings settings(platform::ConfigFolder() + "/pebble-yard.conf", QSettings::IniFormat);

@@ -18,25 +18,6 @@
 
 namespace {
 
-void CloseAboutBoxOnceShown() {
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-}
-
-// Starts the program and returns its work view once it has drawn its first frame.
-QBQBMWorkView* StartToFirstFrame(QBApp& app) {
-    CloseAboutBoxOnceShown();
-    app.StartInstance();
-    auto* view = dynamic_cast<QBQBMWorkView*>(app.ActiveView());
-    while (view != nullptr && view->RenderCount() == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return view;
-}
-
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto app = std::make_unique<QBApp>();

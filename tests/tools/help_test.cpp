@@ -2,6 +2,8 @@
 // way of asking, and the top-level usage line of each verb the same as the one the verb
 // itself prints for bad arguments, so that the overview cannot drift from what verbs take.
 
+#include "tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,18 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tooltest::ReadAll;
+using tooltest::ToolRun;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -39,28 +31,11 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class ToolHelp : public ::testing::Test {
+class ToolHelp : public tooltest::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pebble_help_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ToolHelp() : ToolTest("help") {}
 
-    ToolRun Run(const std::string& arguments) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        const std::string command = std::string("'") + PEBBLE_TOOL_PATH + "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        ToolRun run;
-        const int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
+    ToolRun Run(const std::string& arguments) { return RunTool(arguments); }
 
     // The verbs the top-level help lists, with their usage lines.
     std::vector<std::pair<std::string, std::string>> ListedVerbs() {
@@ -74,8 +49,6 @@ protected:
         }
         return verbs;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ToolHelp, EveryWayOfAskingPrintsOnStandardOutputAndSucceeds) {

@@ -1,6 +1,7 @@
 // Runs the built pebble-tool and checks what "polygonize" writes.
 
 #include "core/model/blob.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,44 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using tooltest::ReadAll;
+using tooltest::ToolRun;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PolygonizeVerb : public ::testing::Test {
+class PolygonizeVerb : public tooltest::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pebble_polygonize_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    PolygonizeVerb() : ToolTest("polygonize") {}
 
-    ToolRun Run(const std::string& arguments) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        const std::string command = std::string("'") + PEBBLE_TOOL_PATH + "' polygonize " +
-                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        ToolRun run;
-        const int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
-
-    fs::path dir;
+    ToolRun Run(const std::string& arguments) { return RunTool("polygonize " + arguments); }
 };
 
 std::vector<std::vector<float>> ParseTri(const std::string& text) {
