@@ -109,26 +109,27 @@ double LBlob::Value(double x, double y, double z) {
 
 namespace {
 
-// Four points, one per lane; the compiler keeps every lane's arithmetic that of the scalar
+// Eight points, one per lane; the compiler keeps every lane's arithmetic that of the scalar
 // code (no fused multiply-add: the file is built with -ffp-contract=off). The lanes are
 // only passed between functions of this file, so their calling convention does not matter.
-using Lanes = double __attribute__((vector_size(32)));
-constexpr int kGroups = 4; // sums in flight: each field's step of a sum waits on the last
-constexpr int kBlock = 4 * kGroups;
+constexpr int kLanes = 8;
+using Lanes = double __attribute__((vector_size(8 * kLanes)));
+constexpr int kGroups = 2; // sums in flight: each field's step of a sum waits on the last
+constexpr int kBlock = kLanes * kGroups;
 
 Lanes Splat(double v) {
-    return Lanes{v, v, v, v};
+    return Lanes{v, v, v, v, v, v, v, v};
 }
 
-// Up to 4 x groups points, the spare lanes of the last group repeating a point.
+// Up to kLanes x groups points, the spare lanes of the last group repeating a point.
 template <int groups>
 __attribute__((always_inline)) inline void
 GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
             const double* x, const double* y, const double* z, double* values, int points) {
     Lanes px[groups], py[groups], pz[groups], sum[groups];
     for (int g = 0; g < groups; ++g) {
-        for (int l = 0; l < 4; ++l) {
-            const int n = std::min(4 * g + l, points - 1);
+        for (int l = 0; l < kLanes; ++l) {
+            const int n = std::min(kLanes * g + l, points - 1);
             px[g][l] = x[n];
             py[g][l] = y[n];
             pz[g][l] = z[n];
@@ -152,29 +153,20 @@ GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double thresh
         }
     }
     for (int p = 0; p < points; ++p) {
-        values[p] = threshold - sum[p / 4][p % 4];
+        values[p] = threshold - sum[p / kLanes][p % kLanes];
     }
 }
 
-// Up to kBlock points, in as few groups of lanes as hold them. With AVX each group is one
-// register; without, two. Both round every operation alike, so the result does not depend
-// on the processor.
-__attribute__((target_clones("avx", "default"))) void
+// Up to kBlock points, in as few groups of lanes as hold them. With AVX-512 each group is
+// one register; with AVX, two; without, four. All round every operation alike, so the
+// result does not depend on the processor.
+__attribute__((target_clones("avx512f", "avx", "default"))) void
 BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
             const double* x, const double* y, const double* z, double* values, int points) {
-    switch ((points + 3) / 4) {
-    case 1:
+    if (points <= kLanes) {
         GroupValues<1>(fields, fieldCount, threshold, x, y, z, values, points);
-        break;
-    case 2:
-        GroupValues<2>(fields, fieldCount, threshold, x, y, z, values, points);
-        break;
-    case 3:
-        GroupValues<3>(fields, fieldCount, threshold, x, y, z, values, points);
-        break;
-    default:
+    } else {
         GroupValues<kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
-        break;
     }
 }
 

@@ -486,43 +486,60 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
 }
 
 // The pending vertices' positions by bisection, ten steps as in Bisect, every edge one lane
-// of the batch, then their normals from the field's differences.
+// of the batch, then their normals from the field's differences. The ends of the edges are
+// kept coordinate by coordinate, so that the midpoints and the choice of the half to keep
+// run over whole registers of lanes rather than edge by edge.
 void FinishVertices(Run& run) {
     const int count = run.pendingVertexCount;
     if (count == 0) {
         return;
     }
-    Point pos[kLanes], neg[kLanes];
+    double posX[kLanes], posY[kLanes], posZ[kLanes], negX[kLanes], negY[kLanes], negZ[kLanes];
     double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
     for (int l = 0; l < count; ++l) {
         const PendingVertex& p = run.pendingVertices[l];
-        pos[l] = p.v < 0.0 ? p.p2 : p.p1;
-        neg[l] = p.v < 0.0 ? p.p1 : p.p2;
+        const bool swap = p.v < 0.0;
+        posX[l] = swap ? p.p2.x : p.p1.x;
+        posY[l] = swap ? p.p2.y : p.p1.y;
+        posZ[l] = swap ? p.p2.z : p.p1.z;
+        negX[l] = swap ? p.p1.x : p.p2.x;
+        negY[l] = swap ? p.p1.y : p.p2.y;
+        negZ[l] = swap ? p.p1.z : p.p2.z;
     }
     for (int step = 0; step < kBisectionSteps; ++step) {
         for (int l = 0; l < count; ++l) {
-            x[l] = 0.5 * (pos[l].x + neg[l].x);
-            y[l] = 0.5 * (pos[l].y + neg[l].y);
-            z[l] = 0.5 * (pos[l].z + neg[l].z);
+            x[l] = 0.5 * (posX[l] + negX[l]);
+            y[l] = 0.5 * (posY[l] + negY[l]);
+            z[l] = 0.5 * (posZ[l] + negZ[l]);
         }
         run.EvalBatch(x, y, z, values, count);
         for (int l = 0; l < count; ++l) {
-            const Point m = {x[l], y[l], z[l]};
-            (values[l] > 0.0 ? pos[l] : neg[l]) = m;
+            const bool above = values[l] > 0.0;
+            posX[l] = above ? x[l] : posX[l];
+            posY[l] = above ? y[l] : posY[l];
+            posZ[l] = above ? z[l] : posZ[l];
+            negX[l] = above ? negX[l] : x[l];
+            negY[l] = above ? negY[l] : y[l];
+            negZ[l] = above ? negZ[l] : z[l];
         }
     }
     const double d = run.delta;
     for (int l = 0; l < count; ++l) {
-        const Point m = {0.5 * (pos[l].x + neg[l].x), 0.5 * (pos[l].y + neg[l].y),
-                         0.5 * (pos[l].z + neg[l].z)};
-        const double px[4] = {m.x, m.x + d, m.x, m.x};
-        const double py[4] = {m.y, m.y, m.y + d, m.y};
-        const double pz[4] = {m.z, m.z, m.z, m.z + d};
-        for (int n = 0; n < 4; ++n) {
-            x[4 * l + n] = px[n];
-            y[4 * l + n] = py[n];
-            z[4 * l + n] = pz[n];
-        }
+        const double mx = 0.5 * (posX[l] + negX[l]);
+        const double my = 0.5 * (posY[l] + negY[l]);
+        const double mz = 0.5 * (posZ[l] + negZ[l]);
+        x[4 * l] = mx;
+        y[4 * l] = my;
+        z[4 * l] = mz;
+        x[4 * l + 1] = mx + d;
+        y[4 * l + 1] = my;
+        z[4 * l + 1] = mz;
+        x[4 * l + 2] = mx;
+        y[4 * l + 2] = my + d;
+        z[4 * l + 2] = mz;
+        x[4 * l + 3] = mx;
+        y[4 * l + 3] = my;
+        z[4 * l + 3] = mz + d;
     }
     run.EvalBatch(x, y, z, values, 4 * count);
     for (int l = 0; l < count; ++l) {
