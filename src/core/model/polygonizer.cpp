@@ -65,11 +65,12 @@ inline std::uint64_t EdgeHash(int i1, int j1, int k1, int i2, int j2, int k2) {
 }
 
 // One record per lattice corner, which is at the same time the corner table's cache
-// entry: every cube that holds the corner points at the same record. It also stands for
-// the cube whose lowest corner it is (the visited mark) and for the lattice edges that
-// start at it along +i, +j and +k (their vertices), so that neither the walk's visited
-// set nor the cube table's edges need a table of their own: a cube reaches them through
-// its corner pointers, without a hash lookup.
+// entry: every cube that holds the corner points at the same record. It also keeps the
+// visited marks of the eight cubes that hold it and the vertices of the lattice edges that
+// start at it along +i, +j and +k, so that neither the walk's visited set nor the cube
+// table's edges need a table of their own: a cube reaches them through its corner
+// pointers, without a hash lookup. A cube's mark is set in all eight of its corners, so
+// whether a neighbour was visited is read from a corner the two share.
 //
 // The walk and the bisection only ask whether a corner's value is above or below 0, so the
 // record keeps the sign alone.
@@ -77,7 +78,7 @@ struct Corner {
     int i, j, k;
     int edges[3];         // 1 + the vertex on the edge to the next corner along i, j, k; 0: none
     std::int8_t sign;     // of the value: 1 above 0, -1 below, 0 for 0 itself or NaN
-    std::uint8_t visited; // nonzero once the cube (i, j, k) was put on the stack
+    std::uint8_t visited; // bit n: the cube of which this is corner n was put on the stack
     std::uint32_t next;   // 1 + the next corner in its bucket; 0: the last
 };
 
@@ -437,14 +438,16 @@ void SignCorners(Run& run, Corner* const* corners, int count) {
     }
 }
 
-// Marks cube (i, j, k), whose lowest corner is low, as visited; false when it was already.
-bool MarkCube(Run& run, Corner* low) {
-    if (low->visited != 0) {
-        return false;
+// Marks the cube with these corners as visited, in each of them.
+void MarkCube(Run& run, Corner* const* corners) {
+    for (int n = 0; n < 8; ++n) {
+        corners[n]->visited |= static_cast<std::uint8_t>(1 << n);
     }
-    low->visited = 1;
     ++run.cubes;
-    return true;
+}
+
+bool WasVisited(const Corner& low) {
+    return (low.visited & 1) != 0;
 }
 
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
@@ -801,6 +804,19 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         return FaceResult::Done;
     }
     const int flip = 1 << kFaceBit[face];
+    // Old's corner c is the neighbour's corner c ^ flip, and carries the neighbour's mark.
+    if ((old.corners[c1]->visited & (1 << (c1 ^ flip))) != 0) {
+        return FaceResult::Done;
+    }
+    auto* element = run.New<CubeStackElement>();
+    if (element == nullptr) {
+        return FaceResult::OutOfStorage;
+    }
+    Cube cube = {};
+    for (const int c : {c1, c2, c3, c4}) {
+        cube.corners[c ^ flip] = old.corners[c];
+        cube.ids[c ^ flip] = old.ids[c];
+    }
     // The four corners across the face are new to this cube; their buckets are fetched
     // together rather than one cache miss after the other.
     const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
@@ -815,41 +831,11 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     }
     Corner* made[4];
     int madeCount = 0;
-    bool isNew = false;
-    // The new cube's lowest corner is shared with old when the step goes up.
-    Corner* low = nullptr;
-    std::uint32_t lowId = 0;
-    for (const int c : {c1, c2, c3, c4}) {
-        if ((c ^ flip) == 0) {
-            low = old.corners[c];
-            lowId = old.ids[c];
-        }
-    }
-    if (low == nullptr && (low = FindCorner(run, i, j, k, hashes[0], isNew, lowId)) == nullptr) {
-        return FaceResult::OutOfStorage;
-    }
-    if (isNew) {
-        made[madeCount++] = low;
-    }
-    if (!MarkCube(run, low)) {
-        return FaceResult::Done; // a visited cube's corners are all known: none was made
-    }
-    auto* element = run.New<CubeStackElement>();
-    if (element == nullptr) {
-        return FaceResult::OutOfStorage;
-    }
-    Cube cube = {};
-    cube.corners[0] = low;
-    cube.ids[0] = lowId;
-    for (const int c : {c1, c2, c3, c4}) {
-        cube.corners[c ^ flip] = old.corners[c];
-        cube.ids[c ^ flip] = old.ids[c];
-    }
     for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n] != nullptr) {
+        if ((n & flip) != far) {
             continue;
         }
-        isNew = false;
+        bool isNew = false;
         cube.corners[n] = FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
                                      hashes[n], isNew, cube.ids[n]);
         if (cube.corners[n] == nullptr) {
@@ -860,6 +846,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         }
     }
     SignCorners(run, made, madeCount);
+    MarkCube(run, cube.corners);
     for (int n = 0; n < 8; ++n) {
         element->corners[n] = cube.ids[n];
     }
@@ -921,16 +908,15 @@ bool PushCube(Run& run, int i, int j, int k) {
     if (element == nullptr) {
         return false;
     }
-    Corner* low = nullptr;
+    Corner* corners[8];
     for (int n = 0; n < 8; ++n) {
-        Corner* corner = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
-                                      element->corners[n]);
-        if (corner == nullptr) {
+        corners[n] = LookUpCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
+                                  element->corners[n]);
+        if (corners[n] == nullptr) {
             return false;
         }
-        low = n == 0 ? corner : low;
     }
-    MarkCube(run, low);
+    MarkCube(run, corners);
     element->next = run.stack;
     run.stack = element;
     return true;
@@ -1033,7 +1019,7 @@ PartSearch FindPart(Run& run, const double seed[3]) {
         if (low == nullptr) {
             return PartSearch::OutOfStorage;
         }
-        if (low->visited != 0) {
+        if (WasVisited(*low)) {
             return PartSearch::Reached;
         }
         return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
