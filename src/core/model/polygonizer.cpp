@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 const char* const kPolygonizerNoStart = "can't find starting point";
@@ -488,6 +489,21 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
     return a->k < b->k;
 }
 
+// Two lanes of doubles, one register on every x86-64 processor, for the bisection's
+// bookkeeping. Every lane rounds as the scalar expression would.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+inline Pair Load(const double* p) {
+    Pair q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+
+inline void Store(double* p, Pair q) {
+    std::memcpy(p, &q, sizeof q);
+}
+
 // The pending vertices' positions by bisection, ten steps as in Bisect, every edge one lane
 // of the batch, then their normals from the field's differences. The ends of the edges are
 // kept coordinate by coordinate, so that the midpoints and the choice of the half to keep
@@ -497,10 +513,13 @@ void FinishVertices(Run& run) {
     if (count == 0) {
         return;
     }
-    double posX[kLanes], posY[kLanes], posZ[kLanes], negX[kLanes], negY[kLanes], negZ[kLanes];
-    double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
-    for (int l = 0; l < count; ++l) {
-        const PendingVertex& p = run.pendingVertices[l];
+    // Whole pairs: a lane past count bisects a copy of the first edge, never evaluated.
+    const int lanes = (count + 1) / 2 * 2;
+    alignas(16) double posX[kLanes], posY[kLanes], posZ[kLanes];
+    alignas(16) double negX[kLanes], negY[kLanes], negZ[kLanes];
+    alignas(16) double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
+    for (int l = 0; l < lanes; ++l) {
+        const PendingVertex& p = run.pendingVertices[l < count ? l : 0];
         const bool swap = p.v < 0.0;
         posX[l] = swap ? p.p2.x : p.p1.x;
         posY[l] = swap ? p.p2.y : p.p1.y;
@@ -509,21 +528,27 @@ void FinishVertices(Run& run) {
         negY[l] = swap ? p.p1.y : p.p2.y;
         negZ[l] = swap ? p.p1.z : p.p2.z;
     }
+    for (int l = count; l < lanes; ++l) {
+        values[l] = 0.0;
+    }
     for (int step = 0; step < kBisectionSteps; ++step) {
-        for (int l = 0; l < count; ++l) {
-            x[l] = 0.5 * (posX[l] + negX[l]);
-            y[l] = 0.5 * (posY[l] + negY[l]);
-            z[l] = 0.5 * (posZ[l] + negZ[l]);
+        for (int l = 0; l < lanes; l += 2) {
+            Store(x + l, 0.5 * (Load(posX + l) + Load(negX + l)));
+            Store(y + l, 0.5 * (Load(posY + l) + Load(negY + l)));
+            Store(z + l, 0.5 * (Load(posZ + l) + Load(negZ + l)));
         }
         run.EvalBatch(x, y, z, values, count);
-        for (int l = 0; l < count; ++l) {
-            const bool above = values[l] > 0.0;
-            posX[l] = above ? x[l] : posX[l];
-            posY[l] = above ? y[l] : posY[l];
-            posZ[l] = above ? z[l] : posZ[l];
-            negX[l] = above ? negX[l] : x[l];
-            negY[l] = above ? negY[l] : y[l];
-            negZ[l] = above ? negZ[l] : z[l];
+        // Which half holds the crossing is a coin toss for the branch predictor, so the
+        // halves are chosen by blending, lane by lane.
+        for (int l = 0; l < lanes; l += 2) {
+            const PairMask above = Load(values + l) > 0.0;
+            const Pair mx = Load(x + l), my = Load(y + l), mz = Load(z + l);
+            Store(posX + l, above ? mx : Load(posX + l));
+            Store(posY + l, above ? my : Load(posY + l));
+            Store(posZ + l, above ? mz : Load(posZ + l));
+            Store(negX + l, above ? Load(negX + l) : mx);
+            Store(negY + l, above ? Load(negY + l) : my);
+            Store(negZ + l, above ? Load(negZ + l) : mz);
         }
     }
     const double d = run.delta;
