@@ -109,70 +109,86 @@ double LBlob::Value(double x, double y, double z) {
 
 namespace {
 
-// Eight points, one per lane; the compiler keeps every lane's arithmetic that of the scalar
-// code (no fused multiply-add: the file is built with -ffp-contract=off). The lanes are
-// only passed between functions of this file, so their calling convention does not matter.
-constexpr int kLanes = 8;
-using Lanes = double __attribute__((vector_size(8 * kLanes)));
+// Points side by side, one per lane; the compiler keeps every lane's arithmetic that of the
+// scalar code (no fused multiply-add: the file is built with -ffp-contract=off). The lanes
+// are only passed between functions of this file, so their calling convention does not
+// matter.
+template <int width> struct LanesOf {
+    typedef double Type __attribute__((vector_size(8 * width)));
+};
+template <int width> using Lanes = typename LanesOf<width>::Type;
+constexpr int kWidest = 8;
 constexpr int kGroups = 2; // sums in flight: each field's step of a sum waits on the last
-constexpr int kBlock = kLanes * kGroups;
+constexpr int kBlock = kWidest * kGroups;
 
-Lanes Splat(double v) {
-    return Lanes{v, v, v, v, v, v, v, v};
+template <int width> Lanes<width> Splat(double v) {
+    Lanes<width> lanes = {};
+    return lanes + v;
 }
 
-// Up to kLanes x groups points, the spare lanes of the last group repeating a point.
-template <int groups>
+// Up to width x groups points, the spare lanes of the last group repeating a point.
+template <int width, int groups>
 __attribute__((always_inline)) inline void
 GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
             const double* x, const double* y, const double* z, double* values, int points) {
-    Lanes px[groups], py[groups], pz[groups], sum[groups];
+    using L = Lanes<width>;
+    L px[groups], py[groups], pz[groups], sum[groups];
     for (int g = 0; g < groups; ++g) {
-        for (int l = 0; l < kLanes; ++l) {
-            const int n = std::min(kLanes * g + l, points - 1);
+        for (int l = 0; l < width; ++l) {
+            const int n = std::min(width * g + l, points - 1);
             px[g][l] = x[n];
             py[g][l] = y[n];
             pz[g][l] = z[n];
         }
-        sum[g] = Splat(0.0);
+        sum[g] = Splat<width>(0.0);
     }
-    const Lanes floor = Splat(0.000001);
+    const L floor = Splat<width>(0.000001);
     for (int n = fieldCount - 1; n >= 0; --n) {
         const LField& f = *fields[n];
-        const Lanes lx = Splat(f.location[0]), ly = Splat(f.location[1]);
-        const Lanes lz = Splat(f.location[2]);
-        const Lanes sx = Splat(f.distortion[0]), sy = Splat(f.distortion[1]);
-        const Lanes sz = Splat(f.distortion[2]);
-        const Lanes strength = Splat(f.strength);
+        const L lx = Splat<width>(f.location[0]), ly = Splat<width>(f.location[1]);
+        const L lz = Splat<width>(f.location[2]);
+        const L sx = Splat<width>(f.distortion[0]), sy = Splat<width>(f.distortion[1]);
+        const L sz = Splat<width>(f.distortion[2]);
+        const L strength = Splat<width>(f.strength);
         for (int g = 0; g < groups; ++g) {
-            const Lanes dx = (px[g] + lx) * sx;
-            const Lanes dy = (py[g] + ly) * sy;
-            const Lanes dz = (pz[g] + lz) * sz;
-            const Lanes r2 = dx * dx + dy * dy + dz * dz;
+            const L dx = (px[g] + lx) * sx;
+            const L dy = (py[g] + ly) * sy;
+            const L dz = (pz[g] + lz) * sz;
+            const L r2 = dx * dx + dy * dy + dz * dz;
             sum[g] = strength * (sum[g] + 1.0 / (r2 < floor ? floor : r2));
         }
     }
     for (int p = 0; p < points; ++p) {
-        values[p] = threshold - sum[p / kLanes][p % kLanes];
+        values[p] = threshold - sum[p / width][p % width];
     }
 }
 
-// Up to kBlock points, in as few groups of lanes as hold them. With AVX-512 each group is
-// one register; with AVX, two; without, four. All round every operation alike, so the
-// result does not depend on the processor.
+// Up to kBlock points, in lanes no wider than they fill: a division costs a wide register
+// about twice the time of a narrow one, and the walk often asks for one or two points. With
+// AVX-512 a group of eight is one register; with AVX, two; without, four. All round every
+// operation alike, so the result does not depend on the processor.
 __attribute__((target_clones("avx512f", "avx", "default"))) void
 BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
             const double* x, const double* y, const double* z, double* values, int points) {
-    if (points <= kLanes) {
-        GroupValues<1>(fields, fieldCount, threshold, x, y, z, values, points);
+    if (points <= 2) {
+        GroupValues<2, 1>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= 4) {
+        GroupValues<4, 1>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= kWidest) {
+        GroupValues<kWidest, 1>(fields, fieldCount, threshold, x, y, z, values, points);
     } else {
-        GroupValues<kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
+        GroupValues<kWidest, kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
     }
 }
 
 } // namespace
 
 void LBlob::Values(const double* x, const double* y, const double* z, double* values, int count) {
+    if (count == 1) {
+        // One point: the scalar code spares the lanes' broadcasts and wide divisions.
+        values[0] = Value(x[0], y[0], z[0]);
+        return;
+    }
     const int fieldCount = fields.Count();
     const std::unique_ptr<LField>* first = fieldCount > 0 ? &fields[0] : nullptr;
     for (int n = 0; n < count; n += kBlock) {

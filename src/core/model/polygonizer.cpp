@@ -185,6 +185,14 @@ public:
         return Resize(heap, heads);
     }
     const void* Bucket(std::uint64_t hash) const { return &heads[hash & (headCount - 1)]; }
+    // Starts fetching the first record of the bucket for hash, once the bucket is in the
+    // cache, so that the records of several lookups arrive together.
+    void FetchFirst(std::uint64_t hash) const {
+        const std::uint32_t link = heads[hash & (headCount - 1)];
+        if (link != 0) {
+            __builtin_prefetch(batches[(link - 1) >> kBatchBits] + ((link - 1) & (kBatch - 1)));
+        }
+    }
 
     // The record of (i, j, k), made (made is then set) when it is not there yet; null when
     // the run's storage ran out.
@@ -837,7 +845,7 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     if (element == nullptr) {
         return FaceResult::OutOfStorage;
     }
-    Cube cube = {};
+    Cube cube;
     for (const int c : {c1, c2, c3, c4}) {
         cube.corners[c ^ flip] = old.corners[c];
         cube.ids[c ^ flip] = old.ids[c];
@@ -845,13 +853,18 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     // The four corners across the face are new to this cube; their buckets are fetched
     // together rather than one cache miss after the other.
     const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
-    std::uint64_t hashes[8] = {};
+    std::uint64_t hashes[8];
     const std::uint64_t lowHash = Hash(i, j, k);
     for (int n = 0; n < 8; ++n) {
         if ((n & flip) == far) {
             hashes[n] = NextAlong(NextAlong(NextAlong(lowHash, kHashI, n & 4), kHashJ, n & 2),
                                   kHashK, n & 1);
             __builtin_prefetch(run.corners.Bucket(hashes[n]));
+        }
+    }
+    for (int n = 0; n < 8; ++n) {
+        if ((n & flip) == far) {
+            run.corners.FetchFirst(hashes[n]);
         }
     }
     Corner* made[4];
