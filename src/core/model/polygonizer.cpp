@@ -793,13 +793,9 @@ int TriangulateByTetrahedra(Run& run, const Cube& cube) {
 }
 
 // Each polygon of the cube's table entry becomes a fan about its first vertex.
-int TriangulateByCubeTable(Run& run, const Cube& cube) {
-    int index = 0;
-    for (int n = 0; n < 8; ++n) {
-        if (cube.corners[n]->sign > 0) {
-            index += 1 << n;
-        }
-    }
+// signs: PositiveCorners(cube), the cube's table index.
+int TriangulateByCubeTable(Run& run, const Cube& cube, int signs) {
+    const int index = signs;
     for (const CubeTablePolygon* polygon = run.cubeTable[index]; polygon != nullptr;
          polygon = polygon->next) {
         int first = -1, previous = -1, count = 0;
@@ -824,21 +820,55 @@ int TriangulateByCubeTable(Run& run, const Cube& cube) {
 
 enum class FaceResult { Done, OutOfStorage };
 
-// Pushes the neighbour (i, j, k) of old across face when the surface crosses that face,
-// the neighbour lies within the bounds and was not visited yet.
-FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, int c1, int c2,
-                    int c3, int c4) {
-    const bool positive = old.corners[c1]->sign > 0;
-    if ((old.corners[c2]->sign > 0) == positive && (old.corners[c3]->sign > 0) == positive &&
-        (old.corners[c4]->sign > 0) == positive) {
-        return FaceResult::Done;
+// A cube's face as seen from its corners: the corners on it are those whose number has the
+// face's axis bit as the face has it (clear on the low faces 0, 2, 4, set on the high).
+struct FaceCorners {
+    int bit;  // the corner-number bit of the face's axis
+    int side; // bit on the high faces, 0 on the low
+    int corners[4];
+    int mask; // the corners as bits
+};
+
+constexpr FaceCorners CornersOf(int face) {
+    const int bit = 4 >> (face / 2); // faces 0 and 1 lie across x, bit 4 of the number
+    FaceCorners f{bit, face % 2 == 1 ? bit : 0, {}, 0};
+    int count = 0;
+    for (int n = 0; n < 8; ++n) {
+        if ((n & bit) == f.side) {
+            f.corners[count++] = n;
+            f.mask |= 1 << n;
+        }
     }
+    return f;
+}
+
+// For each pattern of positive corners (bit n: corner n), the faces the surface crosses:
+// those whose corners are neither all positive nor all not.
+struct CrossedFaceTable {
+    constexpr CrossedFaceTable() {
+        for (int signs = 0; signs < 256; ++signs) {
+            for (int face = 0; face < 6; ++face) {
+                const int on = signs & CornersOf(face).mask;
+                faces[signs] |= on != 0 && on != CornersOf(face).mask ? 1 << face : 0;
+            }
+        }
+    }
+    int faces[256] = {};
+};
+constexpr CrossedFaceTable kCrossedFaces;
+
+// Pushes the neighbour (i, j, k) of old across face, which the surface crosses, when the
+// neighbour lies within the bounds and was not visited yet. The face is a template
+// argument so that the choice of corners is fixed code rather than branches taken one way
+// for one face and the other way for the next.
+template <int face> FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old) {
+    constexpr FaceCorners f = CornersOf(face);
     if (std::abs(i) > run.bounds || std::abs(j) > run.bounds || std::abs(k) > run.bounds) {
         return FaceResult::Done;
     }
-    const int flip = 1 << kFaceBit[face];
-    // Old's corner c is the neighbour's corner c ^ flip, and carries the neighbour's mark.
-    if ((old.corners[c1]->visited & (1 << (c1 ^ flip))) != 0) {
+    // Old's corners on the face are the neighbour's across it (corner c is the neighbour's
+    // c ^ bit), and carry the neighbour's mark.
+    if ((old.corners[f.side]->visited & (1 << (f.side ^ f.bit))) != 0) {
         return FaceResult::Done;
     }
     auto* element = run.New<CubeStackElement>();
@@ -846,42 +876,36 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
         return FaceResult::OutOfStorage;
     }
     Cube cube;
-    for (const int c : {c1, c2, c3, c4}) {
-        cube.corners[c ^ flip] = old.corners[c];
-        cube.ids[c ^ flip] = old.ids[c];
+    for (const int c : f.corners) {
+        cube.corners[c ^ f.bit] = old.corners[c];
+        cube.ids[c ^ f.bit] = old.ids[c];
     }
-    // The four corners across the face are new to this cube; their buckets are fetched
+    // The neighbour's own corners are those of its face on the far side, the same corner
+    // numbers as old's on this face. Their buckets, then their first records, are fetched
     // together rather than one cache miss after the other.
-    const int far = face % 2 == 0 ? 0 : flip; // the step goes down at even faces
-    std::uint64_t hashes[8];
+    std::uint64_t hashes[4];
     const std::uint64_t lowHash = Hash(i, j, k);
-    for (int n = 0; n < 8; ++n) {
-        if ((n & flip) == far) {
-            hashes[n] = NextAlong(NextAlong(NextAlong(lowHash, kHashI, n & 4), kHashJ, n & 2),
-                                  kHashK, n & 1);
-            __builtin_prefetch(run.corners.Bucket(hashes[n]));
-        }
+    for (int m = 0; m < 4; ++m) {
+        const int n = f.corners[m];
+        hashes[m] =
+            NextAlong(NextAlong(NextAlong(lowHash, kHashI, n & 4), kHashJ, n & 2), kHashK, n & 1);
+        __builtin_prefetch(run.corners.Bucket(hashes[m]));
     }
-    for (int n = 0; n < 8; ++n) {
-        if ((n & flip) == far) {
-            run.corners.FetchFirst(hashes[n]);
-        }
+    for (const std::uint64_t hash : hashes) {
+        run.corners.FetchFirst(hash);
     }
     Corner* made[4];
     int madeCount = 0;
-    for (int n = 0; n < 8; ++n) {
-        if ((n & flip) != far) {
-            continue;
-        }
+    for (int m = 0; m < 4; ++m) {
+        const int n = f.corners[m];
         bool isNew = false;
         cube.corners[n] = FindCorner(run, i + ((n >> 2) & 1), j + ((n >> 1) & 1), k + (n & 1),
-                                     hashes[n], isNew, cube.ids[n]);
+                                     hashes[m], isNew, cube.ids[n]);
         if (cube.corners[n] == nullptr) {
             return FaceResult::OutOfStorage;
         }
-        if (isNew) {
-            made[madeCount++] = cube.corners[n];
-        }
+        made[madeCount] = cube.corners[n];
+        madeCount += isNew ? 1 : 0;
     }
     SignCorners(run, made, madeCount);
     MarkCube(run, cube.corners);
@@ -893,14 +917,26 @@ FaceResult TestFace(Run& run, int i, int j, int k, const Cube& old, int face, in
     return FaceResult::Done;
 }
 
-bool TestFaces(Run& run, const Cube& c) {
+// Bit n of the result: corner n of the cube is positive.
+int PositiveCorners(const Cube& cube) {
+    int signs = 0;
+    for (int n = 0; n < 8; ++n) {
+        signs |= (cube.corners[n]->sign > 0 ? 1 : 0) << n;
+    }
+    return signs;
+}
+
+// signs: PositiveCorners(c).
+bool TestFaces(Run& run, const Cube& c, int signs) {
+    const int crossed = kCrossedFaces.faces[signs];
     const int i = c.corners[0]->i, j = c.corners[0]->j, k = c.corners[0]->k;
-    return TestFace(run, i - 1, j, k, c, 0, 0, 1, 2, 3) == FaceResult::Done &&
-           TestFace(run, i + 1, j, k, c, 1, 4, 5, 6, 7) == FaceResult::Done &&
-           TestFace(run, i, j - 1, k, c, 2, 0, 1, 4, 5) == FaceResult::Done &&
-           TestFace(run, i, j + 1, k, c, 3, 2, 3, 6, 7) == FaceResult::Done &&
-           TestFace(run, i, j, k - 1, c, 4, 0, 2, 4, 6) == FaceResult::Done &&
-           TestFace(run, i, j, k + 1, c, 5, 1, 3, 5, 7) == FaceResult::Done;
+    auto across = [crossed](int face) { return (crossed & (1 << face)) != 0; };
+    return (!across(0) || TestFace<0>(run, i - 1, j, k, c) == FaceResult::Done) &&
+           (!across(1) || TestFace<1>(run, i + 1, j, k, c) == FaceResult::Done) &&
+           (!across(2) || TestFace<2>(run, i, j - 1, k, c) == FaceResult::Done) &&
+           (!across(3) || TestFace<3>(run, i, j + 1, k, c) == FaceResult::Done) &&
+           (!across(4) || TestFace<4>(run, i, j, k - 1, c) == FaceResult::Done) &&
+           (!across(5) || TestFace<5>(run, i, j, k + 1, c) == FaceResult::Done);
 }
 
 bool AllocateTables(Run& run) {
@@ -916,8 +952,10 @@ bool WalkStack(Run& run, PolygonizerMode mode) {
             cube.ids[n] = run.stack->corners[n];
             cube.corners[n] = run.corners.At(cube.ids[n]);
         }
-        const int go = mode == PolygonizerMode::Tetrahedral ? TriangulateByTetrahedra(run, cube)
-                                                            : TriangulateByCubeTable(run, cube);
+        const int signs = PositiveCorners(cube);
+        const int go = mode == PolygonizerMode::Tetrahedral
+                           ? TriangulateByTetrahedra(run, cube)
+                           : TriangulateByCubeTable(run, cube, signs);
         if (!go) {
             Deliver(run); // what came before a failure stays delivered
             return false;
@@ -925,7 +963,7 @@ bool WalkStack(Run& run, PolygonizerMode mode) {
         CubeStackElement* top = run.stack;
         run.stack = top->next;
         run.heap.Free(top, 1, sizeof(CubeStackElement));
-        if (!TestFaces(run, cube)) {
+        if (!TestFaces(run, cube, signs)) {
             Deliver(run);
             return false;
         }

@@ -7,8 +7,6 @@ const CubeEdge kCubeEdges[12] = {
     {4, 6, 4, 1}, {5, 7, 1, 5}, {0, 4, 4, 2}, {1, 5, 2, 5}, {2, 6, 3, 4}, {3, 7, 5, 3},
 };
 
-const int kFaceBit[6] = {2, 2, 1, 1, 0, 0};
-
 namespace {
 
 // Per edge: the face it is tested against, the next edge on that face, the next edge on

@@ -12,9 +12,6 @@ struct CubeEdge {
 };
 extern const CubeEdge kCubeEdges[12];
 
-// Corner-number bit of the axis that each face is normal to.
-extern const int kFaceBit[6];
-
 // The next edge clockwise after edge e around face f.
 int NextClockwiseEdge(int edge, int face);
 // The face on the other side of edge e from face f.
