@@ -2,6 +2,7 @@
 
 #include "core/model/polygonizer_tables.h"
 #include "core/model/run_heap.h"
+#include "core/model/search_random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,6 +328,7 @@ struct Run {
     BucketHeads<EdgeEntry, EdgeKey> edges{};
     RecordPool<EdgeEntry> edgeRecords{};
     CubeTablePolygon* cubeTable[256] = {};
+    SearchRandom random;
     long long evaluations = 0;
     long long cubes = 0;
     const PolygonizerMends* mends = nullptr;
@@ -360,25 +362,49 @@ struct Run {
     template <typename T> T* New() { return static_cast<T*>(heap.Allocate(1, sizeof(T))); }
 };
 
-double Random01() {
-    return static_cast<double>(std::rand() & 0x7FFF) / 32767.0;
+double Random01(SearchRandom& random) {
+    return static_cast<double>(random.Next() & 0x7FFF) / 32767.0;
 }
 
 // Looks for a point whose (f > 0) equals positive, in a box about (x, y, z) that starts
-// at the cube size and widens slowly.
+// at the cube size and widens slowly. The tries are drawn and evaluated a batch at a time;
+// the tries after the one that succeeds are neither counted nor taken from the generator,
+// so the search is the one made try by try.
 bool Search(Run& run, bool positive, Point from, Point& found, double& value) {
+    constexpr int kBatch = 16;
     double range = run.size;
-    for (int n = 0; n < kSearchTries; ++n) {
-        const double rx = Random01();
-        const double ry = Random01();
-        const double rz = Random01();
-        found = {from.x + range * (rx - 0.5), from.y + range * (ry - 0.5),
-                 from.z + range * (rz - 0.5)};
-        value = run.Eval(found.x, found.y, found.z);
-        if ((value > 0.0) == positive) {
-            return true;
+    for (int first = 0; first < kSearchTries; first += kBatch) {
+        const int count = std::min(kBatch, kSearchTries - first);
+        SearchRandom ahead = run.random;
+        double x[kBatch], y[kBatch], z[kBatch], values[kBatch];
+        double next = range;
+        for (int n = 0; n < count; ++n) {
+            const double rx = Random01(ahead);
+            const double ry = Random01(ahead);
+            const double rz = Random01(ahead);
+            x[n] = from.x + next * (rx - 0.5);
+            y[n] = from.y + next * (ry - 0.5);
+            z[n] = from.z + next * (rz - 0.5);
+            next *= 1.0005;
         }
-        range *= 1.0005;
+        run.EvalBatch(x, y, z, values, count);
+        int hit = 0;
+        while (hit < count && (values[hit] > 0.0) != positive) {
+            ++hit;
+        }
+        const int used = hit < count ? hit + 1 : count; // the tries the search made
+        found = {x[used - 1], y[used - 1], z[used - 1]};
+        value = values[used - 1];
+        if (hit == count) {
+            run.random = ahead;
+            range = next;
+            continue;
+        }
+        run.evaluations -= count - used;
+        for (int n = 0; n < 3 * used; ++n) {
+            run.random.Next();
+        }
+        return true;
     }
     return false;
 }
@@ -1128,7 +1154,7 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
     if (!AllocateTables(run) || !BuildCubeTable(run.heap, run.cubeTable)) {
         return kPolygonizerAborted;
     }
-    std::srand(1);
+    run.random = SearchRandom();
     Point in, out;
     double inValue = 0.0, outValue = 0.0;
     const bool foundIn = Search(run, true, from, in, inValue);

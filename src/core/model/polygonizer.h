@@ -7,7 +7,8 @@
 // the corner records, the diagonals of tetrahedra in an edge table), with unit normals
 // from the field's gradient.
 //
-// A run is deterministic: it reseeds the C library's generator with srand(1).
+// A run is deterministic: its start search draws from a generator of its own, seeded with
+// 1 anew in every run (the numbers of the C library's rand() after srand(1)).
 
 #include <array>
 

@@ -1,11 +1,13 @@
 #include "core/model/blob.h"
 #include "core/model/polygonizer.h"
 #include "core/model/run_heap.h"
+#include "core/model/search_random.h"
 #include "mesh_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -290,3 +292,15 @@ TEST(PolygonizeField, NormalWithoutGradientStaysZero) {
 }
 
 } // namespace
+
+#ifdef __GLIBC__
+// The start search's generator must give the numbers of the C library's rand() after
+// srand(1), or every lattice would shift from where the search has always put it.
+TEST(SearchRandom, GivesTheNumbersOfTheCLibrarysRandSeededWithOne) {
+    std::srand(1);
+    SearchRandom random;
+    for (int n = 0; n < 100000; ++n) {
+        ASSERT_EQ(random.Next(), std::rand()) << "number " << n;
+    }
+}
+#endif
