@@ -14,7 +14,7 @@ bool FastObjectSet::Reserve(int count) {
     return true;
 }
 
-bool FastObjectSet::Add(const LTriangle& t) {
+bool FastObjectSet::AddGrowing(const LTriangle& t) {
     try {
         triangles.Append(t);
     } catch (const std::bad_alloc&) {

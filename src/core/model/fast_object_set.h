@@ -10,8 +10,15 @@ public:
     // step: how many triangles the storage grows by when full.
     explicit FastObjectSet(int step) : triangles(step) {}
 
-    // False when the storage could not grow; the set is then unchanged.
-    bool Add(const LTriangle& t);
+    // False when the storage could not grow; the set is then unchanged. Inline while there
+    // is room: the polygonizer adds every triangle of a surface through here.
+    bool Add(const LTriangle& t) {
+        if (triangles.Count() < triangles.Capacity()) {
+            triangles.Append(t);
+            return true;
+        }
+        return AddGrowing(t);
+    }
     // Room for count triangles in all; false when it could not be had (the set is unchanged
     // and still grows as it fills).
     bool Reserve(int count);
@@ -27,6 +34,7 @@ public:
     void DrawWireframe(G3dGC gc) const;
 
 private:
+    bool AddGrowing(const LTriangle& t);
     void Draw(G3dGC gc, int kind) const;
 
     GrowList<LTriangle> triangles;
