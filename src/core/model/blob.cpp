@@ -129,8 +129,8 @@ template <int width> Lanes<width> Splat(double v) {
 // Up to width x groups points, the spare lanes of the last group repeating a point.
 template <int width, int groups>
 __attribute__((always_inline)) inline void
-GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
-            const double* x, const double* y, const double* z, double* values, int points) {
+GroupValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+            const double* y, const double* z, double* values, int points) {
     using L = Lanes<width>;
     L px[groups], py[groups], pz[groups], sum[groups];
     for (int g = 0; g < groups; ++g) {
@@ -144,7 +144,7 @@ GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double thresh
     }
     const L floor = Splat<width>(0.000001);
     for (int n = fieldCount - 1; n >= 0; --n) {
-        const LField& f = *fields[n];
+        const PackedField& f = fields[n];
         const L lx = Splat<width>(f.location[0]), ly = Splat<width>(f.location[1]);
         const L lz = Splat<width>(f.location[2]);
         const L sx = Splat<width>(f.distortion[0]), sy = Splat<width>(f.distortion[1]);
@@ -168,8 +168,8 @@ GroupValues(const std::unique_ptr<LField>* fields, int fieldCount, double thresh
 // AVX-512 a group of eight is one register; with AVX, two; without, four. All round every
 // operation alike, so the result does not depend on the processor.
 __attribute__((target_clones("avx512f", "avx", "default"))) void
-BlockValues(const std::unique_ptr<LField>* fields, int fieldCount, double threshold,
-            const double* x, const double* y, const double* z, double* values, int points) {
+BlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+            const double* y, const double* z, double* values, int points) {
     if (points <= 2) {
         GroupValues<2, 1>(fields, fieldCount, threshold, x, y, z, values, points);
     } else if (points <= 4) {
@@ -189,12 +189,36 @@ void LBlob::Values(const double* x, const double* y, const double* z, double* va
         values[0] = Value(x[0], y[0], z[0]);
         return;
     }
-    const int fieldCount = fields.Count();
-    const std::unique_ptr<LField>* first = fieldCount > 0 ? &fields[0] : nullptr;
+    if (!fieldsPacked) {
+        RunsBegin();
+        Values(x, y, z, values, count);
+        RunsEnd();
+        return;
+    }
+    const int fieldCount = static_cast<int>(packedFields.size());
     for (int n = 0; n < count; n += kBlock) {
-        BlockValues(first, fieldCount, threshold, x + n, y + n, z + n, values + n,
+        BlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n, values + n,
                     std::min(kBlock, count - n));
     }
+}
+
+void LBlob::RunsBegin() {
+    packedFields.clear();
+    for (int n = 0; n < fields.Count(); ++n) {
+        const LField& f = *fields[n];
+        PackedField packed = {};
+        for (int a = 0; a < 3; ++a) {
+            packed.location[a] = f.location[a];
+            packed.distortion[a] = f.distortion[a];
+        }
+        packed.strength = f.strength;
+        packedFields.push_back(packed);
+    }
+    fieldsPacked = true;
+}
+
+void LBlob::RunsEnd() {
+    fieldsPacked = false;
 }
 
 LField* LBlob::AddField(std::unique_ptr<LField> field) {

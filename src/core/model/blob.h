@@ -8,6 +8,14 @@
 #include "core/model/volume_space.h"
 
 #include <memory>
+#include <vector>
+
+// A field's numbers as the lane-wise Values reads them: in double precision, one cache line.
+struct alignas(64) PackedField {
+    double location[3];
+    double distortion[3];
+    double strength;
+};
 
 class LBlob : public LObject, public VolumeSpace {
 public:
@@ -54,11 +62,18 @@ public:
 
     float threshold;
 
+protected:
+    void RunsBegin() override;
+    void RunsEnd() override;
+
 private:
     template <typename Accept>
     LField* NearestAccepted(const float line[6], float* distance, Accept accept) const;
 
     GrowList<std::unique_ptr<LField>> fields{5};
+    // The fields in the form the lane-wise Values reads, kept while polygonizer runs last.
+    std::vector<PackedField> packedFields;
+    bool fieldsPacked = false;
     float strengthSum = 0.0f;
     std::unique_ptr<FastObjectSet> lastSurface;
 };

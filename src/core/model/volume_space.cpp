@@ -202,6 +202,11 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     if (current.space != nullptr) {
         return;
     }
+    struct Runs {
+        explicit Runs(VolumeSpace& space) : space(space) { space.RunsBegin(); }
+        ~Runs() { space.RunsEnd(); }
+        VolumeSpace& space;
+    } runs(*this);
     PolygonizerMends mends;
     std::vector<std::array<double, 3>> seeds;
     long long estimate = 0;

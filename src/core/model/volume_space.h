@@ -71,6 +71,12 @@ public:
     // bounds exactly as given.
     bool growBounds = true;
 
+protected:
+    // Called before a polygonization's runs and after them: while they last, the space's
+    // field cannot change, so Values may work from a copy of it in a faster form.
+    virtual void RunsBegin() {}
+    virtual void RunsEnd() {}
+
 private:
     float refusedCell = 0.0f; // the cell size last refused, so the refusal is said once
     // The last whole surface's triangles and the lattice they came from: a run on the same
