@@ -94,17 +94,33 @@ void LBlob::Describe(std::string& out) {
           "\tT<" + triple(translation) + "> A<" + triple(angles) + ">";
 }
 
-double LBlob::Value(double x, double y, double z) {
+namespace {
+
+// fieldAt(n) gives field n, an LField or its packed copy: both give the same doubles.
+template <typename FieldAt>
+double SumOfFields(int count, FieldAt fieldAt, double x, double y, double z) {
     double sum = 0.0;
-    for (int n = fields.Count() - 1; n >= 0; --n) {
-        const LField& f = *fields[n];
+    for (int n = count - 1; n >= 0; --n) {
+        const auto& f = fieldAt(n);
         const double dx = (x + f.location[0]) * f.distortion[0];
         const double dy = (y + f.location[1]) * f.distortion[1];
         const double dz = (z + f.location[2]) * f.distortion[2];
         const double r2 = dx * dx + dy * dy + dz * dz;
         sum = f.strength * (sum + 1.0 / std::max(r2, 0.000001));
     }
-    return threshold - sum;
+    return sum;
+}
+
+} // namespace
+
+double LBlob::Value(double x, double y, double z) {
+    // While polygonizer runs last, every value comes from the same copy of the fields.
+    if (fieldsPacked) {
+        auto packed = [this](int n) -> const PackedField& { return packedFields[n]; };
+        return threshold - SumOfFields(static_cast<int>(packedFields.size()), packed, x, y, z);
+    }
+    auto field = [this](int n) -> const LField& { return *fields[n]; };
+    return threshold - SumOfFields(fields.Count(), field, x, y, z);
 }
 
 namespace {
