@@ -371,12 +371,12 @@ double Random01(SearchRandom& random) {
 // the tries after the one that succeeds are neither counted nor taken from the generator,
 // so the search is the one made try by try.
 bool Search(Run& run, bool positive, Point from, Point& found, double& value) {
-    constexpr int kBatch = 16;
+    constexpr int kTriesAtOnce = 16;
     double range = run.size;
-    for (int first = 0; first < kSearchTries; first += kBatch) {
-        const int count = std::min(kBatch, kSearchTries - first);
+    for (int first = 0; first < kSearchTries; first += kTriesAtOnce) {
+        const int count = std::min(kTriesAtOnce, kSearchTries - first);
         SearchRandom ahead = run.random;
-        double x[kBatch], y[kBatch], z[kBatch], values[kBatch];
+        double x[kTriesAtOnce], y[kTriesAtOnce], z[kTriesAtOnce], values[kTriesAtOnce];
         double next = range;
         for (int n = 0; n < count; ++n) {
             const double rx = Random01(ahead);
@@ -819,9 +819,8 @@ int TriangulateByTetrahedra(Run& run, const Cube& cube) {
 }
 
 // Each polygon of the cube's table entry becomes a fan about its first vertex.
-// signs: PositiveCorners(cube), the cube's table index.
-int TriangulateByCubeTable(Run& run, const Cube& cube, int signs) {
-    const int index = signs;
+// index: PositiveCorners(cube), the cube's entry in the table.
+int TriangulateByCubeTable(Run& run, const Cube& cube, int index) {
     for (const CubeTablePolygon* polygon = run.cubeTable[index]; polygon != nullptr;
          polygon = polygon->next) {
         int first = -1, previous = -1, count = 0;
