@@ -206,6 +206,7 @@ void LBlob::Values(const double* x, const double* y, const double* z, double* va
         return;
     }
     if (!fieldsPacked) {
+        // Called outside a polygonization: a copy of the fields for this call alone.
         RunsBegin();
         Values(x, y, z, values, count);
         RunsEnd();

@@ -191,7 +191,7 @@ public:
     void FetchFirst(std::uint64_t hash) const {
         const std::uint32_t link = heads[hash & (headCount - 1)];
         if (link != 0) {
-            __builtin_prefetch(batches[(link - 1) >> kBatchBits] + ((link - 1) & (kBatch - 1)));
+            __builtin_prefetch(At(link - 1));
         }
     }
 
@@ -224,7 +224,7 @@ public:
         return entries <= headCount || Resize(heap, 2 * headCount) ? c : nullptr;
     }
 
-    Corner* At(std::uint32_t id) { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
+    Corner* At(std::uint32_t id) const { return batches[id >> kBatchBits] + (id & (kBatch - 1)); }
 
 private:
     static constexpr int kBatchBits = 9;
