@@ -49,6 +49,8 @@ inline constexpr int kStrGoToLineBad = 33304;        // "%1": the last line
 inline constexpr int kStrRenderSaveFirst = 33305;    // "%1": the script
 inline constexpr int kStrRenderUnreadable = 33306;   // "%1": the script, "%2": why
 inline constexpr int kStrRenderSaveUntitled = 33307; // "%1": the script's title
+inline constexpr int kStrRenderWarnings = 33308;     // "%1": POV-Ray's warnings
+inline constexpr int kStrRenderFileAccess = 33309;
 
 // ---- Standard commands ------------------------------------------------------------------
 inline constexpr int kCmdExit = 24310;

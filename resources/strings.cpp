@@ -182,6 +182,10 @@ const StringEntry kStringTable[] = {
             "script as it was last saved.)"},
     {33306, "The script %1 cannot be read for the render: %2"},
     {33307, "%1 has not been saved yet. Save it before rendering?"},
+    {33308, "Rendered, with POV-Ray's warnings: %1"},
+    {33309, "For safety, a script rendered here may read files only in its own folder, in "
+            "POV-Ray's include folders and in its private render folder, and may write files "
+            "only into the render folder, which goes when its picture is closed."},
     // Image view.
     {33340, "%1 x %2, %3 bits, %4%"},
     {33341, "It does not exist."},

@@ -202,6 +202,7 @@ void QBPOVEditView::RenderDone(const PovRenderOutcome& outcome) {
                                  QStringLiteral("The picture POV-Ray rendered cannot be shown."),
                                  AppName(), platform::kMbOk | platform::kMbIconExclamation);
         }
+        ShowRenderWarnings(outcome.warnings);
         break;
     case PovRenderOutcome::Kind::Failed: {
         QBPOVEditView* shown = ShowErrorPlace(outcome);
@@ -296,6 +297,15 @@ int QBPOVEditView::CaretColumn() const {
 
 QString QBPOVEditView::CaretPlaceText() const {
     return platform::LoadString(res::kStrCaretPlace).arg(CaretLine()).arg(CaretColumn());
+}
+
+void QBPOVEditView::ShowRenderWarnings(const QString& warnings) {
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar == nullptr || warnings.isEmpty()) {
+        return;
+    }
+    // One line: the warnings after one another, POV-Ray's wrapping undone.
+    bar->SetHintText(platform::LoadString(res::kStrRenderWarnings).arg(warnings.simplified()));
 }
 
 void QBPOVEditView::ShowSearchWrapped(bool down) {
