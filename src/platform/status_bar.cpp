@@ -12,6 +12,8 @@ namespace {
 
 QLabel* EmbossedLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
+    // Hints and notes may hold file names, which are never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setMargin(1);
