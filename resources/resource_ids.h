@@ -97,6 +97,8 @@ inline constexpr int kStrRecoveryOffer = 33261;       // "%s": the document, "%t
 inline constexpr int kStrRecoveryCaption = 33262;     // caption of the recovery questions
 inline constexpr int kStrRecoveryAlreadyOpen = 33263; // "%s": the document; copy kept
 inline constexpr int kStrRecoveryUnusable = 33264;    // "%s": the document; copy kept
+inline constexpr int kStrRecoveryUnwritable = 33265;  // "%s": the document
+inline constexpr int kStrSettingsUnwritable = 33266;  // "%s": the settings file
 
 // ---- Menus and accelerators ----------------------------------------------------------
 inline constexpr int kMenuMain = 100;

@@ -172,6 +172,10 @@ const StringEntry kStringTable[] = {
             "the next start."},
     {33264, "The recovery copy of %s could not be opened. It was kept and will be offered "
             "again at the next start."},
+    {33265, "The recovery copy of %s cannot be written (is the disk full?): its unsaved "
+            "changes are not protected until a copy can be written."},
+    {33266, "The settings cannot be written to %s (is the disk full?): what Pebble Yard "
+            "remembers from this run will be lost."},
     // Script view: search wrap, caret place, Go to Line, Render.
     {33300, "Find Next passed the end of the script and went on from the top."},
     {33301, "Find Next passed the top of the script and went on from the end."},

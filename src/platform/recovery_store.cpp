@@ -21,8 +21,11 @@ constexpr const char* kDescriptionSuffix = ".json";
 constexpr const char* kFormatTag = "pebble-yard recovery 1";
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so that a short write (a full disk) fails here: a buffered one fails in
+    // the flush at commit, which QSaveFile does not count, and commits a truncated copy.
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(bytes) == bytes.size() && file.commit();
 }
 
 std::unique_ptr<QLockFile> MakeLock(const QString& folder) {

@@ -89,6 +89,8 @@ private:
 
     void LoadSettings();
     void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+    // A note in the status bar's hint line, for what the user must know but need not answer.
+    void ShowNote(const QString& text);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;

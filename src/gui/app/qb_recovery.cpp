@@ -126,6 +126,12 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
     // A failed write keeps the last good copy; the next change tries again.
     if (store_.Write(watch.key, about, bytes)) {
         watch.written = true;
+        unwritableTold_ = false;
+        return true;
+    }
+    if (!unwritableTold_ && copyUnwritable) {
+        unwritableTold_ = true;
+        copyUnwritable(document);
     }
     return watch.written;
 }

@@ -62,7 +62,8 @@ bool QBMDocument::LoadModel() {
     }
     loadState = LoadState::Read;
     const bool recovering = HasContentSource();
-    const QString& path = recovering ? ContentSource() : GetDocPath();
+    // A copy: the source is cleared below, and the message must still name the file.
+    const QString path = recovering ? ContentSource() : GetDocPath();
     if (path.isEmpty() || (!ownFile && !recovering)) {
         return true;
     }
@@ -127,9 +128,10 @@ bool QBMDocument::Commit(bool force) {
             return result.ok;
         },
         &saveError);
-    if (!saved && result.ok) {
+    // The system's reason ("No space left on device") says more than the writer's own.
+    if (!saved && (result.ok || !saveError.isEmpty())) {
         result.ok = false;
-        result.message = saveError.toStdString();
+        result.message = saveError.isEmpty() ? result.message : saveError.toStdString();
     }
     if (!result.ok) {
         Report(FileMessage(res::kStrUnableWrite, GetDocPath(), result));

@@ -8,6 +8,7 @@
 #include "platform/document.h"
 #include "platform/message_box.h"
 #include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
 #include "resources/resource_ids.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -40,12 +40,7 @@ QString FromLocal(const std::string& text) {
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& whyNot) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        whyNot = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFile(path, bytes, &whyNot);
 }
 
 // The exit status of a child that could not take its file-access limits before POV-Ray.

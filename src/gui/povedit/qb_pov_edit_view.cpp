@@ -169,9 +169,16 @@ bool QBPOVEditView::SavedForRender() {
     if (!untitled && !doc.IsDirty()) {
         return true;
     }
-    const QString name = untitled ? doc.GetTitle() : QDir::toNativeSeparators(doc.GetDocPath());
+    // An untitled script has no saved state to render instead: the question offers OK
+    // (save it) and Cancel, and names it as its window does.
+    const QString text =
+        untitled ? platform::LoadString(res::kStrRenderSaveUntitled)
+                       .arg(doc.GetTitle().isEmpty() ? platform::LoadString(res::kStrUntitled)
+                                                     : doc.GetTitle())
+                 : platform::LoadString(res::kStrRenderSaveFirst)
+                       .arg(QDir::toNativeSeparators(doc.GetDocPath()));
     const int answer = platform::MessageBox(
-        this, platform::LoadString(res::kStrRenderSaveFirst).arg(name), AppName(),
+        this, text, AppName(),
         (untitled ? platform::kMbOkCancel : platform::kMbYesNoCancel) | platform::kMbIconQuestion);
     if (answer == platform::kIdCancelAnswer) {
         return false;

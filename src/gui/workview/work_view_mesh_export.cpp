@@ -220,7 +220,10 @@ bool ExportMesh(QBQBMWorkView& view) {
     }
     std::string bytes;
     QSaveFile file(path);
-    if (!MeshBytes(parts, format, bytes) || !file.open(QIODevice::WriteOnly) ||
+    // Unbuffered: a buffered write that fails only in the flush at commit would be
+    // committed truncated.
+    if (!MeshBytes(parts, format, bytes) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
         !file.commit()) {

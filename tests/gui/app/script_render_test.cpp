@@ -60,10 +60,12 @@ bool HasPovray() {
 
 struct RenderApp : StartedApp {
     RenderApp() {
-        platform::SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
-            messages.push_back({text, caption});
-            return answer;
-        });
+        platform::SetMessageBoxHook(
+            [this](const QString& text, const QString& caption, unsigned buttons) {
+                messages.push_back({text, caption});
+                flags.push_back(buttons);
+                return answer;
+            });
     }
     platform::DocManager& Manager() const { return app->GetDocManager(); }
     void Command(int id) {
@@ -144,6 +146,7 @@ struct RenderApp : StartedApp {
     }
 
     int answer = platform::kIdOkAnswer;
+    std::vector<unsigned> flags; // of each message box, beside messages
     QTemporaryDir binDir;
     ~RenderApp() { PovRenderJob::alsoWritable.clear(); }
 };
@@ -383,6 +386,36 @@ TEST(ScriptRender, CancelAtTheSaveQuestionRendersNothing) {
     EXPECT_EQ(view->RenderJob(), nullptr);
     EXPECT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(Contents(path), "box { 0, 1 }\n") << "not saved";
+    EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
+}
+
+TEST(ScriptRender, AnUntitledScriptIsNamedAndOfferedOnlyOkAndCancelBeforeItRenders) {
+    RenderApp s;
+    s.FakePovray();
+    const SearchPath fake(s.binDir.path());
+    platform::DocTemplate* script = nullptr;
+    for (const auto& t : s.Manager().Templates()) {
+        if (t->DefaultExt().compare(QLatin1String("POV"), Qt::CaseInsensitive) == 0) {
+            script = t.get();
+        }
+    }
+    ASSERT_NE(script, nullptr);
+    platform::Document* document =
+        s.Manager().CreateDoc(*script, QString(), platform::kDtNewDocument);
+    ASSERT_NE(document, nullptr);
+    Flush();
+    QBPOVEditView* view = RenderApp::ScriptViewOf(*document);
+    ASSERT_NE(view, nullptr);
+    view->insertPlainText(QStringLiteral("sphere { 0, 1 }\n"));
+    s.answer = platform::kIdCancelAnswer;
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, view->Caption().remove(QStringLiteral(" *")) +
+                                      QStringLiteral(" has not been saved yet. Save it before "
+                                                     "rendering?"));
+    EXPECT_FALSE(s.messages[0].text.startsWith(' '));
+    EXPECT_EQ(s.flags[0] & 0xFu, unsigned{platform::kMbOkCancel});
     EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
 }
 
