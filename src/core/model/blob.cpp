@@ -84,6 +84,10 @@ void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
     }
 }
 
+double LBlob::ValueCost() const {
+    return std::max(1.0, static_cast<double>(fields.Count()));
+}
+
 void LBlob::Describe(std::string& out) {
     // "%4.2f" in the C conventions, whatever the locale.
     auto triple = [](const float* v) {

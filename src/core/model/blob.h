@@ -39,6 +39,8 @@ public:
     bool SurfaceCover(double low[3], double high[3]) override;
     // The centres of the fields with positive strength, in the order of the fields.
     void InsidePoints(std::vector<std::array<double, 3>>& points) override;
+    // Every field adds a term to each value.
+    double ValueCost() const override;
 
     // The blob takes the field, sets its owner and updates StrengthSum. Returns it.
     LField* AddField(std::unique_ptr<LField> field);
