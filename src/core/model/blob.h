@@ -24,7 +24,9 @@ public:
 
     void Initialize() override; // triangle set with growth step 5000, name "Blob"
     // The surface set aside by ClearTriangles comes back when the new one is not whole
-    // (over budget, cancelled, out of storage), so the model keeps its last surface.
+    // (over budget, cancelled, out of storage), so the model keeps its last surface; the
+    // volume values it was made with come back with it, and the storage of the failed
+    // run goes.
     void Tessellate() override;
     void ClearTriangles() override;
     void Describe(std::string& out) override;
@@ -78,6 +80,13 @@ private:
     bool fieldsPacked = false;
     float strengthSum = 0.0f;
     std::unique_ptr<FastObjectSet> lastSurface;
+    // The volume values of the last whole surface.
+    struct SurfaceVolume {
+        int decompose;
+        float cellSize;
+        int bounds;
+        float start[3];
+    } surfaceVolume_{};
 };
 
 // The five fields and threshold every new work view starts its model with.

@@ -303,6 +303,7 @@ TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
         seen = std::max(seen, triangles);
         return false;
     });
+    const float shownCell = blob->cellSize;
     blob->cellSize = 0.02f;
     blob->ClearTriangles();
     blob->Tessellate();
@@ -310,6 +311,13 @@ TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
     EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
     EXPECT_GT(seen, 0);
     EXPECT_EQ(blob->triangles->Count(), kept);
+    // The detail of the surface kept, and none of the room the cancelled run took.
+    EXPECT_EQ(blob->cellSize, shownCell);
+    blob->ClearTriangles();
+    EXPECT_LE(blob->triangles->Capacity(), kept + 5000);
+    blob->Tessellate();
+    ASSERT_EQ(blob->triangles->Count(), kept);
+    blob->cellSize = 0.02f;
     blob->ClearTriangles();
     blob->Tessellate();
     EXPECT_GT(blob->triangles->Count(), kept);
