@@ -321,6 +321,9 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.storageBytes = outcome.storage;
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
     const bool whole = result == nullptr && !lastReport.Incomplete();
+    if (lastReport.Incomplete()) {
+        RunHeap::ReleaseKept();
+    }
     lastTriangles = whole ? outcome.stats.triangles : 0;
     lastCell = cellSize;
     lastDecompose = decompose;
