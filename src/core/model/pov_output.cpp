@@ -94,6 +94,9 @@ void PovOutputReader::TakeLine(std::string_view line) {
     if (Contains(line, "POV-Ray finished")) {
         summary.finished = true;
     }
+    if (line.substr(0, 13) == "Render failed" || line.substr(0, 11) == "Fatal error") {
+        summary.fatal = true;
+    }
     // POV-Ray wraps a long message onto lines that start with a blank.
     const bool wrapped = line.front() == ' ';
     if (ReportsWarning(line) || (continueWarning && wrapped)) {

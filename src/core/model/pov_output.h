@@ -2,7 +2,8 @@
 // What POV-Ray's console text says about a render, read as it arrives: the progress
 // ("Rendered 1024 of 19200 pixels", lines ended by carriage returns), the errors and the
 // warnings it reports, and whether it finished. Whether a render succeeded is for the
-// exit status and the picture to say: the errors read here explain a failure, and the
+// exit status and the picture to say, unless POV-Ray's own last word was that it failed
+// ("Render failed", a fatal error): the errors read here explain a failure, and the
 // warnings ("Possible Parse Error: assumed_gamma not specified ...") never make one.
 
 #include <string>
@@ -20,6 +21,7 @@ struct PovOutputSummary {
     long long renderedPixels = -1; // from the last progress line; -1 before the first
     long long totalPixels = -1;
     bool failed = false;   // "Render failed", a fatal error or a parse error was reported
+    bool fatal = false;    // POV-Ray said it failed: "Render failed" or a fatal error
     bool finished = false; // "POV-Ray finished"
     // The lines that report errors, each with the line that continues it, joined by
     // line breaks: for the message the user sees.

@@ -320,8 +320,10 @@ void PovRenderJob::ProcessFinished(int exitCode, QProcess::ExitStatus status) {
     ReadOutput();
     reader.Finish();
     const QFileInfo picture(picturePath);
-    // The folder is new for this run, so a picture in it is this run's.
-    const bool rendered = status == QProcess::NormalExit && exitCode == 0 && picture.isFile() &&
+    // The folder is new for this run, so a picture in it is this run's. Its text decides
+    // only when POV-Ray itself said the render failed, whatever its exit status.
+    const bool rendered = status == QProcess::NormalExit && exitCode == 0 &&
+                          !reader.Summary().fatal && picture.isFile() &&
                           picture.size() > kTargaHeaderBytes;
     PovRenderOutcome outcome;
     outcome.warnings = SourceNamed(QString::fromLocal8Bit(reader.Summary().warnings));

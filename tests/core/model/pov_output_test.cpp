@@ -89,6 +89,7 @@ TEST(PovOutput, MissingInputIsAFailureThoughPovRayExitsWithZero) {
     reader.Add("Parse Error: Cannot open input file.\nFatal error in parser: Cannot parse "
                "input.\nRender failed\n");
     EXPECT_TRUE(reader.Summary().failed);
+    EXPECT_TRUE(reader.Summary().fatal);
     EXPECT_EQ(reader.Summary().renderedPixels, -1);
 }
 
@@ -119,10 +120,20 @@ TEST(PovOutput, WarningsAreKeptApartAndNeverMakeAFailure) {
         reader.Add(c.text);
         reader.Finish();
         EXPECT_FALSE(reader.Summary().failed);
+        EXPECT_FALSE(reader.Summary().fatal);
         EXPECT_EQ(reader.Summary().errors, "");
         EXPECT_TRUE(reader.Summary().places.empty());
         EXPECT_EQ(reader.Summary().warnings, c.warnings);
     }
+}
+
+// A script's own #debug text may say "Error:"; only POV-Ray's last word ends a render.
+TEST(PovOutput, OnlyPovRaysOwnFailureLinesMakeARunFatal) {
+    PovOutputReader reader;
+    reader.Add("Error: my own debug line\nParser Statistics\nPOV-Ray finished\n");
+    EXPECT_FALSE(reader.Summary().fatal);
+    reader.Add("Fatal error in parser: Cannot parse input.\n");
+    EXPECT_TRUE(reader.Summary().fatal);
 }
 
 TEST(PovOutput, AnErrorAfterAWarningIsStillAnErrorWithItsPlace) {
@@ -133,6 +144,7 @@ TEST(PovOutput, AnErrorAfterAWarningIsStillAnErrorWithItsPlace) {
                "Fatal error in parser: Cannot parse input.\nRender failed\n");
     const PovOutputSummary& s = reader.Summary();
     EXPECT_TRUE(s.failed);
+    EXPECT_TRUE(s.fatal);
     ASSERT_EQ(s.places.size(), 1u);
     EXPECT_EQ(s.places[0].line, 5);
     EXPECT_EQ(s.errors.find("assumed_gamma"), std::string::npos) << s.errors;
