@@ -186,7 +186,7 @@ const StringEntry kStringTable[] = {
             "script as it was last saved.)"},
     {33306, "The script %1 cannot be read for the render: %2"},
     {33307, "%1 has not been saved yet. Save it before rendering?"},
-    {33308, "Rendered, with POV-Ray's warnings: %1"},
+    {33308, "POV-Ray warned: %1"},
     {33309, "For safety, a script rendered here may read files only in its own folder, in "
             "POV-Ray's include folders and in its private render folder, and may write files "
             "only into the render folder, which goes when its picture is closed."},

@@ -212,8 +212,14 @@ void QBApp::StartInstance() {
                                                    : (document.GetTitle().isEmpty()
                                                           ? platform::LoadString(res::kStrUntitled)
                                                           : document.GetTitle());
-        ShowNote(
-            platform::LoadString(res::kStrRecoveryUnwritable).replace(QLatin1String("%s"), name));
+        recoveryNote_ =
+            platform::LoadString(res::kStrRecoveryUnwritable).replace(QLatin1String("%s"), name);
+        ShowNote(recoveryNote_);
+    };
+    recovery_->copiesWritableAgain = [this] {
+        if (statusBar != nullptr && statusBar->Note() == recoveryNote_) {
+            ShowNote(QString());
+        }
     };
     ShowAboutBox();
     platform::DocManager& manager = GetDocManager();
@@ -237,7 +243,7 @@ void QBApp::StartInstance() {
 
 void QBApp::ShowNote(const QString& text) {
     if (statusBar != nullptr) {
-        statusBar->SetHintText(text);
+        statusBar->SetNote(text);
     }
 }
 

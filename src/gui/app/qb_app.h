@@ -89,7 +89,8 @@ private:
 
     void LoadSettings();
     void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
-    // A note in the status bar's hint line, for what the user must know but need not answer.
+    // A note in the status bar's hint line, for what the user must know but need not answer;
+    // empty: the note goes.
     void ShowNote(const QString& text);
 
     bool f1Down_ = false;
@@ -98,6 +99,7 @@ private:
     QStringList startupFiles_;
     std::unique_ptr<platform::RecentFiles> recentFiles_;
     std::unique_ptr<QBRecovery> recovery_;
+    QString recoveryNote_; // the note that copies cannot be written, while it is shown
 };
 
 // The application object while one exists.

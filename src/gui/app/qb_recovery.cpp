@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // How soon a write put off by a held mouse button is tried again.
@@ -126,7 +128,9 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
     // A failed write keeps the last good copy; the next change tries again.
     if (store_.Write(watch.key, about, bytes)) {
         watch.written = true;
-        unwritableTold_ = false;
+        if (std::exchange(unwritableTold_, false) && copiesWritableAgain) {
+            copiesWritableAgain();
+        }
         return true;
     }
     if (!unwritableTold_ && copyUnwritable) {

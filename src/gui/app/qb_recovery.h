@@ -50,6 +50,8 @@ public:
     // Told when a copy cannot be written (a full disk): the document's changes are then
     // unprotected. Told once, and again only after a later write has succeeded.
     std::function<void(const platform::Document&)> copyUnwritable;
+    // Told when a copy is written again after copyUnwritable was told.
+    std::function<void()> copiesWritableAgain;
 
 private:
     struct Watch {

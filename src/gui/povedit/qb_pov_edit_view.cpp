@@ -56,6 +56,13 @@ platform::DocManager* Manager() {
     return app != nullptr ? &app->GetDocManager() : nullptr;
 }
 
+// The note of the last render's warnings, whichever script view rendered: the next render
+// takes it away.
+QString& RenderWarningsNote() {
+    static QString note;
+    return note;
+}
+
 QMdiSubWindow* FrameOf(QWidget* widget) {
     for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
@@ -109,6 +116,11 @@ QBPOVEditView::~QBPOVEditView() = default;
 void QBPOVEditView::RenderScript() {
     if (renderJob_ != nullptr) {
         return;
+    }
+    // The last render's warnings are not this one's.
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar != nullptr && !RenderWarningsNote().isEmpty() && bar->Note() == RenderWarningsNote()) {
+        bar->SetNote(QString());
     }
     const QString povray = FindPovray();
     {
@@ -311,8 +323,17 @@ void QBPOVEditView::ShowRenderWarnings(const QString& warnings) {
     if (bar == nullptr || warnings.isEmpty()) {
         return;
     }
-    // One line: the warnings after one another, POV-Ray's wrapping undone.
-    bar->SetHintText(platform::LoadString(res::kStrRenderWarnings).arg(warnings.simplified()));
+    // One line: the first sentence of each warning (POV-Ray goes on with advice), its
+    // wrapping undone. A note, so that it stays behind the menus' and buttons' hints.
+    QStringList firsts;
+    for (const QString& warning : warnings.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString flat = warning.simplified();
+        const qsizetype end = flat.indexOf(QLatin1String(". "));
+        firsts << (end < 0 ? flat : flat.left(end + 1));
+    }
+    RenderWarningsNote() =
+        platform::LoadString(res::kStrRenderWarnings).arg(firsts.join(QLatin1Char(' ')));
+    bar->SetNote(RenderWarningsNote());
 }
 
 void QBPOVEditView::ShowSearchWrapped(bool down) {

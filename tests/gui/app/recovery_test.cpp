@@ -421,7 +421,11 @@ TEST(Recovery, ACopyThatCannotBeWrittenIsToldOnceInTheStatusBar) {
                                                            "written")
                                                 .arg(path)))
             << bar.HintText().toStdString();
+        bar.SetHintText(QStringLiteral("a menu's hint"));
+        EXPECT_EQ(bar.HintText(), "a menu's hint");
         bar.SetHintText(QString());
+        EXPECT_TRUE(bar.HintText().contains("cannot be written")) << "the note stays behind hints";
+        bar.SetNote(QString());
         Type(editor, "x");
         Wait(10 * kTestRecoveryDelayMs);
         EXPECT_EQ(bar.HintText(), QString()) << "told once";
@@ -435,6 +439,9 @@ TEST(Recovery, ACopyThatCannotBeWrittenIsToldOnceInTheStatusBar) {
         Wait(10 * kTestRecoveryDelayMs);
         EXPECT_TRUE(bar.HintText().contains("cannot be written")) << "told again after a success";
     }
+    Type(editor, "w");
+    Wait(10 * kTestRecoveryDelayMs);
+    EXPECT_EQ(bar.HintText(), QString()) << "protected again: the note goes";
 }
 
 // A settings file that cannot be written (a folder in its place) is told once.
@@ -450,7 +457,7 @@ TEST(Recovery, SettingsThatCannotBeWrittenAreToldOnceInTheStatusBar) {
     EXPECT_TRUE(bar.HintText().startsWith("The settings cannot be written to"))
         << bar.HintText().toStdString();
     EXPECT_TRUE(bar.HintText().contains("pebble-yard.conf"));
-    bar.SetHintText(QString());
+    bar.SetNote(QString());
     OpenScript(s, second);
     EXPECT_EQ(bar.HintText(), QString()) << "told once";
 }

@@ -273,9 +273,24 @@ TEST(ScriptRender, AWarningOfPovRayIsShownWithoutStoppingTheRender) {
     s.WaitForRender();
     EXPECT_TRUE(s.messages.empty()) << s.messages.front().text.toStdString();
     ASSERT_NE(s.ImageView(), nullptr) << "the picture opens";
-    const QString hint = s.app->statusBar->HintText();
-    EXPECT_TRUE(hint.contains("assumed_gamma not specified")) << hint.toStdString();
-    EXPECT_FALSE(hint.contains('\n'));
+    platform::StatusBar& bar = *s.app->statusBar;
+    const QString hint = bar.HintText();
+    EXPECT_EQ(hint, QStringLiteral("POV-Ray warned: Possible Parse Error: "
+                                   "assumed_gamma not specified in this POV-Ray 3.7 or later "
+                                   "scene."));
+    bar.SetHintText(QStringLiteral("a button's hint"));
+    bar.SetHintText(QString());
+    EXPECT_EQ(bar.HintText(), hint) << "a hint passes over it";
+
+    // The next render's warnings are its own: a scene without any clears the note.
+    const QString clean = s.Write(s.workDir.filePath("clean.pov"), kScene);
+    s.Write(s.workDir.filePath("shade.inc"), "#declare Shade = color rgb <1, 0, 0>;\n");
+    ASSERT_NE(s.OpenScript(clean), nullptr);
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    s.WaitForRender();
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(bar.HintText(), QString());
 }
 
 TEST(ScriptRender, AScriptCannotWriteOutsideTheRenderFolderAndTheUserReadsWhy) {
