@@ -13,7 +13,7 @@ const StringEntry kStringTable[] = {
     {7, "Turns the cursor into the Translate Tool."},
     {8, "Turns the cursor into the Rotate Tool."},
     {9, "Turns the cursor into the select tool"},
-    {10, "Imports a mesh: OBJ, STL, PLY, OFF or DXF, by the file's extension"},
+    {10, "Imports a mesh: OBJ, STL, PLY, OFF or DXF"},
     {11, "Imports a \".DXF\" File"},
     {12, "Change Modeler Settings..."},
     {15, "Change or modify Volume Visualization Options"},
