@@ -185,6 +185,11 @@ int RunPolygonize(const std::vector<std::string>& args) {
     if (!MakeParts(options.objects, options.literal, parts)) {
         return 1;
     }
+    if (parts.empty() && options.objectsGiven) {
+        std::fprintf(stderr, "pebble-tool polygonize: no shown object has a surface; nothing "
+                             "was written\n");
+        return 1;
+    }
 
     const bool toStdout = options.out == "-";
     std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");

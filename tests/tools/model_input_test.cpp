@@ -128,6 +128,12 @@ TEST_F(ModelInput, RenderDrawsTheModelsShownObjects) {
 
 TEST_F(ModelInput, UnreadableModelsAndImportsFailByName) {
     const std::string at = dir.string() + "/";
+    {
+        LObjectList list;
+        list.Add(MakeDefaultBlob())->ToggleShown();
+        std::ofstream out(at + "hidden.qmd", std::ios::binary);
+        ASSERT_TRUE(WriteModel(out, list).ok);
+    }
     const struct {
         std::string arguments;
         const char* reason;
@@ -137,6 +143,8 @@ TEST_F(ModelInput, UnreadableModelsAndImportsFailByName) {
          "shape.3ds: only .obj, .stl, .ply, .off and .dxf"},
         {"render --out " + at + "x.png --import " + at + "missing.stl",
          "missing.stl: the file does not exist"},
+        {"polygonize --model " + at + "hidden.qmd --out " + at + "none.stl",
+         "no shown object has a surface; nothing was written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
