@@ -91,10 +91,13 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
             edges[pieceOfFace[n]].push_back({low << 32 | high, forward ? 1 : -1});
         }
     }
+    // A vertex no face uses belongs to no piece.
     std::vector<long long> vertices(edges.size(), 0);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         const std::int64_t piece = pieceOfRoot[sets.Find(static_cast<std::uint32_t>(v))];
-        vertices[static_cast<std::size_t>(piece < 0 ? 0 : piece)] += piece < 0 ? 0 : 1;
+        if (piece >= 0) {
+            ++vertices[static_cast<std::size_t>(piece)];
+        }
     }
     for (std::size_t p = 0; p < edges.size(); ++p) {
         std::vector<EdgeUse>& uses = edges[p];
