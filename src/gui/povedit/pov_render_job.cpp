@@ -156,51 +156,26 @@ PovRenderJob* PovRenderJob::Start(QWidget* owner, const QString& program,
 std::vector<QString> PovRenderJob::alsoWritable;
 
 bool PovRenderJob::LimitFileAccess(const QString& program, QString& whyNot) {
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment environment = system;
-    // POV-Ray reads the user's povray.conf from $HOME: the run's own HOME is its folder.
-    environment.insert(QStringLiteral("HOME"), folder->path());
-    // POV-Ray takes the first of $POVINI, ./povray.ini, the user's and the system's INI
-    // file; the user's is named, since the HOME given would hide it.
-    const QString workingFolder = process.workingDirectory();
-    QString ini = system.value(QStringLiteral("POVINI"));
-    if (ini.isEmpty() && !QFileInfo(QDir(workingFolder).filePath("povray.ini")).isFile()) {
-        ini = QFileInfo(UserPovIni()).isFile() ? UserPovIni() : SystemPovIni();
-        if (ini == UserPovIni()) {
-            environment.insert(QStringLiteral("POVINI"), ini);
-        }
-    }
-    process.setProcessEnvironment(environment);
-
+    const QString ini = GiveOwnHome();
     // Read: the script's folder, the include folders and the render folder; write: the
     // render folder alone.
     std::vector<QString> readable;
     if (!request.workingFolder.isEmpty()) {
         readable.push_back(request.workingFolder);
     }
-    const QByteArray iniText = ini.isEmpty() ? QByteArray() : FileBytes(ini);
+    // The include folders: those of the INI file in use, or the system's when that is one
+    // in the script's folder, which comes with the script and is not trusted with them.
+    const QByteArray iniText = FileBytes(ini.isEmpty() ? SystemPovIni() : ini);
     for (const std::string& path : PovIniLibraryPaths(
              std::string_view(iniText.constData(), static_cast<std::size_t>(iniText.size())))) {
-        readable.push_back(QDir(workingFolder).absoluteFilePath(FromLocal(path)));
+        readable.push_back(QDir(process.workingDirectory()).absoluteFilePath(FromLocal(path)));
     }
-    std::vector<std::string> confFolders;
-    for (const QString& path : readable) {
-        confFolders.push_back(LocalPath(QDir::cleanPath(path)));
-    }
-    const QString settings = folder->filePath(QString::fromLatin1(kPovUserSettingsFolder));
-    const std::string conf = PovRestrictedConf(confFolders, LocalPath(folder->path()));
-    if (!QDir().mkpath(settings)) {
-        whyNot = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(settings));
+    if (!WritePovConf(readable, whyNot)) {
         return false;
     }
-    if (!WriteWhole(settings + QStringLiteral("/povray.conf"), QByteArray::fromStdString(conf),
-                    whyNot)) {
-        return false;
-    }
-
     // POV-Ray 3.7 reads that file but does not keep to it (its parser drops the
     // "[File I/O Security]" setting), so where the kernel can, it holds POV-Ray to the
-    // same folders.
+    // same folders, and to what it needs to run at all.
     if (!platform::FileAccessLimit::Supported()) {
         return true;
     }
@@ -222,6 +197,40 @@ bool PovRenderJob::LimitFileAccess(const QString& program, QString& whyNot) {
         }
     });
     return true;
+}
+
+QString PovRenderJob::GiveOwnHome() {
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = system;
+    // POV-Ray reads the user's povray.conf from $HOME: the run's own HOME is its folder.
+    environment.insert(QStringLiteral("HOME"), folder->path());
+    // POV-Ray takes the first of $POVINI, ./povray.ini, the user's and the system's INI
+    // file; the user's is named, since the HOME given would hide it.
+    QString ini = system.value(QStringLiteral("POVINI"));
+    if (ini.isEmpty() &&
+        !QFileInfo(QDir(process.workingDirectory()).filePath("povray.ini")).isFile()) {
+        ini = QFileInfo(UserPovIni()).isFile() ? UserPovIni() : SystemPovIni();
+        if (ini == UserPovIni()) {
+            environment.insert(QStringLiteral("POVINI"), ini);
+        }
+    }
+    process.setProcessEnvironment(environment);
+    return ini;
+}
+
+bool PovRenderJob::WritePovConf(const std::vector<QString>& readable, QString& whyNot) const {
+    std::vector<std::string> folders;
+    for (const QString& path : readable) {
+        folders.push_back(LocalPath(QDir::cleanPath(path)));
+    }
+    const QString settings = folder->filePath(QString::fromLatin1(kPovUserSettingsFolder));
+    if (!QDir().mkpath(settings)) {
+        whyNot = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(settings));
+        return false;
+    }
+    const std::string conf = PovRestrictedConf(folders, LocalPath(folder->path()));
+    return WriteWhole(settings + QStringLiteral("/povray.conf"), QByteArray::fromStdString(conf),
+                      whyNot);
 }
 
 PovRenderJob::PovRenderJob(QWidget* owner, const PovRenderRequest& request,

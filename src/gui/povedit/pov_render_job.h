@@ -89,6 +89,12 @@ private:
     // read the script's folder, the include folders and the render folder and write only
     // into the render folder) and the same limits held by the kernel where it can.
     bool LimitFileAccess(const QString& program, QString& whyNot);
+    // The run's environment with a HOME of its own; returns the INI file POV-Ray will read
+    // its settings from, empty when that is a povray.ini in the script's folder.
+    QString GiveOwnHome();
+    // The povray.conf in that HOME: read beneath readable and the render folder, write
+    // only into the render folder.
+    bool WritePovConf(const std::vector<QString>& readable, QString& whyNot) const;
     void ReadOutput();
     void ProcessFinished(int exitCode, QProcess::ExitStatus status);
     void ProcessError(QProcess::ProcessError error);
