@@ -36,8 +36,15 @@ QString WithLowerCasePatterns(const QString& patterns) {
 }
 
 FileFilter FilterOf(const DocTemplate& docTemplate) {
-    return {docTemplate.Description(), WithLowerCasePatterns(docTemplate.Filter()),
+    return {docTemplate.Description(), docTemplate.Filter(),
             docTemplate.Flags() & kDialogOptionBits, docTemplate.DefaultExt()};
+}
+
+// File Open lists the files of either case.
+FileFilter OpenFilterOf(const DocTemplate& docTemplate) {
+    FileFilter filter = FilterOf(docTemplate);
+    filter.patterns = WithLowerCasePatterns(filter.patterns);
+    return filter;
 }
 
 // After the templates' own filters: every kind at once, then every file. Neither adds an
@@ -109,7 +116,7 @@ void InstallDocFileDialogs(DocManager& manager, std::function<QWidget*()> parent
         FileDialogRequest request;
         request.parent = state->Parent();
         for (const DocTemplate* t : offered) {
-            request.filters.push_back(FilterOf(*t));
+            request.filters.push_back(OpenFilterOf(*t));
         }
         request.selectedFilter = IndexOf(offered, state->lastChosen);
         request.directory = offered[static_cast<std::size_t>(request.selectedFilter)]->Directory();

@@ -8,7 +8,7 @@
 // preselected and its directory the starting one. The chosen file's extension picks the
 // template whatever filter is shown (a name no template fits goes to the shown filter's
 // template, or is refused with a message under the last two); a template with
-// kDtFollowDialogDirectory takes the chosen file's directory. Every filter lists its
+// kDtFollowDialogDirectory takes the chosen file's directory. Each of its filters lists its
 // patterns in lower case too. Save As: the document's own template's filter, starting at
 // the document's path.
 
