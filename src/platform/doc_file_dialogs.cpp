@@ -1,5 +1,6 @@
 #include "platform/doc_file_dialogs.h"
 
+#include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/doc_manager.h"
 #include "platform/document.h"
@@ -139,9 +140,10 @@ void InstallDocFileDialogs(DocManager& manager, std::function<QWidget*()> parent
             kind = shown;
         }
         if (kind == nullptr) {
+            const Application* app = Application::Current();
             MessageBox(state->Parent(),
                        LoadString(res::kStrUnknownFileKind).replace(QLatin1String("%s"), path),
-                       QString(), kMbOk | kMbIconExclamation);
+                       app != nullptr ? app->Name() : QString(), kMbOk | kMbIconExclamation);
             return choice;
         }
         if (shown != nullptr) {
