@@ -3,6 +3,7 @@
 
 #include "mesh_writer.h"
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,27 +105,29 @@ int RunPolygonize(const std::vector<std::string>& args) {
     std::unique_ptr<LBlob> blob = options.model.BuildBlob(false);
     blob->literal = options.literal;
     blob->ClearTriangles();
-    blob->Tessellate();
-    if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
-        LastPolygonizeReport().result == kPolygonizerCancelled) {
-        return 1; // the message has been shown
+    {
+        // The core's own messages (a surface too fine for the budget) say why a run failed.
+        const tool::ModelErrorWatch messages;
+        blob->Tessellate();
+        if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
+            LastPolygonizeReport().result == kPolygonizerCancelled) {
+            return 1;
+        }
     }
     // A part of the surface would pass for the whole of it.
     if (!tool::PolygonizedWhole("polygonize")) {
         return 1;
     }
 
-    const bool toStdout = options.out == "-";
-    std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");
-    if (out == nullptr) {
-        std::fprintf(stderr, "pebble-tool polygonize: cannot open '%s' for writing\n",
-                     options.out.c_str());
-        return 1;
-    }
-    bool written = tool::WriteMesh(out, *blob->triangles, *options.format);
-    written = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+    const auto writeMesh = [&blob, &options](std::FILE* out) {
+        return tool::WriteMesh(out, *blob->triangles, *options.format);
+    };
+    std::string why;
+    const bool written = options.out == "-" ? writeMesh(stdout) && std::fflush(stdout) == 0
+                                            : tool::ReplaceFile(options.out, writeMesh, why);
     if (!written) {
-        std::fprintf(stderr, "pebble-tool polygonize: writing '%s' failed\n", options.out.c_str());
+        std::fprintf(stderr, "pebble-tool polygonize: cannot write '%s': %s\n", options.out.c_str(),
+                     why.empty() ? std::strerror(errno) : why.c_str());
         return 1;
     }
     const FastObjectSet& set = *blob->triangles;
