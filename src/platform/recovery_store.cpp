@@ -173,6 +173,15 @@ void RecoveryStore::Finish() {
     runFolder_.clear();
 }
 
+void RecoveryStore::Leave() {
+    if (!Started()) {
+        return;
+    }
+    lock_->unlock();
+    lock_.reset();
+    runFolder_.clear();
+}
+
 std::vector<RecoveryEntry> RecoveryStore::ClaimOrphans() {
     std::vector<RecoveryEntry> found;
     const QFileInfoList runs = QDir(root_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
