@@ -221,23 +221,27 @@ void QBApp::StartInstance() {
         }
     }
     started_ = true;
+    const std::size_t beforeFiles = manager.Documents().size();
     OpenDroppedFiles(std::exchange(startupFiles_, {}));
+    const bool filesOpened = manager.Documents().size() > beforeFiles;
     const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
-    CloseStartupModelReplacedBy(recovered);
+    CloseStartupModelReplacedBy(recovered, filesOpened);
     IdleAction();
 }
 
-void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered) {
+void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                        bool filesOpened) {
     const QString name = QString::fromLatin1(kStartupDocument);
     const auto isStartupModel = [&name](const platform::Document* document) {
         return dynamic_cast<const QBMDocument*>(document) != nullptr && !document->HasOwnFile() &&
                document->GetTitle() == name;
     };
-    if (std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
+    if (!filesOpened && std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
         return;
     }
-    // A recovered start-up model takes the place of the fresh one, so that only one
-    // "TEMP.QMD" stands open; a fresh one already edited is left alone.
+    // Files named on the command line, or a recovered start-up model, take the place of
+    // the fresh one (so that only one "TEMP.QMD" stands open, and none that nobody asked
+    // for); a fresh one already edited is left alone.
     platform::DocManager& manager = GetDocManager();
     for (const auto& document : manager.Documents()) {
         if (isStartupModel(document.get()) && !document->IsDirty() &&

@@ -92,7 +92,8 @@ private:
     // recovery copies and the settings saved.
     void QuitAtSignal();
     void LoadSettings();
-    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                     bool filesOpened);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
