@@ -53,6 +53,41 @@ private:
     std::array<char, 64 * 1024> buffer_{};
 };
 
+// The new file being written, so that a signal that ends the tool takes it away too.
+char pendingPath[4096] = {};
+volatile std::sig_atomic_t pending = 0;
+
+extern "C" void RemovePendingAndEnd(int signal) {
+    if (pending != 0) {
+        ::unlink(pendingPath);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void NotePending(const std::string& path) {
+    static const bool handled = [] {
+        // A signal the tool was started to ignore (nohup, a background job) stays ignored.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+                std::signal(signal, &RemovePendingAndEnd);
+            }
+        }
+        return true;
+    }();
+    (void)handled;
+    pending = 0;
+    if (path.size() < sizeof pendingPath) {
+        std::memcpy(pendingPath, path.c_str(), path.size() + 1);
+        pending = 1;
+    }
+}
+
+void ForgetPending() {
+    pending = 0;
+}
+
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -82,6 +117,7 @@ public:
             temp_.clear();
             return;
         }
+        NotePending(temp_);
         file_ = ::fdopen(fd, "wb");
         if (file_ == nullptr) {
             why_ = std::strerror(errno);
@@ -95,6 +131,7 @@ public:
         if (!temp_.empty()) {
             ::unlink(temp_.c_str());
         }
+        ForgetPending();
     }
     SideFile(const SideFile&) = delete;
     SideFile& operator=(const SideFile&) = delete;
@@ -140,6 +177,7 @@ public:
         if (::rename(temp_.c_str(), target_.c_str()) != 0) {
             return Fail(errno);
         }
+        ForgetPending();
         temp_.clear();
         return true;
     }

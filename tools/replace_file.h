@@ -4,6 +4,7 @@
 // that fails (a full disk, a file-size limit, a folder that refuses it) leaves an existing
 // file byte for byte as it was and nothing beside it. A replaced file keeps its mode, and a
 // symbolic link is written through: the file it points to is replaced, the link stays.
+// SIGINT, SIGTERM or SIGHUP during a write end the tool as they would, without the new file.
 
 #include <cstddef>
 #include <cstdio>
