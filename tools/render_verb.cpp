@@ -156,9 +156,8 @@ int RunRender(const std::vector<std::string>& args) {
         tool::ModelErrorWatch errors;
         objects.RetessellateAll();
         if (errors.Count() != 0) {
-            // The model's own message, just printed, says why.
-            std::fprintf(stderr, "pebble-tool render: the surface could not be made; nothing was "
-                                 "written\n");
+            std::fprintf(stderr, "pebble-tool render: the surface was not made (see above); "
+                                 "nothing was written\n");
             return 1;
         }
     }

@@ -227,10 +227,8 @@ int RunExportPov(const std::vector<std::string>& args) {
         tool::ModelErrorWatch errors;
         list.RetessellateAll();
         if (errors.Count() != 0) {
-            // The model's own message, just printed, says why.
-            std::fprintf(stderr,
-                         "pebble-tool export-pov: the surface could not be made; nothing was "
-                         "written\n");
+            std::fprintf(stderr, "pebble-tool export-pov: the surface was not made (see above); "
+                                 "nothing was written\n");
             return 1;
         }
     }
