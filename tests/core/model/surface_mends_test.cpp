@@ -242,13 +242,13 @@ TEST(SurfaceMends, CellSizeZeroIsRefusedWithAMessage) {
     blob->Tessellate();
     const int kept = blob->triangles->Count();
     ASSERT_GT(kept, 0);
-    blob->cellSize = 0.0f;
-    blob->ClearTriangles();
-    blob->Tessellate();
-    blob->ClearTriangles();
-    blob->Tessellate();
-    EXPECT_EQ(LastPolygonizeReport().result, "over budget");
-    EXPECT_EQ(blob->triangles->Count(), kept);
+    for (int again = 0; again < 2; ++again) { // asked twice, it is said once
+        blob->cellSize = 0.0f;
+        blob->ClearTriangles();
+        blob->Tessellate();
+        EXPECT_EQ(LastPolygonizeReport().result, "over budget");
+        EXPECT_EQ(blob->triangles->Count(), kept);
+    }
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].second, "Surface Too Fine");
     EXPECT_NE(messages.seen[0].first.find("cell size 0 "), std::string::npos)
