@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,6 +50,20 @@ QBRecovery::~QBRecovery() {
 void QBRecovery::Finish() {
     watched_.clear();
     store_.Finish();
+}
+
+void QBRecovery::KeepForNextStart() {
+    WritePendingNow();
+    manager_.documentChanged = {};
+    manager_.documentReleased = {};
+    const bool anyCopy = std::any_of(watched_.begin(), watched_.end(),
+                                     [](const auto& watch) { return watch.second.written; });
+    watched_.clear();
+    if (anyCopy) {
+        store_.Leave();
+    } else {
+        store_.Finish();
+    }
 }
 
 QBRecovery::Watch& QBRecovery::WatchOf(platform::Document& document) {
