@@ -64,6 +64,8 @@ bool HasPovray() {
 
 struct RenderApp : StartedApp {
     RenderApp() {
+        // The stand-ins for povray keep their logs beside themselves.
+        PovRenderJob::alsoWritable = {binDir.path()};
         platform::SetMessageBoxHook(
             [this](const QString& text, const QString& caption, unsigned buttons) {
                 messages.push_back({text, caption});
@@ -130,7 +132,6 @@ struct RenderApp : StartedApp {
     // A povray stand-in that logs its working folder, then its arguments one a line,
     // keeps a copy of the scene and of the povray.conf it was given, and writes no picture.
     void FakePovray() {
-        PovRenderJob::alsoWritable = {binDir.path()};
         const QString script = QStringLiteral("#!/bin/sh\npwd > '%1'\n"
                                               "for a in \"$@\"; do echo \"$a\" >> '%1'; done\n"
                                               "for a in \"$@\"; do case $a in +I*) "
@@ -307,7 +308,8 @@ TEST(ScriptRender, AScriptCannotWriteOutsideTheRenderFolderAndTheUserReadsWhy) {
     const QString path = folder + "/escape_write.pov";
     ASSERT_TRUE(QFile::copy(QStringLiteral(PEBBLE_TEST_DATA_DIR "/pov/escape_write.pov"), path));
     const QString beside = s.workDir.filePath("escaped.txt");
-    const QString elsewhere = s.binDir.filePath("escaped.txt");
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath("escaped.txt");
     for (const QString& target : {QStringLiteral("../escaped.txt"), elsewhere}) {
         SCOPED_TRACE(target.toStdString());
         s.Write(folder + "/target.inc", "#declare Target = \"" + target.toUtf8() + "\";\n");
