@@ -42,13 +42,19 @@ bool LBlob::SurfaceCover(double low[3], double high[3]) {
     if (!(threshold > 0.0f)) {
         return false; // the surface, if any, reaches to infinity
     }
+    // Each field's coefficient c_n of the expanded sum (see ColourAt); only positive
+    // terms can bring the sum up to the threshold.
     std::vector<double> weights;
     double weight = 1.0;
     int positive = 0;
     for (int n = 0; n < fields.Count(); ++n) {
-        weight *= fields[n]->strength;
-        weights.push_back(weight);
-        positive += weight > 0.0 ? 1 : 0;
+        if (fields[n]->carves) {
+            weights.push_back(-weight * fields[n]->strength);
+        } else {
+            weight *= fields[n]->strength;
+            weights.push_back(weight);
+        }
+        positive += weights.back() > 0.0 ? 1 : 0;
     }
     bool any = false;
     for (int n = 0; n < fields.Count(); ++n) {
@@ -76,12 +82,94 @@ void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
     points.clear();
     for (int n = 0; n < fields.Count(); ++n) {
         const LField& f = *fields[n];
-        if (f.strength > 0.0f) {
+        if (f.strength > 0.0f && !f.carves) {
             points.push_back({-static_cast<double>(f.location[0]),
                               -static_cast<double>(f.location[1]),
                               -static_cast<double>(f.location[2])});
         }
     }
+}
+
+void LBlob::OutsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+    for (int n = 0; n < fields.Count(); ++n) {
+        const LField& f = *fields[n];
+        if (f.carves) {
+            points.push_back({-static_cast<double>(f.location[0]),
+                              -static_cast<double>(f.location[1]),
+                              -static_cast<double>(f.location[2])});
+        }
+    }
+}
+
+bool LBlob::Carves() const {
+    for (int n = 0; n < fields.Count(); ++n) {
+        if (fields[n]->carves) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LBlob::UniformColour(std::uint32_t& colour) {
+    colour = fields.Count() > 0 ? fields[0]->colour : kDefaultFieldColour;
+    for (int n = 1; n < fields.Count(); ++n) {
+        if (fields[n]->colour != colour) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint32_t LBlob::ColourAt(double x, double y, double z) {
+    if (fields.Count() == 0) {
+        return kDefaultFieldColour;
+    }
+    double adding[4] = {0, 0, 0, 0}; // weighted r, g, b and the weights' sum
+    double any[4] = {0, 0, 0, 0};
+    double coefficient = 1.0;
+    for (int n = 0; n < fields.Count(); ++n) {
+        const LField& f = *fields[n];
+        const double dx = (x + f.location[0]) * f.distortion[0];
+        const double dy = (y + f.location[1]) * f.distortion[1];
+        const double dz = (z + f.location[2]) * f.distortion[2];
+        const double kernel = 1.0 / std::max(dx * dx + dy * dy + dz * dz, 0.000001);
+        double c;
+        if (f.carves) {
+            c = -coefficient * f.strength;
+        } else {
+            coefficient *= f.strength;
+            c = coefficient;
+        }
+        const double term = c * kernel;
+        const double weight = term * term;
+        if (!std::isfinite(weight)) {
+            continue;
+        }
+        const double rgb[3] = {static_cast<double>((f.colour >> 16) & 0xFF),
+                               static_cast<double>((f.colour >> 8) & 0xFF),
+                               static_cast<double>(f.colour & 0xFF)};
+        for (int ch = 0; ch < 3; ++ch) {
+            any[ch] += weight * rgb[ch];
+            if (term > 0.0) {
+                adding[ch] += weight * rgb[ch];
+            }
+        }
+        any[3] += weight;
+        if (term > 0.0) {
+            adding[3] += weight;
+        }
+    }
+    const double* mean = adding[3] > 0.0 ? adding : any;
+    if (!(mean[3] > 0.0) || !std::isfinite(mean[3])) {
+        return fields[0]->colour;
+    }
+    std::uint32_t colour = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const double v = std::clamp(std::round(mean[ch] / mean[3]), 0.0, 255.0);
+        colour = colour << 8 | static_cast<std::uint32_t>(v);
+    }
+    return colour;
 }
 
 void LBlob::Describe(std::string& out) {
@@ -97,7 +185,8 @@ void LBlob::Describe(std::string& out) {
 namespace {
 
 // fieldAt(n) gives field n, an LField or its packed copy: both give the same doubles.
-template <typename FieldAt>
+// Without carving fields the sum is the plain nested one, with not one operation more.
+template <bool withCarving, typename FieldAt>
 double SumOfFields(int count, FieldAt fieldAt, double x, double y, double z) {
     double sum = 0.0;
     for (int n = count - 1; n >= 0; --n) {
@@ -106,6 +195,12 @@ double SumOfFields(int count, FieldAt fieldAt, double x, double y, double z) {
         const double dy = (y + f.location[1]) * f.distortion[1];
         const double dz = (z + f.location[2]) * f.distortion[2];
         const double r2 = dx * dx + dy * dy + dz * dz;
+        if constexpr (withCarving) {
+            if (f.carves) {
+                sum = sum - f.strength * (1.0 / std::max(r2, 0.000001));
+                continue;
+            }
+        }
         sum = f.strength * (sum + 1.0 / std::max(r2, 0.000001));
     }
     return sum;
@@ -117,10 +212,13 @@ double LBlob::Value(double x, double y, double z) {
     // While polygonizer runs last, every value comes from the same copy of the fields.
     if (fieldsPacked) {
         auto packed = [this](int n) -> const PackedField& { return packedFields[n]; };
-        return threshold - SumOfFields(static_cast<int>(packedFields.size()), packed, x, y, z);
+        const int count = static_cast<int>(packedFields.size());
+        return threshold - (packedCarving ? SumOfFields<true>(count, packed, x, y, z)
+                                          : SumOfFields<false>(count, packed, x, y, z));
     }
     auto field = [this](int n) -> const LField& { return *fields[n]; };
-    return threshold - SumOfFields(fields.Count(), field, x, y, z);
+    return threshold - (Carves() ? SumOfFields<true>(fields.Count(), field, x, y, z)
+                                 : SumOfFields<false>(fields.Count(), field, x, y, z));
 }
 
 namespace {
@@ -143,7 +241,7 @@ template <int width> Lanes<width> Splat(double v) {
 }
 
 // Up to width x groups points, the spare lanes of the last group repeating a point.
-template <int width, int groups>
+template <int width, int groups, bool withCarving>
 __attribute__((always_inline)) inline void
 GroupValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
             const double* y, const double* z, double* values, int points) {
@@ -171,6 +269,12 @@ GroupValues(const PackedField* fields, int fieldCount, double threshold, const d
             const L dy = (py[g] + ly) * sy;
             const L dz = (pz[g] + lz) * sz;
             const L r2 = dx * dx + dy * dy + dz * dz;
+            if constexpr (withCarving) {
+                if (f.carves != 0.0) {
+                    sum[g] = sum[g] - strength * (1.0 / (r2 < floor ? floor : r2));
+                    continue;
+                }
+            }
             sum[g] = strength * (sum[g] + 1.0 / (r2 < floor ? floor : r2));
         }
     }
@@ -183,18 +287,33 @@ GroupValues(const PackedField* fields, int fieldCount, double threshold, const d
 // about twice the time of a narrow one, and the walk often asks for one or two points. With
 // AVX-512 a group of eight is one register; with AVX, two; without, four. All round every
 // operation alike, so the result does not depend on the processor.
+template <bool withCarving>
+__attribute__((always_inline)) inline void
+AnyBlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+               const double* y, const double* z, double* values, int points) {
+    if (points <= 2) {
+        GroupValues<2, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= 4) {
+        GroupValues<4, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= kWidest) {
+        GroupValues<kWidest, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values,
+                                             points);
+    } else {
+        GroupValues<kWidest, kGroups, withCarving>(fields, fieldCount, threshold, x, y, z, values,
+                                                   points);
+    }
+}
+
 __attribute__((target_clones("avx512f", "avx", "default"))) void
 BlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
             const double* y, const double* z, double* values, int points) {
-    if (points <= 2) {
-        GroupValues<2, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else if (points <= 4) {
-        GroupValues<4, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else if (points <= kWidest) {
-        GroupValues<kWidest, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else {
-        GroupValues<kWidest, kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
-    }
+    AnyBlockValues<false>(fields, fieldCount, threshold, x, y, z, values, points);
+}
+
+__attribute__((target_clones("avx512f", "avx", "default"))) void
+CarvingBlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+                   const double* y, const double* z, double* values, int points) {
+    AnyBlockValues<true>(fields, fieldCount, threshold, x, y, z, values, points);
 }
 
 } // namespace
@@ -214,13 +333,19 @@ void LBlob::Values(const double* x, const double* y, const double* z, double* va
     }
     const int fieldCount = static_cast<int>(packedFields.size());
     for (int n = 0; n < count; n += kBlock) {
-        BlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n, values + n,
-                    std::min(kBlock, count - n));
+        if (packedCarving) {
+            CarvingBlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n,
+                               values + n, std::min(kBlock, count - n));
+        } else {
+            BlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n, values + n,
+                        std::min(kBlock, count - n));
+        }
     }
 }
 
 void LBlob::RunsBegin() {
     packedFields.clear();
+    packedCarving = false;
     for (int n = 0; n < fields.Count(); ++n) {
         const LField& f = *fields[n];
         PackedField packed = {};
@@ -229,6 +354,8 @@ void LBlob::RunsBegin() {
             packed.distortion[a] = f.distortion[a];
         }
         packed.strength = f.strength;
+        packed.carves = f.carves ? 1.0 : 0.0;
+        packedCarving = packedCarving || f.carves;
         packedFields.push_back(packed);
     }
     fieldsPacked = true;
@@ -246,8 +373,8 @@ LField* LBlob::AddField(std::unique_ptr<LField> field) {
     return added;
 }
 
-LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, float dy,
-                        float dz) {
+LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz,
+                        std::uint32_t colour, bool carves) {
     auto field = std::make_unique<LField>();
     field->location[0] = lx;
     field->location[1] = ly;
@@ -256,6 +383,8 @@ LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, 
     field->distortion[0] = dx;
     field->distortion[1] = dy;
     field->distortion[2] = dz;
+    field->colour = colour;
+    field->carves = carves;
     return AddField(std::move(field));
 }
 

@@ -15,6 +15,7 @@ struct alignas(64) PackedField {
     double location[3];
     double distortion[3];
     double strength;
+    double carves; // 1 for a carving field, 0 otherwise
 };
 
 class LBlob : public LObject, public VolumeSpace {
@@ -30,6 +31,14 @@ public:
     void Describe(std::string& out) override;
     // Fields from the last added to the first: sum = strength x (sum + kernel), the
     // kernel 1 / max(r^2, 1e-6) of the distortion-scaled offset; returns threshold - sum.
+    //
+    // Carving: a carving field's step is sum = sum - strength x kernel instead. Its term
+    // is taken away from the sum at its place in the order: the strengths of the adding
+    // fields before it still scale it, and its own strength scales nothing after it. A
+    // carving field of positive strength therefore lowers the sum most at its centre and
+    // less with distance, making a smooth dent where it meets the surface, a groove along a
+    // row of them, and a hollow about it inside the matter when it is weak enough not to
+    // reach the surface. A blob without carving fields keeps the sum above exactly.
     double Value(double x, double y, double z) override;
     // The same operations in the same order for every point, several points side by side.
     void Values(const double* x, const double* y, const double* z, double* values,
@@ -37,12 +46,30 @@ public:
     // Where the sum can reach the threshold: each positive term w k of the sum is at least
     // threshold / m somewhere inside (m positive terms), which bounds its scaled distance.
     bool SurfaceCover(double low[3], double high[3]) override;
-    // The centres of the fields with positive strength, in the order of the fields.
+    // The centres of the adding fields with positive strength, in the order of the fields.
     void InsidePoints(std::vector<std::array<double, 3>>& points) override;
+    // The centres of the carving fields, where hollows are looked for.
+    void OutsidePoints(std::vector<std::array<double, 3>>& points) override;
+
+    // Colour blending. Expanded, the sum is a plain sum of one term per field, c_n x k_n:
+    // c_n is the product of the strengths of the adding fields up to field n (its own
+    // included), or for a carving field minus that product before it times its own
+    // strength. The colour at a point is the mean of the fields' colours, channel by
+    // channel, each weighted by the square of its field's term there where the term adds
+    // (is positive): a field's colour rules near its centre and gives way smoothly where
+    // another field's term grows. Terms that take matter away weigh nothing; where no term
+    // adds, all terms weigh by their squares; where every term is 0, the first field's
+    // colour holds.
+    std::uint32_t ColourAt(double x, double y, double z) override;
+    // True, with the colour, when every field has the same colour.
+    bool UniformColour(std::uint32_t& colour) override;
+    // Whether any field carves.
+    bool Carves() const;
 
     // The blob takes the field, sets its owner and updates StrengthSum. Returns it.
     LField* AddField(std::unique_ptr<LField> field);
-    LField* AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz);
+    LField* AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz,
+                     std::uint32_t colour = kDefaultFieldColour, bool carves = false);
     void UpdateStrengthSum();
     // Gives up field (its owner cleared, StrengthSum updated); null when the blob does
     // not hold it. Later fields move down by one.
@@ -74,6 +101,7 @@ private:
     // The fields in the form the lane-wise Values reads, kept while polygonizer runs last.
     std::vector<PackedField> packedFields;
     bool fieldsPacked = false;
+    bool packedCarving = false; // some packed field carves
     float strengthSum = 0.0f;
     std::unique_ptr<FastObjectSet> lastSurface;
 };

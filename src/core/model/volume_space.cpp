@@ -17,7 +17,13 @@ struct Polygonization {
     VolumeSpace* space = nullptr;
     FastObjectSet* target = nullptr;
     bool targetFull = false;
+    // Whether each vertex takes its own colour, and those colours by vertex id once made
+    // (0 until then, otherwise the colour with kMade set): a vertex is coloured once
+    // however many triangles share it.
+    bool vertexColours = false;
+    std::vector<std::uint32_t>* colourOfVertex = nullptr;
 };
+constexpr std::uint32_t kMade = 0x1000000;
 Polygonization current;
 PolygonizeReport lastReport;
 
@@ -41,9 +47,29 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
             t.normals[v][axis] = sign * vertex.normal[axis];
         }
     }
+    bool added = false;
+    if (current.vertexColours) {
+        LTriangleColours c;
+        std::vector<std::uint32_t>& made = *current.colourOfVertex;
+        for (int v = 0; v < 3; ++v) {
+            const auto id = static_cast<std::size_t>(ids[v]);
+            if (id >= made.size()) {
+                made.resize(std::max<std::size_t>(id + 1, made.size() + made.size() / 2), 0);
+            }
+            if (made[id] == 0) {
+                const PolygonizerVertex& vertex = store.vertices[ids[v]];
+                made[id] = kMade | current.space->ColourAt(vertex.position[0], vertex.position[1],
+                                                           vertex.position[2]);
+            }
+            c.rgb[v] = made[id] & 0xFFFFFF;
+        }
+        added = current.target->Add(t, c);
+    } else {
+        added = current.target->Add(t);
+    }
     // A triangle list that cannot grow stops the run like an exhausted run heap does,
     // rather than ending the program.
-    if (!current.target->Add(t)) {
+    if (!added) {
         current.targetFull = true;
         ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
         return 0;
@@ -86,6 +112,19 @@ void VolumeSpace::InsidePoints(std::vector<std::array<double, 3>>& points) {
     points.clear();
 }
 
+void VolumeSpace::OutsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+}
+
+std::uint32_t VolumeSpace::ColourAt(double, double, double) {
+    return kDefaultFieldColour;
+}
+
+bool VolumeSpace::UniformColour(std::uint32_t& colour) {
+    colour = kDefaultFieldColour;
+    return true;
+}
+
 namespace {
 
 PolygonizeProgressHook progressHook;
@@ -108,8 +147,8 @@ struct RunOutcome {
 };
 
 RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
-                   const PolygonizerMends* mends) {
-    current = {&space, &target, false};
+                   const PolygonizerMends* mends, std::vector<std::uint32_t>* colours = nullptr) {
+    current = {&space, &target, false, colours != nullptr, colours};
     RunOutcome outcome;
     {
         RunHeap heap;
@@ -208,7 +247,7 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         VolumeSpace& space;
     } runs(*this);
     PolygonizerMends mends;
-    std::vector<std::array<double, 3>> seeds;
+    std::vector<std::array<double, 3>> seeds, hollowSeeds;
     long long estimate = 0;
     ProgressContext progress;
     const PolygonizerMends* used = nullptr;
@@ -217,6 +256,9 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         InsidePoints(seeds);
         mends.seeds = seeds.data();
         mends.seedCount = static_cast<int>(seeds.size());
+        OutsidePoints(hollowSeeds);
+        mends.hollowSeeds = hollowSeeds.data();
+        mends.hollowSeedCount = static_cast<int>(hollowSeeds.size());
         mends.triangleBudget = kSurfaceTriangleBudget;
         mends.progress = &ReportProgress;
         mends.progressContext = &progress;
@@ -252,7 +294,15 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
         mends.expectedTriangles = lastTriangles;
     }
-    const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
+    std::uint32_t colour = kDefaultFieldColour;
+    std::vector<std::uint32_t> colourOfVertex;
+    const bool uniform = UniformColour(colour);
+    if (uniform && target.Count() == 0) {
+        target.SetUniformColour(colour);
+    }
+    const RunOutcome outcome =
+        RunOnce(*this, target, cellSize, bounds, used,
+                uniform && target.UniformColour() == colour ? nullptr : &colourOfVertex);
     const bool targetFull = current.targetFull;
     current = {};
     if (progress.reported && progressHook) {
