@@ -59,8 +59,9 @@ bool WriteMesh(std::FILE* out, const FastObjectSet& set, MeshFormat format) {
                                   : format == MeshFormat::Obj ? MeshExportFormat::Obj
                                   : format == MeshFormat::Stl ? MeshExportFormat::Stl
                                                               : MeshExportFormat::Ply;
-    const std::vector<MeshExportPart> parts = {
-        {"Blob", set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count())}};
+    const std::vector<MeshExportPart> parts = {{"Blob", set.Count() > 0 ? &set.At(0) : nullptr,
+                                                static_cast<std::size_t>(set.Count()),
+                                                set.VertexColourData(), set.UniformColour()}};
     return WriteMeshFile(out, parts, file, "pebble-tool polygonize");
 }
 

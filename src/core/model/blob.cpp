@@ -121,54 +121,22 @@ bool LBlob::UniformColour(std::uint32_t& colour) {
     return true;
 }
 
+namespace {
+
+// The coefficient of each field in the expanded sum, in the order of the fields.
+template <typename Field> double NextCoefficient(const Field& f, double& product) {
+    if (f.carves) {
+        return -product * f.strength;
+    }
+    product *= f.strength;
+    return product;
+}
+
+} // namespace
+
 std::uint32_t LBlob::ColourAt(double x, double y, double z) {
-    if (fields.Count() == 0) {
-        return kDefaultFieldColour;
-    }
-    double adding[4] = {0, 0, 0, 0}; // weighted r, g, b and the weights' sum
-    double any[4] = {0, 0, 0, 0};
-    double coefficient = 1.0;
-    for (int n = 0; n < fields.Count(); ++n) {
-        const LField& f = *fields[n];
-        const double dx = (x + f.location[0]) * f.distortion[0];
-        const double dy = (y + f.location[1]) * f.distortion[1];
-        const double dz = (z + f.location[2]) * f.distortion[2];
-        const double kernel = 1.0 / std::max(dx * dx + dy * dy + dz * dz, 0.000001);
-        double c;
-        if (f.carves) {
-            c = -coefficient * f.strength;
-        } else {
-            coefficient *= f.strength;
-            c = coefficient;
-        }
-        const double term = c * kernel;
-        const double weight = term * term;
-        if (!std::isfinite(weight)) {
-            continue;
-        }
-        const double rgb[3] = {static_cast<double>((f.colour >> 16) & 0xFF),
-                               static_cast<double>((f.colour >> 8) & 0xFF),
-                               static_cast<double>(f.colour & 0xFF)};
-        for (int ch = 0; ch < 3; ++ch) {
-            any[ch] += weight * rgb[ch];
-            if (term > 0.0) {
-                adding[ch] += weight * rgb[ch];
-            }
-        }
-        any[3] += weight;
-        if (term > 0.0) {
-            adding[3] += weight;
-        }
-    }
-    const double* mean = adding[3] > 0.0 ? adding : any;
-    if (!(mean[3] > 0.0) || !std::isfinite(mean[3])) {
-        return fields[0]->colour;
-    }
     std::uint32_t colour = 0;
-    for (int ch = 0; ch < 3; ++ch) {
-        const double v = std::clamp(std::round(mean[ch] / mean[3]), 0.0, 255.0);
-        colour = colour << 8 | static_cast<std::uint32_t>(v);
-    }
+    ColoursAt(&x, &y, &z, &colour, 1);
     return colour;
 }
 
@@ -343,9 +311,103 @@ void LBlob::Values(const double* x, const double* y, const double* z, double* va
     }
 }
 
+namespace {
+
+// The blend of the colours for up to kWidest points side by side (see ColourAt in blob.h):
+// per lane, the weighted channels and the weights' sum of the adding terms and of the
+// others.
+template <int width>
+__attribute__((always_inline)) inline void
+GroupColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
+             std::uint32_t fallback, const double* x, const double* y, const double* z,
+             std::uint32_t* out, int points) {
+    using L = Lanes<width>;
+    L px, py, pz;
+    for (int l = 0; l < width; ++l) {
+        const int n = std::min(l, points - 1);
+        px[l] = x[n];
+        py[l] = y[n];
+        pz[l] = z[n];
+    }
+    L adding[4], other[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        adding[ch] = Splat<width>(0.0);
+        other[ch] = Splat<width>(0.0);
+    }
+    const L floor = Splat<width>(0.000001);
+    for (int n = 0; n < fieldCount; ++n) {
+        const PackedField& f = fields[n];
+        const PackedColour& c = colours[n];
+        const L dx = (px + f.location[0]) * f.distortion[0];
+        const L dy = (py + f.location[1]) * f.distortion[1];
+        const L dz = (pz + f.location[2]) * f.distortion[2];
+        L r2 = dx * dx + dy * dy + dz * dz;
+        r2 = r2 < floor ? floor : r2;
+        const L weight = c.squaredCoefficient / (r2 * r2); // the term, squared
+        L* sums = c.adds != 0.0 ? adding : other;
+        sums[0] += weight * c.rgb[0];
+        sums[1] += weight * c.rgb[1];
+        sums[2] += weight * c.rgb[2];
+        sums[3] += weight;
+    }
+    for (int p = 0; p < points; ++p) {
+        double sums[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            sums[ch] = adding[3][p] > 0.0 ? adding[ch][p] : adding[ch][p] + other[ch][p];
+        }
+        if (!(sums[3] > 0.0) || !std::isfinite(sums[3]) || !std::isfinite(sums[0]) ||
+            !std::isfinite(sums[1]) || !std::isfinite(sums[2])) {
+            out[p] = fallback;
+            continue;
+        }
+        std::uint32_t colour = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const double v = std::clamp(std::round(sums[ch] / sums[3]), 0.0, 255.0);
+            colour = colour << 8 | static_cast<std::uint32_t>(v);
+        }
+        out[p] = colour;
+    }
+}
+
+__attribute__((target_clones("avx512f", "avx", "default"))) void
+BlockColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
+             std::uint32_t fallback, const double* x, const double* y, const double* z,
+             std::uint32_t* out, int points) {
+    if (points <= 2) {
+        GroupColours<2>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    } else if (points <= 4) {
+        GroupColours<4>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    } else {
+        GroupColours<kWidest>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    }
+}
+
+} // namespace
+
+void LBlob::ColoursAt(const double* x, const double* y, const double* z, std::uint32_t* colours,
+                      int count) {
+    if (fields.Count() == 0) {
+        std::fill(colours, colours + count, kDefaultFieldColour);
+        return;
+    }
+    if (!fieldsPacked) {
+        RunsBegin();
+        ColoursAt(x, y, z, colours, count);
+        RunsEnd();
+        return;
+    }
+    const int fieldCount = static_cast<int>(packedFields.size());
+    for (int n = 0; n < count; n += kWidest) {
+        BlockColours(packedFields.data(), packedColours.data(), fieldCount, fields[0]->colour,
+                     x + n, y + n, z + n, colours + n, std::min(kWidest, count - n));
+    }
+}
+
 void LBlob::RunsBegin() {
     packedFields.clear();
+    packedColours.clear();
     packedCarving = false;
+    double product = 1.0;
     for (int n = 0; n < fields.Count(); ++n) {
         const LField& f = *fields[n];
         PackedField packed = {};
@@ -357,6 +419,12 @@ void LBlob::RunsBegin() {
         packed.carves = f.carves ? 1.0 : 0.0;
         packedCarving = packedCarving || f.carves;
         packedFields.push_back(packed);
+        const double coefficient = NextCoefficient(f, product);
+        packedColours.push_back(
+            {coefficient * coefficient,
+             {static_cast<double>((f.colour >> 16) & 0xFF),
+              static_cast<double>((f.colour >> 8) & 0xFF), static_cast<double>(f.colour & 0xFF)},
+             coefficient > 0.0 ? 1.0 : 0.0});
     }
     fieldsPacked = true;
 }

@@ -18,6 +18,14 @@ struct alignas(64) PackedField {
     double carves; // 1 for a carving field, 0 otherwise
 };
 
+// A field's coefficient in the expanded sum, squared, and its colour's channels, as the
+// colour blend reads them; kept beside the packed fields.
+struct PackedColour {
+    double squaredCoefficient;
+    double rgb[3];
+    double adds; // 1 when the coefficient is positive, 0 otherwise
+};
+
 class LBlob : public LObject, public VolumeSpace {
 public:
     explicit LBlob(float threshold);
@@ -61,6 +69,9 @@ public:
     // adds, all terms weigh by their squares; where every term is 0, the first field's
     // colour holds.
     std::uint32_t ColourAt(double x, double y, double z) override;
+    // ColourAt of many points, several side by side: the same colours.
+    void ColoursAt(const double* x, const double* y, const double* z, std::uint32_t* colours,
+                   int count) override;
     // True, with the colour, when every field has the same colour.
     bool UniformColour(std::uint32_t& colour) override;
     // Whether any field carves.
@@ -100,6 +111,7 @@ private:
     GrowList<std::unique_ptr<LField>> fields{5};
     // The fields in the form the lane-wise Values reads, kept while polygonizer runs last.
     std::vector<PackedField> packedFields;
+    std::vector<PackedColour> packedColours;
     bool fieldsPacked = false;
     bool packedCarving = false; // some packed field carves
     float strengthSum = 0.0f;

@@ -38,6 +38,19 @@ bool FastObjectSet::Add(const LTriangle& t, const LTriangleColours& c) {
     if (uniform && colours.Count() == 0) {
         return Add(t);
     }
+    return AddWithColoursGrowing(t, c);
+}
+
+void FastObjectSet::Truncate(int count) {
+    while (triangles.Count() > count) {
+        triangles.RemoveLast();
+    }
+    while (colours.Count() > count) {
+        colours.RemoveLast();
+    }
+}
+
+bool FastObjectSet::AddWithColoursGrowing(const LTriangle& t, const LTriangleColours& c) {
     try {
         if (colours.Count() == 0) {
             colours.Reserve(triangles.Capacity());

@@ -26,6 +26,21 @@ public:
     // colour starts the per-vertex list. False when the storage could not grow; the set
     // is then unchanged.
     bool Add(const LTriangle& t, const LTriangleColours& c);
+    // As Add, but the per-vertex list is kept even when c is the one colour. Inline while
+    // both lists have room: a many-coloured surface's triangles all come through here.
+    bool AddWithColours(const LTriangle& t, const LTriangleColours& c) {
+        if (colours.Count() > 0 && triangles.Count() < triangles.Capacity() &&
+            colours.Count() < colours.Capacity()) {
+            triangles.Append(t);
+            colours.Append(c);
+            return true;
+        }
+        return AddWithColoursGrowing(t, c);
+    }
+    // Only while HasVertexColours.
+    LTriangleColours& VertexColoursAt(int index) { return colours[index]; }
+    // Keeps the first count triangles.
+    void Truncate(int count);
     // Room for count triangles in all; false when it could not be had (the set is unchanged
     // and still grows as it fills).
     bool Reserve(int count);
@@ -44,6 +59,10 @@ public:
     void SetUniformColour(std::uint32_t colour) { uniformColour = colour; }
     // Whether the vertices have colours of their own (then ColoursAt holds them).
     bool HasVertexColours() const { return colours.Count() > 0; }
+    // The per-vertex colours, one entry per triangle, or null when there are none.
+    const LTriangleColours* VertexColourData() const {
+        return colours.Count() > 0 ? &colours[0] : nullptr;
+    }
     LTriangleColours ColoursAt(int index) const {
         if (colours.Count() > 0) {
             return colours[index];
@@ -57,6 +76,7 @@ public:
 
 private:
     bool AddGrowing(const LTriangle& t);
+    bool AddWithColoursGrowing(const LTriangle& t, const LTriangleColours& c);
     void Draw(G3dGC gc, int kind) const;
     void DrawColoured(G3dGC gc, int kind) const;
 

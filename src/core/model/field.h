@@ -17,10 +17,10 @@ struct LField {
     float strength = 1.0f;
     // Per-axis multipliers of the offset from the centre; larger is narrower.
     float distortion[3] = {1.0f, 1.0f, 1.0f};
+    LBlob* owner = nullptr; // not owning; set when a blob takes the field
     std::uint32_t colour = kDefaultFieldColour;
     // A carving field takes matter away: its term is subtracted from the sum (see LBlob).
     bool carves = false;
-    LBlob* owner = nullptr; // not owning; set when a blob takes the field
 };
 
 // Model coordinates. The position block comes before the normal block, so each can be

@@ -19,6 +19,7 @@ struct FilePart {
     std::string name;
     std::vector<Vec> positions;
     std::vector<Vec> normals;
+    std::vector<std::uint32_t> colours; // 0xRRGGBB, one per position
     std::vector<std::array<std::uint32_t, 3>> faces;
 };
 
@@ -70,6 +71,7 @@ FilePart MakeFilePart(const MeshExportPart& in) {
             face[v] = weld.IndexOf(p.data());
             if (face[v] == part.normals.size()) {
                 part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                part.colours.push_back(in.colours != nullptr ? in.colours[n].rgb[v] : in.colour);
             }
         }
         part.faces.push_back(face);
@@ -130,14 +132,27 @@ void PutVec(Text& text, const char* prefix, const Vec& v) {
     text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
 }
 
-bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+// A channel as OBJ readers take it, 0 to 1, in the fewest digits that give the byte back.
+float Unit(std::uint32_t colour, int shift) {
+    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
+}
+
+bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
+              bool colours) {
     Text text(out);
     text << "# " << title << "\n";
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        for (const Vec& p : part.positions) {
-            PutVec(text, "v ", p);
+        for (std::size_t v = 0; v < part.positions.size(); ++v) {
+            const Vec& p = part.positions[v];
+            if (colours) {
+                const std::uint32_t c = part.colours[v];
+                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << Unit(c, 16) << " "
+                     << Unit(c, 8) << " " << Unit(c, 0) << "\n";
+            } else {
+                PutVec(text, "v ", p);
+            }
         }
         for (const Vec& n : part.normals) {
             PutVec(text, "vn ", n);
@@ -243,7 +258,8 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     return bytes.WriteTo(out);
 }
 
-bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
+              bool colours) {
     std::size_t vertices = 0, faces = 0;
     for (const FilePart& part : parts) {
         vertices += part.positions.size();
@@ -253,8 +269,12 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     bytes.Text("ply\nformat binary_little_endian 1.0\ncomment " + title + "\nelement vertex " +
                std::to_string(vertices) +
                "\nproperty float x\nproperty float y\nproperty float z\n"
-               "property float nx\nproperty float ny\nproperty float nz\nelement face " +
-               std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n");
+               "property float nx\nproperty float ny\nproperty float nz\n" +
+               std::string(colours ? "property uchar red\nproperty uchar green\n"
+                                     "property uchar blue\n"
+                                   : "") +
+               "element face " + std::to_string(faces) +
+               "\nproperty list uchar int vertex_indices\nend_header\n");
     for (const FilePart& part : parts) {
         for (std::size_t v = 0; v < part.positions.size(); ++v) {
             for (float x : part.positions[v]) {
@@ -262,6 +282,11 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             }
             for (float x : part.normals[v]) {
                 bytes.F32(x);
+            }
+            if (colours) {
+                bytes.U8(part.colours[v] >> 16 & 0xFF);
+                bytes.U8(part.colours[v] >> 8 & 0xFF);
+                bytes.U8(part.colours[v] & 0xFF);
             }
         }
     }
@@ -313,19 +338,29 @@ const char* MeshExportFormatExtension(MeshExportFormat format) {
     return "";
 }
 
+bool MeshExportHasColours(const std::vector<MeshExportPart>& parts) {
+    for (const MeshExportPart& part : parts) {
+        if (part.count > 0 && (part.colours != nullptr || part.colour != kDefaultFieldColour)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
                    MeshExportFormat format, const std::string& title) {
+    const bool colours = MeshExportHasColours(parts);
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
         fileParts.push_back(MakeFilePart(part));
     }
     switch (format) {
     case MeshExportFormat::Obj:
-        return WriteObj(out, fileParts, title);
+        return WriteObj(out, fileParts, title, colours);
     case MeshExportFormat::Stl:
         return WriteStl(out, fileParts, title);
     case MeshExportFormat::Ply:
-        return WritePly(out, fileParts, title);
+        return WritePly(out, fileParts, title, colours);
     case MeshExportFormat::Off:
         return WriteOff(out, fileParts);
     }

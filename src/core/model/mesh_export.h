@@ -11,6 +11,7 @@
 #include "core/model/field.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +26,17 @@ struct MeshExportPart {
     std::string name; // an OBJ object name; other formats do not keep it
     const LTriangle* triangles = nullptr;
     std::size_t count = 0;
+    // The vertex colours, one entry per triangle, or null when every vertex has colour.
+    const LTriangleColours* colours = nullptr;
+    std::uint32_t colour = kDefaultFieldColour;
 };
+
+// Vertex colours are written when some part has colours of its own or a colour other than
+// the default: PLY as uchar red, green and blue after the normal of each vertex, OBJ as
+// three numbers from 0 to 1 after each vertex position ("v x y z r g b", as MeshLab,
+// Blender and most readers take it). STL and OFF keep no colour. A welded vertex takes the
+// colour of the first triangle corner met at its place.
+bool MeshExportHasColours(const std::vector<MeshExportPart>& parts);
 
 // False when writing failed. title goes into the file's comment or header.
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,

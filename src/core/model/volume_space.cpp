@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -17,13 +18,11 @@ struct Polygonization {
     VolumeSpace* space = nullptr;
     FastObjectSet* target = nullptr;
     bool targetFull = false;
-    // Whether each vertex takes its own colour, and those colours by vertex id once made
-    // (0 until then, otherwise the colour with kMade set): a vertex is coloured once
-    // however many triangles share it.
+    // Whether each vertex takes its own colour. While the run lasts, a triangle's colour
+    // entries hold its vertex ids; ColourVertices turns them into colours afterwards, each
+    // vertex coloured once, many side by side.
     bool vertexColours = false;
-    std::vector<std::uint32_t>* colourOfVertex = nullptr;
 };
-constexpr std::uint32_t kMade = 0x1000000;
 Polygonization current;
 PolygonizeReport lastReport;
 
@@ -49,21 +48,10 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     }
     bool added = false;
     if (current.vertexColours) {
-        LTriangleColours c;
-        std::vector<std::uint32_t>& made = *current.colourOfVertex;
-        for (int v = 0; v < 3; ++v) {
-            const auto id = static_cast<std::size_t>(ids[v]);
-            if (id >= made.size()) {
-                made.resize(std::max<std::size_t>(id + 1, made.size() + made.size() / 2), 0);
-            }
-            if (made[id] == 0) {
-                const PolygonizerVertex& vertex = store.vertices[ids[v]];
-                made[id] = kMade | current.space->ColourAt(vertex.position[0], vertex.position[1],
-                                                           vertex.position[2]);
-            }
-            c.rgb[v] = made[id] & 0xFFFFFF;
-        }
-        added = current.target->Add(t, c);
+        const LTriangleColours vertexIds = {{static_cast<std::uint32_t>(a),
+                                             static_cast<std::uint32_t>(b),
+                                             static_cast<std::uint32_t>(c)}};
+        added = current.target->AddWithColours(t, vertexIds);
     } else {
         added = current.target->Add(t);
     }
@@ -120,6 +108,13 @@ std::uint32_t VolumeSpace::ColourAt(double, double, double) {
     return kDefaultFieldColour;
 }
 
+void VolumeSpace::ColoursAt(const double* x, const double* y, const double* z,
+                            std::uint32_t* colours, int count) {
+    for (int n = 0; n < count; ++n) {
+        colours[n] = ColourAt(x[n], y[n], z[n]);
+    }
+}
+
 bool VolumeSpace::UniformColour(std::uint32_t& colour) {
     colour = kDefaultFieldColour;
     return true;
@@ -146,9 +141,43 @@ struct RunOutcome {
     long long storage = 0;
 };
 
+// Replaces the vertex ids in the colour entries of triangles from on by the vertices'
+// colours, each vertex coloured once at its position in field space. Every id of the run is
+// below vertices; an id that no triangle names is coloured at the origin and never read.
+bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int vertices,
+                    long long& bytes) {
+    try {
+        const auto count = static_cast<std::size_t>(vertices);
+        std::vector<double> x(count), y(count), z(count);
+        for (int t = from; t < target.Count(); ++t) {
+            const LTriangleColours& ids = target.VertexColoursAt(t);
+            for (int v = 0; v < 3; ++v) {
+                const std::uint32_t id = ids.rgb[v];
+                if (id < count) {
+                    const float* p = target.At(t).positions[v];
+                    x[id] = p[0];
+                    y[id] = p[1];
+                    z[id] = -p[2];
+                }
+            }
+        }
+        std::vector<std::uint32_t> colours(count);
+        space.ColoursAt(x.data(), y.data(), z.data(), colours.data(), vertices);
+        for (int t = from; t < target.Count(); ++t) {
+            for (std::uint32_t& entry : target.VertexColoursAt(t).rgb) {
+                entry = entry < count ? colours[entry] : kDefaultFieldColour;
+            }
+        }
+        bytes = static_cast<long long>(count * (3 * sizeof(double) + sizeof(std::uint32_t)));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
-                   const PolygonizerMends* mends, std::vector<std::uint32_t>* colours = nullptr) {
-    current = {&space, &target, false, colours != nullptr, colours};
+                   const PolygonizerMends* mends, bool vertexColours = false) {
+    current = {&space, &target, false, vertexColours};
     RunOutcome outcome;
     {
         RunHeap heap;
@@ -295,16 +324,22 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         mends.expectedTriangles = lastTriangles;
     }
     std::uint32_t colour = kDefaultFieldColour;
-    std::vector<std::uint32_t> colourOfVertex;
     const bool uniform = UniformColour(colour);
     if (uniform && target.Count() == 0) {
         target.SetUniformColour(colour);
     }
-    const RunOutcome outcome =
-        RunOnce(*this, target, cellSize, bounds, used,
-                uniform && target.UniformColour() == colour ? nullptr : &colourOfVertex);
-    const bool targetFull = current.targetFull;
+    const bool vertexColours = !(uniform && target.UniformColour() == colour);
+    const int firstTriangle = target.Count();
+    const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used, vertexColours);
+    bool targetFull = current.targetFull;
     current = {};
+    long long colourBytes = 0;
+    if (vertexColours &&
+        !ColourVertices(*this, target, firstTriangle, outcome.stats.vertices, colourBytes)) {
+        // Without colours the new triangles are no whole surface: they go.
+        target.Truncate(firstTriangle);
+        targetFull = true;
+    }
     if (progress.reported && progressHook) {
         progressHook(-1, estimate);
     }
@@ -316,7 +351,8 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.bounds = outcome.stats.bounds;
     lastReport.cubesVisited = outcome.stats.cubesVisited;
     lastReport.vertices = outcome.stats.vertices;
-    lastReport.storageBytes = outcome.storage;
+    // Colouring comes after the run's heap is gone; the larger of the two is the most held.
+    lastReport.storageBytes = std::max(outcome.storage, colourBytes);
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
     const bool whole = result == nullptr && !lastReport.Incomplete();
     lastTriangles = whole ? outcome.stats.triangles : 0;

@@ -208,7 +208,8 @@ bool ExportMesh(QBQBMWorkView& view) {
             continue;
         }
         MeshExportPart part{source.name, &source.set->At(0),
-                            static_cast<std::size_t>(source.set->Count())};
+                            static_cast<std::size_t>(source.set->Count()),
+                            source.set->VertexColourData(), source.set->UniformColour()};
         parts.push_back(part);
         triangles += source.set->Count();
         const MeshClosure closure = CheckClosure(part.triangles, part.count);
