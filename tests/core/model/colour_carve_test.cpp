@@ -4,6 +4,8 @@
 #include "core/model/blob.h"
 #include "core/model/fast_object_set.h"
 #include "core/model/mesh_closure.h"
+#include "core/model/model_file_io.h"
+#include "core/model/object_list.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,40 @@ TEST(ColourCarve, CarvingTermIsTakenAwayAtItsPlaceInTheOrder) {
     for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(values[n], blob.Value(x[n], y[n], z[n])) << n;
     }
+}
+
+// The sample the README walks through: two colours and a groove carved along the top.
+TEST(ColourCarve, SamplePebbleHasTwoColoursAndAGrooveAcrossItsTop) {
+    LObjectList list;
+    const ModelFileResult read = ReadModelFile(
+        std::string(PEBBLE_SOURCE_DIR) + "/resources/samples/painted-pebble.qmd", list);
+    ASSERT_TRUE(read.ok) << read.message;
+    ASSERT_EQ(list.Count(), 1);
+    list.RetessellateAll();
+    const FastObjectSet& set = *list.At(0)->triangles;
+    ASSERT_TRUE(set.HasVertexColours());
+    EXPECT_TRUE(CheckClosure(&set.At(0), static_cast<std::size_t>(set.Count())).Closed());
+    // Highest surface over the line x = 0.5, in the groove (z = 0) and beside it.
+    float inGroove = -1e9f, beside = -1e9f;
+    int reddish = 0, bluish = 0;
+    for (int n = 0; n < set.Count(); ++n) {
+        for (int v = 0; v < 3; ++v) {
+            const float* p = set.At(n).positions[v];
+            if (std::fabs(p[0] - 0.5f) < 0.05f) {
+                if (std::fabs(p[2]) < 0.05f) {
+                    inGroove = std::max(inGroove, p[1]);
+                } else if (std::fabs(std::fabs(p[2]) - 0.4f) < 0.05f) {
+                    beside = std::max(beside, p[1]);
+                }
+            }
+            const std::uint32_t c = set.ColoursAt(n).rgb[v];
+            reddish += (c >> 16) > (c & 0xFF) + 100;
+            bluish += (c & 0xFF) > (c >> 16) + 100;
+        }
+    }
+    EXPECT_LT(inGroove, beside - 0.05f);
+    EXPECT_GT(reddish, 1000);
+    EXPECT_GT(bluish, 1000);
 }
 
 } // namespace
