@@ -113,8 +113,8 @@ void QBFieldModifyDlg::ShowColour() {
         return;
     }
     const QColor colour = QColor::fromRgb(colour_);
-    const QString text =
-        colour.lightness() > 140 ? QStringLiteral("#000000") : QStringLiteral("#ffffff");
+    const int luma = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    const QString text = luma > 140 ? QStringLiteral("#000000") : QStringLiteral("#ffffff");
     colourButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
                                      .arg(colour.name(), text));
     colourButton_->setToolTip(colour.name());
