@@ -211,4 +211,15 @@ TEST(ColourCarve, SamplePebbleHasTwoColoursAndAGrooveAcrossItsTop) {
     EXPECT_GT(bluish, 1000);
 }
 
+TEST(ColourCarve, CarvingFieldIsPickedLikeAnyField) {
+    LObjectList list;
+    auto blob = std::make_unique<LBlob>(1.0f);
+    blob->AddField(0, 0, 0, 1, 1, 1, 1);
+    LField* carving = blob->AddField(-0.8f, 0, 0, 0.5f, 1, 1, 1, 0xFF0000, true);
+    list.Add(std::move(blob));
+    // A line from the eye along +z through the model point (0.8, 0, 0).
+    const float line[6] = {0.8f, 0.0f, -10.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(list.PickField(line), carving);
+}
+
 } // namespace
