@@ -144,8 +144,9 @@ template <typename Field> double NextCoefficient(const Field& f, double& product
 } // namespace
 
 std::uint32_t LBlob::ColourAt(double x, double y, double z) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
     std::uint32_t colour = 0;
-    ColoursAt(&x, &y, &z, &colour, 1);
+    ColoursAt(&fx, &fy, &fz, &colour, 1);
     return colour;
 }
 
@@ -332,7 +333,7 @@ namespace {
 template <int width>
 __attribute__((always_inline)) inline void
 GroupColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
-             std::uint32_t fallback, const double* x, const double* y, const double* z,
+             std::uint32_t fallback, const float* x, const float* y, const float* z,
              std::uint32_t* out, int points) {
     using L = Lanes<width>;
     L px, py, pz;
@@ -363,20 +364,26 @@ GroupColours(const PackedField* fields, const PackedColour* colours, int fieldCo
         sums[2] += weight * c.rgb[2];
         sums[3] += weight;
     }
+    // Where no term adds, every term weighs.
+    const L zero = Splat<width>(0.0);
+    const auto anyAdds = adding[3] > zero;
+    L mean[3];
+    const L total = anyAdds ? adding[3] : adding[3] + other[3];
+    const L inverse = 1.0 / total;
+    for (int ch = 0; ch < 3; ++ch) {
+        mean[ch] = (anyAdds ? adding[ch] : adding[ch] + other[ch]) * inverse;
+    }
     for (int p = 0; p < points; ++p) {
-        double sums[4];
-        for (int ch = 0; ch < 4; ++ch) {
-            sums[ch] = adding[3][p] > 0.0 ? adding[ch][p] : adding[ch][p] + other[ch][p];
-        }
-        if (!(sums[3] > 0.0) || !std::isfinite(sums[3]) || !std::isfinite(sums[0]) ||
-            !std::isfinite(sums[1]) || !std::isfinite(sums[2])) {
+        if (!(total[p] > 0.0) || !std::isfinite(total[p])) {
             out[p] = fallback;
             continue;
         }
         std::uint32_t colour = 0;
         for (int ch = 0; ch < 3; ++ch) {
-            const double v = std::clamp(std::round(sums[ch] / sums[3]), 0.0, 255.0);
-            colour = colour << 8 | static_cast<std::uint32_t>(v);
+            const double v = mean[ch][p];
+            // In 0 to 255 by the weights; the test keeps a NaN from an overflowed sum out.
+            const double channel = v >= 0.0 ? (v <= 255.0 ? v : 255.0) : 0.0;
+            colour = colour << 8 | static_cast<std::uint32_t>(channel + 0.5);
         }
         out[p] = colour;
     }
@@ -384,7 +391,7 @@ GroupColours(const PackedField* fields, const PackedColour* colours, int fieldCo
 
 __attribute__((target_clones("avx512f", "avx", "default"))) void
 BlockColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
-             std::uint32_t fallback, const double* x, const double* y, const double* z,
+             std::uint32_t fallback, const float* x, const float* y, const float* z,
              std::uint32_t* out, int points) {
     if (points <= 2) {
         GroupColours<2>(fields, colours, fieldCount, fallback, x, y, z, out, points);
@@ -397,7 +404,7 @@ BlockColours(const PackedField* fields, const PackedColour* colours, int fieldCo
 
 } // namespace
 
-void LBlob::ColoursAt(const double* x, const double* y, const double* z, std::uint32_t* colours,
+void LBlob::ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
                       int count) {
     if (fields.Count() == 0) {
         std::fill(colours, colours + count, kDefaultFieldColour);

@@ -72,7 +72,7 @@ public:
     // colour holds.
     std::uint32_t ColourAt(double x, double y, double z) override;
     // ColourAt of many points, several side by side: the same colours.
-    void ColoursAt(const double* x, const double* y, const double* z, std::uint32_t* colours,
+    void ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
                    int count) override;
     // True, with the colour, when every field has the same colour.
     bool UniformColour(std::uint32_t& colour) override;

@@ -108,8 +108,8 @@ std::uint32_t VolumeSpace::ColourAt(double, double, double) {
     return kDefaultFieldColour;
 }
 
-void VolumeSpace::ColoursAt(const double* x, const double* y, const double* z,
-                            std::uint32_t* colours, int count) {
+void VolumeSpace::ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
+                            int count) {
     for (int n = 0; n < count; ++n) {
         colours[n] = ColourAt(x[n], y[n], z[n]);
     }
@@ -152,7 +152,7 @@ bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int ver
                     long long& bytes) {
     try {
         const auto count = static_cast<std::size_t>(vertices);
-        std::vector<double> x(count), y(count), z(count);
+        std::vector<float> x(count), y(count), z(count);
         for (int t = from; t < target.Count(); ++t) {
             const LTriangleColours& ids = target.VertexColoursAt(t);
             for (int v = 0; v < 3; ++v) {
@@ -172,7 +172,7 @@ bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int ver
                 entry = entry < count ? colours[entry] : kDefaultFieldColour;
             }
         }
-        bytes = static_cast<long long>(count * (3 * sizeof(double) + sizeof(std::uint32_t)));
+        bytes = static_cast<long long>(count * (3 * sizeof(float) + sizeof(std::uint32_t)));
         return true;
     } catch (const std::bad_alloc&) {
         return false;

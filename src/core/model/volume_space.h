@@ -72,8 +72,9 @@ public:
     virtual void OutsidePoints(std::vector<std::array<double, 3>>& points);
     // The surface colour (0xRRGGBB) at a field-space point.
     virtual std::uint32_t ColourAt(double x, double y, double z);
-    virtual void ColoursAt(const double* x, const double* y, const double* z,
-                           std::uint32_t* colours, int count);
+    // The colours of many points at once, at the precision of the triangles' vertices.
+    virtual void ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
+                           int count);
     // True, with the colour, when the whole surface has one colour; the polygonizer then
     // colours no vertex of its own.
     virtual bool UniformColour(std::uint32_t& colour);
