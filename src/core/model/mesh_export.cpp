@@ -1,6 +1,9 @@
 #include "core/model/mesh_export.h"
 
+#include "core/model/glb_export.h"
+#include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
+#include "core/model/three_mf_export.h"
 
 #include <array>
 #include <cctype>
@@ -13,15 +16,7 @@ namespace {
 
 using Vec = std::array<float, 3>;
 
-// One part in file coordinates: welded positions, one normal per position (the first
-// met), and faces as position indices.
-struct FilePart {
-    std::string name;
-    std::vector<Vec> positions;
-    std::vector<Vec> normals;
-    std::vector<std::uint32_t> colours; // 0xRRGGBB, one per position
-    std::vector<std::array<std::uint32_t, 3>> faces;
-};
+using FilePart = MeshFilePart;
 
 Vec ToFile(const float v[3]) {
     return {v[0], v[1], -v[2]};
@@ -57,9 +52,11 @@ double SignedVolume(const FilePart& part) {
     return sum;
 }
 
+} // namespace
+
 // Negating z turns the handedness, so the order kept from the model reads the other way
 // round in the file; a part is turned over when it then encloses a negative volume.
-FilePart MakeFilePart(const MeshExportPart& in) {
+MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
     FilePart part;
     part.name = in.name;
     PositionWeld weld;
@@ -71,7 +68,9 @@ FilePart MakeFilePart(const MeshExportPart& in) {
             face[v] = weld.IndexOf(p.data());
             if (face[v] == part.normals.size()) {
                 part.normals.push_back(ToFile(in.triangles[n].normals[v]));
-                part.colours.push_back(in.colours != nullptr ? in.colours[n].rgb[v] : in.colour);
+                if (in.colours != nullptr) {
+                    part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                }
             }
         }
         part.faces.push_back(face);
@@ -100,6 +99,8 @@ FilePart MakeFilePart(const MeshExportPart& in) {
     }
     return part;
 }
+
+namespace {
 
 // Shortest text that reads back as the same float, whatever the locale.
 class Text {
@@ -132,13 +133,33 @@ void PutVec(Text& text, const char* prefix, const Vec& v) {
     text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
 }
 
-// A channel as OBJ readers take it, 0 to 1, in the fewest digits that give the byte back.
-float Unit(std::uint32_t colour, int shift) {
-    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
+// Whether any part has vertex colours: then every vertex of the file gets one.
+bool AnyColours(const std::vector<FilePart>& parts) {
+    for (const FilePart& part : parts) {
+        if (!part.colours.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
-bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
-              bool colours) {
+// A vertex's colour, 0 to 1 a channel; the default field colour for a part without colours.
+Vec ColourOf(const FilePart& part, std::size_t v) {
+    if (v < part.colours.size()) {
+        return part.colours[v];
+    }
+    return {static_cast<float>((kDefaultFieldColour >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((kDefaultFieldColour >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(kDefaultFieldColour & 0xFF) / 255.0f};
+}
+
+unsigned Byte(float unit) {
+    const float v = unit * 255.0f + 0.5f;
+    return v >= 0.0f ? (v <= 255.0f ? static_cast<unsigned>(v) : 255u) : 0u;
+}
+
+bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    const bool colours = AnyColours(parts);
     Text text(out);
     text << "# " << title << "\n";
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
@@ -147,9 +168,9 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
         for (std::size_t v = 0; v < part.positions.size(); ++v) {
             const Vec& p = part.positions[v];
             if (colours) {
-                const std::uint32_t c = part.colours[v];
-                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << Unit(c, 16) << " "
-                     << Unit(c, 8) << " " << Unit(c, 0) << "\n";
+                const Vec c = ColourOf(part, v);
+                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << c[0] << " " << c[1]
+                     << " " << c[2] << "\n";
             } else {
                 PutVec(text, "v ", p);
             }
@@ -258,8 +279,8 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     return bytes.WriteTo(out);
 }
 
-bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
-              bool colours) {
+bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    const bool colours = AnyColours(parts);
     std::size_t vertices = 0, faces = 0;
     for (const FilePart& part : parts) {
         vertices += part.positions.size();
@@ -284,9 +305,9 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
                 bytes.F32(x);
             }
             if (colours) {
-                bytes.U8(part.colours[v] >> 16 & 0xFF);
-                bytes.U8(part.colours[v] >> 8 & 0xFF);
-                bytes.U8(part.colours[v] & 0xFF);
+                for (float c : ColourOf(part, v)) {
+                    bytes.U8(Byte(c));
+                }
             }
         }
     }
@@ -305,16 +326,31 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
 
 } // namespace
 
+std::vector<std::array<float, 3>> MeshExportColours(const FastObjectSet& set) {
+    std::vector<std::array<float, 3>> corners;
+    if (!set.HasVertexColours() && set.UniformColour() == kDefaultFieldColour) {
+        return corners;
+    }
+    corners.reserve(3 * static_cast<std::size_t>(set.Count()));
+    for (int n = 0; n < set.Count(); ++n) {
+        for (std::uint32_t rgb : set.ColoursAt(n).rgb) {
+            corners.push_back({static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                               static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                               static_cast<float>(rgb & 0xFF) / 255.0f});
+        }
+    }
+    return corners;
+}
+
 bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format) {
     std::string lower;
     for (char c : name) {
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static const std::pair<const char*, MeshExportFormat> kNames[] = {
-        {"obj", MeshExportFormat::Obj},
-        {"stl", MeshExportFormat::Stl},
-        {"ply", MeshExportFormat::Ply},
-        {"off", MeshExportFormat::Off}};
+        {"obj", MeshExportFormat::Obj}, {"stl", MeshExportFormat::Stl},
+        {"ply", MeshExportFormat::Ply}, {"off", MeshExportFormat::Off},
+        {"glb", MeshExportFormat::Glb}, {"3mf", MeshExportFormat::ThreeMf}};
     for (const auto& [text, value] : kNames) {
         if (lower == text) {
             format = value;
@@ -334,35 +370,36 @@ const char* MeshExportFormatExtension(MeshExportFormat format) {
         return "ply";
     case MeshExportFormat::Off:
         return "off";
+    case MeshExportFormat::Glb:
+        return "glb";
+    case MeshExportFormat::ThreeMf:
+        return "3mf";
     }
     return "";
 }
 
-bool MeshExportHasColours(const std::vector<MeshExportPart>& parts) {
-    for (const MeshExportPart& part : parts) {
-        if (part.count > 0 && (part.colours != nullptr || part.colour != kDefaultFieldColour)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title) {
-    const bool colours = MeshExportHasColours(parts);
+                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
-        fileParts.push_back(MakeFilePart(part));
+        fileParts.push_back(MakeMeshFilePart(part));
+    }
+    if (report != nullptr) {
+        *report = ReportMesh(fileParts);
     }
     switch (format) {
     case MeshExportFormat::Obj:
-        return WriteObj(out, fileParts, title, colours);
+        return WriteObj(out, fileParts, title);
     case MeshExportFormat::Stl:
         return WriteStl(out, fileParts, title);
     case MeshExportFormat::Ply:
-        return WritePly(out, fileParts, title, colours);
+        return WritePly(out, fileParts, title);
     case MeshExportFormat::Off:
         return WriteOff(out, fileParts);
+    case MeshExportFormat::Glb:
+        return WriteGlb(out, fileParts, title);
+    case MeshExportFormat::ThreeMf:
+        return WriteThreeMf(out, fileParts, title);
     }
     return false;
 }

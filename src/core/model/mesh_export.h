@@ -1,6 +1,7 @@
 #pragma once
 // Writes model triangles as a mesh file other programs open: Wavefront OBJ with vertex
-// normals, binary STL, binary PLY with normals, and OFF.
+// normals, binary STL, binary PLY with normals, OFF, binary glTF (glb_export.h) and 3MF
+// (three_mf_export.h).
 //
 // Coordinates: the file is right-handed with y up, the model's frame with z negated, the
 // same rule the importers apply the other way, so a written file imported again lies in
@@ -8,36 +9,56 @@
 // whose triangles enclose a negative volume is turned over, so that every closed part is
 // wound counter-clockwise seen from outside with its normals pointing out.
 
+#include "core/model/fast_object_set.h"
 #include "core/model/field.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-enum class MeshExportFormat { Obj, Stl, Ply, Off };
+struct MeshExportReport;
 
-// "obj", "stl", "ply", "off" in any case; false for anything else.
+enum class MeshExportFormat { Obj, Stl, Ply, Off, Glb, ThreeMf };
+
+// "obj", "stl", "ply", "off", "glb", "3mf" in any case; false for anything else.
 bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format);
 const char* MeshExportFormatExtension(MeshExportFormat format);
 
 struct MeshExportPart {
-    std::string name; // an OBJ object name; other formats do not keep it
+    std::string name; // the object's name in OBJ, glTF and 3MF; other formats do not keep it
     const LTriangle* triangles = nullptr;
     std::size_t count = 0;
-    // The vertex colours, one entry per triangle, or null when every vertex has colour.
-    const LTriangleColours* colours = nullptr;
-    std::uint32_t colour = kDefaultFieldColour;
+    // Optional: one colour per corner (three per triangle, in the order of triangles), red,
+    // green and blue from 0 to 1. The formats that carry colours write them.
+    const std::array<float, 3>* colours = nullptr;
 };
 
-// Vertex colours are written when some part has colours of its own or a colour other than
-// the default: PLY as uchar red, green and blue after the normal of each vertex, OBJ as
-// three numbers from 0 to 1 after each vertex position ("v x y z r g b", as MeshLab,
-// Blender and most readers take it). STL and OFF keep no colour. A welded vertex takes the
-// colour of the first triangle corner met at its place.
-bool MeshExportHasColours(const std::vector<MeshExportPart>& parts);
+// One part as it goes into a file: welded positions in file coordinates, one normal (and,
+// when the part has colours, one colour) per position, the first met, and faces as
+// position indices, wound outward.
+struct MeshFilePart {
+    std::string name;
+    std::vector<std::array<float, 3>> positions;
+    std::vector<std::array<float, 3>> normals;
+    std::vector<std::array<float, 3>> colours; // empty, or one per position
+    std::vector<std::array<std::uint32_t, 3>> faces;
+};
 
-// False when writing failed. title goes into the file's comment or header.
+MeshFilePart MakeMeshFilePart(const MeshExportPart& part);
+
+// The corner colours of a triangle set for MeshExportPart::colours, or none when every
+// vertex has the default colour (a model that never had colours is written as before).
+// PLY then gets uchar red, green and blue after each vertex's normal, OBJ three numbers
+// from 0 to 1 after each vertex position ("v x y z r g b", as MeshLab, Blender and most
+// readers take it); STL and OFF keep no colour. In a file where some parts have colours,
+// the others' vertices take the default colour.
+std::vector<std::array<float, 3>> MeshExportColours(const FastObjectSet& set);
+
+// False when writing failed. title goes into the file's comment or header. With report,
+// also says what each piece of the written mesh is like (mesh_report.h).
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title);
+                   MeshExportFormat format, const std::string& title,
+                   MeshExportReport* report = nullptr);

@@ -221,9 +221,9 @@ TEST(MeshExport, PlyAndObjCarryVertexColoursOnlyWhenTheModelHasThem) {
     blob->AddField(0.6f, 0, 0, 1, 1, 1, 1, 0x0000FF);
     blob = Tessellated(std::move(blob), 0.1f, 0);
     MeshExportPart part = PartOf(*blob);
-    part.colours = blob->triangles->VertexColourData();
-    part.colour = blob->triangles->UniformColour();
-    ASSERT_NE(part.colours, nullptr);
+    const std::vector<std::array<float, 3>> colours = MeshExportColours(*blob->triangles);
+    ASSERT_EQ(colours.size(), 3 * part.count);
+    part.colours = colours.data();
 
     const std::string ply = Write({part}, MeshExportFormat::Ply);
     EXPECT_NE(ply.find("property float nz\nproperty uchar red\nproperty uchar green\n"
@@ -277,6 +277,7 @@ TEST(MeshExport, PlyAndObjCarryVertexColoursOnlyWhenTheModelHasThem) {
     EXPECT_EQ(static_cast<std::size_t>(vertices), vertexCount);
 
     auto plain = Tessellated(MakeDefaultBlob(), 0.2f, 0);
+    EXPECT_TRUE(MeshExportColours(*plain->triangles).empty());
     EXPECT_EQ(Write({PartOf(*plain)}, MeshExportFormat::Ply).find("red"), std::string::npos);
     const std::string plainObj = Write({PartOf(*plain)}, MeshExportFormat::Obj);
     const std::size_t v = plainObj.find("\nv ");
