@@ -363,7 +363,7 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     s.answer = {true, typed, 0};
     s.Command(platform::kCmFileSaveAs);
     ASSERT_EQ(s.requests.size(), 1u);
-    EXPECT_EQ(s.requests[0].fileName, "*.BMP") << "the view's own dialog, not the manager's";
+    EXPECT_EQ(s.requests[0].fileName, "pic.bmp") << "the view's own dialog, not the manager's";
     EXPECT_TRUE(QFile::exists(typed));
     EXPECT_EQ(child->windowTitle(), typed);
 
