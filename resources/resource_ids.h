@@ -210,6 +210,7 @@ inline constexpr int kStrSaveAsBmp = 33346;         // Save As filter descriptio
 inline constexpr int kStrSaveAsPng = 33347;
 // Work view status line: "%1" ... "%7", the selected field's location, strength, distortion.
 inline constexpr int kStrSelectedField = 33220;
+inline constexpr int kStrSelectedCarvingField = 33221;
 // Opening documents: "%s" is the path of a folder, device, FIFO or socket.
 inline constexpr int kStrNotPlainFile = 33380;
 inline constexpr int kStrUnknownFileKind = 33384; // "%s": the path

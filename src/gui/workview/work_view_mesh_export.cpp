@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -251,13 +252,16 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     std::vector<MeshExportPart> parts;
+    std::vector<std::vector<std::array<float, 3>>> colours; // each part's, while it is written
     long long triangles = 0;
     for (const ExportSource& source : sources) {
         if (source.set->Count() == 0) {
             continue;
         }
+        colours.push_back(MeshExportColours(*source.set));
         MeshExportPart part{source.name, &source.set->At(0),
-                            static_cast<std::size_t>(source.set->Count())};
+                            static_cast<std::size_t>(source.set->Count()),
+                            colours.back().empty() ? nullptr : colours.back().data()};
         parts.push_back(part);
         triangles += source.set->Count();
     }

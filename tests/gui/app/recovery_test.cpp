@@ -186,7 +186,7 @@ TEST(Recovery, AWriteWaitsWhileAMouseButtonIsHeld) {
     held = false;
     WaitForACopy();
     ASSERT_EQ(Copies().size(), 1) << "written once the button is let go";
-    EXPECT_TRUE(Copies()[0].startsWith("TEMP.QMD: PebbleYardModel 1\nblob\nname dragged\n"))
+    EXPECT_TRUE(Copies()[0].startsWith("TEMP.QMD: PebbleYardModel 2\nblob\nname dragged\n"))
         << Copies()[0].toStdString();
 }
 
@@ -236,9 +236,9 @@ TEST(Recovery, AModelWithoutAFileComesBackUnderItsNameAndStillAsksForOneWhenSave
     platform::RecoveryEntry about;
     about.title = "TEMP.QMD";
     about.templateName = "Pebble Model (*.QMD)|*.QMD";
-    const QByteArray model = "PebbleYardModel 1\nblob\nname kept\nshown 1\nthreshold 0.5\n"
+    const QByteArray model = "PebbleYardModel 2\nblob\nname kept\nshown 1\nthreshold 0.5\n"
                              "volume 0 0.1 2 0 0 0\ntranslation 0 0 0\nangles 0 0 0\nfields 1\n"
-                             "field 1 2 3 1 1 1 1\nend\nobjects 1\n";
+                             "field 1 2 3 1 1 1 1 #336699 carve\nend\nobjects 1\n";
     LeaveDeadRunCopy("doc1", about, model);
     PromptAnswers answers({platform::RecoveryChoice::Recover});
     StartedApp s(config.Path());

@@ -126,7 +126,7 @@ TEST(QBMDocument, SavedModelReadsBackWithTheSameObjectsBitsAndTriangles) {
     ASSERT_TRUE(saved.Commit(false));
     EXPECT_FALSE(saved.IsDirty());
     EXPECT_FALSE(QFile::exists(path + ".saving")) << "written beside, then renamed";
-    ASSERT_TRUE(ReadBytes(path).startsWith("PebbleYardModel 1"));
+    ASSERT_TRUE(ReadBytes(path).startsWith("PebbleYardModel 2"));
 
     QBMDocument opened;
     ASSERT_TRUE(opened.Open(path));
@@ -284,7 +284,7 @@ TEST(QBMDocument, ANameWithoutAFileReadsNothingAndSavingAsksForAFile) {
     answer = dir.filePath("chosen.qmd");
     EXPECT_TRUE(document.Commit(true));
     EXPECT_EQ(document.GetDocPath(), answer);
-    EXPECT_TRUE(ReadBytes(answer).startsWith("PebbleYardModel 1"));
+    EXPECT_TRUE(ReadBytes(answer).startsWith("PebbleYardModel 2"));
     EXPECT_EQ(ReadBytes(scratch), QByteArray("PebbleYardModel 1\nobjects 0\n"));
     document.SetDirty(true);
     EXPECT_TRUE(document.Commit(true));
