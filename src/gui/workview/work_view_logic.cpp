@@ -3,7 +3,7 @@
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
 
-#include <ctime>
+#include <chrono>
 
 WorkViewLogic::WorkViewLogic(LObjectList& objects, R3dPresenter* presenter)
     : objects(objects), scene(objects, presenter) {
@@ -16,11 +16,32 @@ WorkViewLogic::WorkViewLogic(LObjectList& objects, R3dPresenter* presenter)
 }
 
 void WorkViewLogic::RetessellateTimed() {
-    const std::clock_t start = std::clock();
-    objects.RetessellateAll();
-    // Processor seconds, whatever the clock's tick.
+    RetessellateTimed(1.0f);
+}
+
+void WorkViewLogic::RetessellateTimed(float cellScale) {
+    const auto begin = std::chrono::steady_clock::now();
+    if (cellScale == 1.0f) {
+        objects.RetessellateAll();
+    } else {
+        // As RetessellateAll, from the last object to the first.
+        for (int n = objects.Count() - 1; n >= 0; --n) {
+            LObject* object = objects.At(n);
+            auto* blob = dynamic_cast<LBlob*>(object);
+            const float chosen = blob != nullptr ? blob->cellSize : 0.0f;
+            if (blob != nullptr) {
+                blob->cellSize = chosen * cellScale;
+            }
+            object->ClearTriangles();
+            object->Tessellate();
+            if (blob != nullptr) {
+                blob->cellSize = chosen;
+            }
+        }
+    }
+    shownCellScale = cellScale;
     lastTessellationSeconds =
-        static_cast<float>(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void WorkViewLogic::Render(int width, int height, ScreenOrigin origin) {

@@ -6,6 +6,7 @@
 // it without a window; the widget (QBQBMWorkView) only forwards its events and shows the frames.
 
 #include "core/scene/work_view_scene.h"
+#include "gui/workview/drag_detail.h"
 
 class LObjectList;
 
@@ -16,8 +17,12 @@ public:
     // neither is owned.
     WorkViewLogic(LObjectList& objects, R3dPresenter* presenter);
 
-    // Runs objects.RetessellateAll() and records how long it took.
+    // Runs objects.RetessellateAll() and records how long it took (wall-clock seconds: what
+    // a drag step can afford is a share of a frame, however many cores the work takes).
     void RetessellateTimed();
+    // The same with every blob's cell size times cellScale for this one run: the blobs keep
+    // their own detail, which the next RetessellateTimed shows again.
+    void RetessellateTimed(float cellScale);
 
     // Draws one frame of width x height pixels; origin is the client area's screen
     // position (a change rebuilds the contexts).
@@ -45,8 +50,12 @@ public:
     int pressPoint[2] = {0, 0};
     float pressLocation[3] = {0.0f, 0.0f, 0.0f};
     int sizerPress[2] = {0, 0};
-    // Seconds the last timed retessellation took; a drag retessellates live below 0.5.
+    // Seconds the last timed retessellation took; a drag starts from it to choose how
+    // coarse a surface its steps can afford.
     float lastTessellationSeconds = 0.0f;
+    DragDetail dragDetail;
+    // The cell scale of the surface shown: above 1 while a drag shows a coarser one.
+    float shownCellScale = 1.0f;
     float detailLevel = 0.37f;
     int specialCaseDecomp = 0;
     // Set once the volume dialog ended with OK: new blobs then take its parameters.

@@ -8,6 +8,7 @@
 #include "gui/workview/work_view_logic.h"
 #include "platform/freed_memory.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 
 namespace {
 
-// A drag retessellates at every step only while a whole retessellation is this quick.
-constexpr float kLiveTessellationSeconds = 0.5f;
 constexpr float kNearestViewDistance = -10.0f;
 constexpr float kFarthestViewDistance = -50.0f;
 // Bounds of the lattice and its start point that the volume settings give every blob.
@@ -250,6 +249,7 @@ void WorkViewTools::SelectPress(int x, int y) {
     }
     host.RenderNow();
     dragBefore = ModelContent::Take(logic.objects);
+    logic.dragDetail.Begin(logic.lastTessellationSeconds);
     logic.pressPoint[0] = x;
     logic.pressPoint[1] = y;
     for (int axis = 0; axis < 3; ++axis) {
@@ -266,15 +266,27 @@ void WorkViewTools::SelectMove(int x, int y) {
     float line[6];
     G3dPointWindowToObject(gc, static_cast<float>(x), static_cast<float>(y), line);
     DragFieldLocation(line, logic.pressLocation, field->location);
-    if (logic.lastTessellationSeconds < kLiveTessellationSeconds) {
-        logic.RetessellateTimed();
-    }
-    host.RenderNow();
+    FieldDragStep();
     host.ModelChangedLive();
 }
 
+void WorkViewTools::FieldDragStep() {
+    if (!logic.dragDetail.Live()) {
+        host.RenderNow();
+        return;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    logic.RetessellateTimed(logic.dragDetail.CellScale());
+    host.RenderNow();
+    const double step =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    logic.dragDetail.StepTook(logic.lastTessellationSeconds, step);
+}
+
 void WorkViewTools::SelectRelease(int x, int y) {
-    if (x != logic.pressPoint[0] || y != logic.pressPoint[1]) {
+    // A drag that showed a coarser surface gets the chosen detail back even when it ended
+    // where it began.
+    if (x != logic.pressPoint[0] || y != logic.pressPoint[1] || logic.shownCellScale != 1.0f) {
         logic.RetessellateTimed();
     }
     FinishDragEdit();

@@ -80,6 +80,11 @@ public:
     // object is about to be destroyed: a selection in it is dropped. True when one was.
     bool ForgetObject(const LObject& object);
 
+    // One step of a field drag after the field moved: the model retessellated at the
+    // detail the drag can afford (logic.dragDetail, chosen at the press), the frame drawn,
+    // and both timed for the next step's choice.
+    void FieldDragStep();
+
 private:
     void SelectPress(int x, int y);
     void SelectMove(int x, int y);

@@ -89,19 +89,65 @@ TEST_F(ToolTest, DragAlongTheViewAxisKeepsTheDistanceWhenTheAngleIsZero) {
     EXPECT_NEAR(centreField->location[2], 0.0f, 1e-5f);
 }
 
-TEST_F(ToolTest, SlowModelMovesOnlyTheFieldWhileDraggingAndRetessellatesAtRelease) {
+TEST_F(ToolTest, SlowModelShowsACoarserSurfaceWhileDraggingAndItsOwnDetailAtRelease) {
+    UseTwoFieldBlob();
+    objects.SetVolumeParameters(0, 0.05f, 30, 0.0f, 0.0f, 0.0f);
+    logic.RetessellateTimed();
+    const int wholeBefore = BlobAt(0).triangles->Count();
+    const float minXBefore = MinModelX(BlobAt(0));
+    const ModelContent before = ModelContent::Take(objects);
+    tools.SetTool(WorkViewScene::SelectTool);
+    // As if the model had taken a second to build: the first step already goes coarse.
+    logic.lastTessellationSeconds = 1.0f;
+    tools.LeftPress(100, 100);
+    tools.MouseMove(150, 100);
+    EXPECT_EQ(logic.shownCellScale, 8.0f);
+    EXPECT_EQ(BlobAt(0).cellSize, 0.05f) << "the blob keeps its own detail";
+    EXPECT_GT(BlobAt(0).triangles->Count(), 0);
+    EXPECT_LT(BlobAt(0).triangles->Count(), wholeBefore / 16);
+    EXPECT_GT(MinModelX(BlobAt(0)), minXBefore + 0.4f) << "the coarse surface follows";
+
+    tools.LeftRelease(150, 100);
+    EXPECT_EQ(logic.shownCellScale, 1.0f);
+    EXPECT_GT(MinModelX(BlobAt(0)), minXBefore + 0.5f);
+    const int wholeAfter = BlobAt(0).triangles->Count();
+    logic.RetessellateTimed();
+    EXPECT_EQ(BlobAt(0).triangles->Count(), wholeAfter) << "the release shows the chosen detail";
+    EXPECT_EQ(host.invalidations, 1);
+    // Undo gives back the field's place, and the detail was never part of the edit.
+    ASSERT_EQ(host.edits, 1);
+    ASSERT_TRUE(host.history.Undo(objects));
+    EXPECT_TRUE(ModelContent::Take(objects) == before);
+}
+
+TEST_F(ToolTest, ADragBackToThePressPointStillEndsAtTheChosenDetail) {
+    UseTwoFieldBlob();
+    objects.SetVolumeParameters(0, 0.05f, 30, 0.0f, 0.0f, 0.0f);
+    logic.RetessellateTimed();
+    const int whole = BlobAt(0).triangles->Count();
+    tools.SetTool(WorkViewScene::SelectTool);
+    logic.lastTessellationSeconds = 1.0f;
+    tools.LeftPress(100, 100);
+    tools.MouseMove(150, 100);
+    tools.MouseMove(100, 100);
+    tools.LeftRelease(100, 100);
+    EXPECT_EQ(logic.shownCellScale, 1.0f);
+    EXPECT_EQ(BlobAt(0).triangles->Count(), whole);
+}
+
+TEST_F(ToolTest, ModelTooSlowEvenWhenCoarseMovesOnlyTheFieldAndRetessellatesAtRelease) {
     UseTwoFieldBlob();
     tools.SetTool(WorkViewScene::SelectTool);
+    logic.lastTessellationSeconds = 100.0f;
     tools.LeftPress(100, 100);
-    logic.lastTessellationSeconds = 1.0f;
     const float minXBefore = MinModelX(BlobAt(0));
     tools.MouseMove(150, 100);
     EXPECT_LT(centreField->location[0], -0.9f);
-    EXPECT_EQ(logic.lastTessellationSeconds, 1.0f);
+    EXPECT_EQ(logic.lastTessellationSeconds, 100.0f);
     EXPECT_EQ(MinModelX(BlobAt(0)), minXBefore);
 
     tools.LeftRelease(150, 100);
-    EXPECT_LT(logic.lastTessellationSeconds, 1.0f);
+    EXPECT_LT(logic.lastTessellationSeconds, 100.0f);
     EXPECT_GT(MinModelX(BlobAt(0)), minXBefore + 0.5f);
     EXPECT_EQ(host.invalidations, 1);
 }
