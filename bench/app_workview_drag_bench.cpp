@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -64,17 +65,20 @@ void BM_SelectDragStep(benchmark::State& state) {
         const int offset = (step++ % 8) * 5;
         tools.MouseMove(width / 2 + offset, height / 2 - offset / 2);
     }
-    state.counters["live"] = logic.lastTessellationSeconds < 0.5f ? 1 : 0;
+    state.counters["cell_scale"] = logic.shownCellScale;
     state.counters["triangles"] = static_cast<double>(objects.At(0)->triangles->Count());
     tools.LeftRelease(width / 2, height / 2);
 }
 
-// A drag step on a finer model: the 12-field blob of the polygonizer benchmark at detail
-// 0.05 (the Volume dialog's bound 30 and start point), one field moved a little each step,
-// then the retessellation and the frame a mouse move of a drag makes.
-void BM_TwelveFieldDragStep(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
+// A drag step on a finer model: the 12-field blob of the polygonizer benchmark at a given
+// detail (the Volume dialog's bound 30 and start point) in a 600 x 440 view, one field
+// moved a little each step. "BM_TwelveFieldDragStep/<cell>" is the step a Select drag
+// makes (FieldDragStep: the detail it can afford, coarser while a step does not fit in a
+// frame); ".../<cell>/whole" retessellates at the chosen detail every step, as a drag did
+// before it could go coarse.
+void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole) {
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 440;
     LObjectList objects;
     auto blob = std::make_unique<LBlob>(6.0f);
     for (int n = 0; n < 12; ++n) {
@@ -84,30 +88,47 @@ void BM_TwelveFieldDragStep(benchmark::State& state) {
                        1.0f);
     }
     LBlob* model = static_cast<LBlob*>(objects.Add(std::move(blob)));
-    objects.SetVolumeParameters(0, 0.05f, 30, 0, 0, 0);
+    objects.SetVolumeParameters(0, cell, 30, 0, 0, 0);
     NullPresenter presenter;
     WorkViewLogic logic(objects, &presenter);
-    BenchHost host(logic, width, height);
+    BenchHost host(logic, kWidth, kHeight);
+    WorkViewTools tools(logic, host);
     host.RenderNow();
+    logic.dragDetail.Begin(logic.lastTessellationSeconds);
     LField* field = model->FieldAt(3);
     const float home = field->location[0];
     int step = 0;
+    double scales = 0.0;
     for (auto _ : state) {
         field->location[0] = home + 0.01f * static_cast<float>(step++ % 8);
-        logic.RetessellateTimed();
-        host.RenderNow();
+        if (whole) {
+            logic.RetessellateTimed();
+            host.RenderNow();
+        } else {
+            tools.FieldDragStep();
+        }
+        scales += logic.shownCellScale;
     }
-    state.counters["live"] = logic.lastTessellationSeconds < 0.5f ? 1 : 0;
+    state.counters["cell_scale"] = step > 0 ? scales / step : 0.0;
     state.counters["tessellation_ms"] = logic.lastTessellationSeconds * 1000.0f;
     state.counters["triangles"] = static_cast<double>(model->triangles->Count());
 }
 
-BENCHMARK(BM_TwelveFieldDragStep)
-    ->Args({600, 440})
-    ->Args({1200, 880})
-    ->ArgNames({"width", "height"})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+void RegisterTwelveFieldDragSteps() {
+    const struct {
+        const char* name;
+        float cell;
+    } cells[] = {{"0.05", 0.05f}, {"0.025", 0.025f}, {"0.0125", 0.0125f}};
+    for (const auto& c : cells) {
+        for (const bool whole : {false, true}) {
+            const std::string name =
+                std::string("BM_TwelveFieldDragStep/") + c.name + (whole ? "/whole" : "");
+            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, whole)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
 
 BENCHMARK(BM_SelectDragStep)
     ->Args({320, 240, 0, 0})
@@ -125,4 +146,13 @@ BENCHMARK(BM_SelectDragStep)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterTwelveFieldDragSteps();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
