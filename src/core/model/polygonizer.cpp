@@ -1,8 +1,10 @@
 #include "core/model/polygonizer.h"
 
 #include "core/model/polygonizer_tables.h"
+#include "core/model/polygonizer_threads.h"
 #include "core/model/run_heap.h"
 #include "core/model/search_random.h"
+#include "core/model/work_crew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <new>
 
 const char* const kPolygonizerNoStart = "can't find starting point";
 const char* const kPolygonizerAborted = "aborted";
@@ -307,6 +311,19 @@ struct PendingTriangle {
 // enough that the points of one batch stay in the first-level cache.
 constexpr int kLanes = 32;
 constexpr int kPendingTriangles = 256;
+// A mended run finishes its vertices in larger batches, spread over its threads in groups
+// of lanes; the batches are the same whatever the number of threads, so the walk, its
+// deliveries and its statistics are too.
+constexpr int kBatchVertices = 4096;
+constexpr int kBatchTriangles = 8192;
+constexpr int kLaneGroupsPerJob = 4;
+// A run enlarges its batches once it has made this many vertices: by then its tables hold
+// far more than the batches take.
+constexpr int kEnlargeAtVertices = 4 * kBatchVertices;
+// A batch this small is finished on the calling thread alone.
+constexpr int kLeastSharedVertices = 8 * kLanes;
+// Field values that finishing one vertex takes: the bisection's, then four for its normal.
+constexpr long long kValuesPerVertex = kBisectionSteps + 4;
 
 struct Run {
     Run(RunHeap& heap, PolygonizerFunction f, PolygonizerBatchFunction batch,
@@ -336,11 +353,20 @@ struct Run {
     bool overBudget = false;
     bool cancelled = false;
     int parts = 0;
-    // Triangles waiting for their vertices, in the order the walk made them.
-    PendingVertex pendingVertices[kLanes];
+    // Triangles waiting for their vertices, in the order the walk made them: in the run's
+    // own arrays, or in larger ones from the heap for a mended run.
+    PendingVertex ownPendingVertices[kLanes];
+    PendingTriangle ownPendingTriangles[kPendingTriangles];
+    PendingVertex* pendingVertices = ownPendingVertices;
+    int pendingVertexCapacity = kLanes;
     int pendingVertexCount = 0;
-    PendingTriangle pendingTriangles[kPendingTriangles];
+    PendingTriangle* pendingTriangles = ownPendingTriangles;
+    int pendingTriangleCapacity = kPendingTriangles;
     int pendingTriangleCount = 0;
+    // The threads that finish vertices besides the calling one, started at the first batch
+    // large enough to share; threads is how many the run may use, the caller included.
+    int threads = 1;
+    std::unique_ptr<WorkCrew> workers;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
     bool countOnly = false; // the mends ask for the triangle count alone
@@ -351,6 +377,11 @@ struct Run {
     }
     void EvalBatch(const double* x, const double* y, const double* z, double* values, int count) {
         evaluations += count;
+        EvalUncounted(x, y, z, values, count);
+    }
+    // The same, safe from several threads at once: the caller counts the values.
+    void EvalUncounted(const double* x, const double* y, const double* z, double* values,
+                       int count) const {
         if (batch != nullptr) {
             batch(x, y, z, values, count);
             return;
@@ -542,18 +573,17 @@ inline void Store(double* p, Pair q) {
 // of the batch, then their normals from the field's differences. The ends of the edges are
 // kept coordinate by coordinate, so that the midpoints and the choice of the half to keep
 // run over whole registers of lanes rather than edge by edge.
-void FinishVertices(Run& run) {
-    const int count = run.pendingVertexCount;
-    if (count == 0) {
-        return;
-    }
+//
+// Up to kLanes vertices at a time; it writes only their own entries of the vertex store, so
+// that threads may finish different vertices of one batch side by side.
+void FinishLanes(const Run& run, const PendingVertex* pending, int count) {
     // Whole pairs: a lane past count bisects a copy of the first edge, never evaluated.
     const int lanes = (count + 1) / 2 * 2;
     alignas(16) double posX[kLanes], posY[kLanes], posZ[kLanes];
     alignas(16) double negX[kLanes], negY[kLanes], negZ[kLanes];
     alignas(16) double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
     for (int l = 0; l < lanes; ++l) {
-        const PendingVertex& p = run.pendingVertices[l < count ? l : 0];
+        const PendingVertex& p = pending[l < count ? l : 0];
         const bool swap = p.v < 0.0;
         posX[l] = swap ? p.p2.x : p.p1.x;
         posY[l] = swap ? p.p2.y : p.p1.y;
@@ -571,7 +601,7 @@ void FinishVertices(Run& run) {
             Store(y + l, 0.5 * (Load(posY + l) + Load(negY + l)));
             Store(z + l, 0.5 * (Load(posZ + l) + Load(negZ + l)));
         }
-        run.EvalBatch(x, y, z, values, count);
+        run.EvalUncounted(x, y, z, values, count);
         // Which half holds the crossing is a coin toss for the branch predictor, so the
         // halves are chosen by blending, lane by lane.
         for (int l = 0; l < lanes; l += 2) {
@@ -603,9 +633,9 @@ void FinishVertices(Run& run) {
         y[4 * l + 3] = my;
         z[4 * l + 3] = mz + d;
     }
-    run.EvalBatch(x, y, z, values, 4 * count);
+    run.EvalUncounted(x, y, z, values, 4 * count);
     for (int l = 0; l < count; ++l) {
-        PolygonizerVertex& vertex = run.vertices.vertices[run.pendingVertices[l].id];
+        PolygonizerVertex& vertex = run.vertices.vertices[pending[l].id];
         vertex.position[0] = static_cast<float>(x[4 * l]);
         vertex.position[1] = static_cast<float>(y[4 * l]);
         vertex.position[2] = static_cast<float>(z[4 * l]);
@@ -616,13 +646,54 @@ void FinishVertices(Run& run) {
             vertex.normal[a] = static_cast<float>(length != 0.0 ? n[a] / length : n[a]);
         }
     }
+}
+
+// Whether the run's batch of count vertices goes to several threads; starts them the first
+// time.
+bool ShareBatch(Run& run, int count) {
+    if (run.threads <= 1 || count < kLeastSharedVertices) {
+        return false;
+    }
+    if (run.workers == nullptr) {
+        run.workers.reset(new (std::nothrow) WorkCrew(run.threads));
+        if (run.workers == nullptr) {
+            run.threads = 1;
+            return false;
+        }
+    }
+    return run.workers->Threads() > 1;
+}
+
+// Finishes the pending vertices, a group of lanes at a time. The vertices do not depend on
+// one another, so it makes no difference which thread finishes which.
+void FinishVertices(Run& run) {
+    const int count = run.pendingVertexCount;
+    if (count == 0) {
+        return;
+    }
+    const PendingVertex* pending = run.pendingVertices;
+    constexpr int kJobVertices = kLaneGroupsPerJob * kLanes;
+    auto job = [&run, pending, count](int first, int last) {
+        for (int n = first; n < last; n += kLanes) {
+            FinishLanes(run, pending + n, std::min(kLanes, last - n));
+        }
+    };
+    if (ShareBatch(run, count)) {
+        const int jobs = (count + kJobVertices - 1) / kJobVertices;
+        run.workers->Run(jobs, [&job, count](int n) {
+            job(n * kJobVertices, std::min(count, (n + 1) * kJobVertices));
+        });
+    } else {
+        job(0, count);
+    }
+    run.evaluations += kValuesPerVertex * count;
     run.pendingVertexCount = 0;
 }
 
 // A vertex id for the edge c1-c2, its position and normal pending; -1 when the run's
 // storage ran out.
 int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
-    if (run.pendingVertexCount == kLanes) {
+    if (run.pendingVertexCount == run.pendingVertexCapacity) {
         FinishVertices(run);
     }
     if (!AppendVertex(run, PolygonizerVertex{})) {
@@ -677,6 +748,29 @@ int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
     return run.edges.Added(run.heap) ? id : -1;
 }
 
+// A mended run that delivers triangles takes larger batches once it has made
+// kEnlargeAtVertices vertices (a small run keeps to its own arrays and spares the room), and with
+// them its threads. It happens between two deliveries, when nothing is pending, at a point of the
+// walk that the number of threads does not move.
+void EnlargeBatches(Run& run) {
+    if (run.mends == nullptr || run.countOnly || run.pendingVertexCapacity == kBatchVertices ||
+        run.vertices.count < kEnlargeAtVertices) {
+        return;
+    }
+    auto* vertices =
+        static_cast<PendingVertex*>(run.heap.Allocate(kBatchVertices, sizeof(PendingVertex)));
+    auto* triangles =
+        static_cast<PendingTriangle*>(run.heap.Allocate(kBatchTriangles, sizeof(PendingTriangle)));
+    if (vertices == nullptr || triangles == nullptr) {
+        return;
+    }
+    run.pendingVertices = vertices;
+    run.pendingVertexCapacity = kBatchVertices;
+    run.pendingTriangles = triangles;
+    run.pendingTriangleCapacity = kBatchTriangles;
+    run.threads = PolygonizerThreads();
+}
+
 long long ProgressEvery(const PolygonizerMends& mends) {
     return mends.progressEvery > 0 ? mends.progressEvery : kProgressEvery;
 }
@@ -714,6 +808,9 @@ bool Deliver(Run& run) {
         }
     }
     run.pendingTriangleCount = 0;
+    if (!run.stopped) {
+        EnlargeBatches(run);
+    }
     return !run.stopped;
 }
 
@@ -735,7 +832,7 @@ bool Emit(Run& run, int a, int b, int c) {
     if (run.countOnly) {
         return CountOne(run);
     }
-    if (run.pendingTriangleCount == kPendingTriangles && !Deliver(run)) {
+    if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
         return false;
     }
     run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};

@@ -6,6 +6,7 @@
 
 #include "core/model/blob.h"
 #include "core/model/fast_object_set.h"
+#include "core/model/polygonizer_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -97,16 +98,21 @@ TEST(PolygonizerChecksum, EveryTriangleStaysBitForBit) {
         {"dented pair tetrahedra 0.06", [] { return DentedPair(0.06f, 1); }, 10864, 80695,
          0x536e6d98ec34a6dcull},
     };
-    for (const Case& c : cases) {
-        auto blob = c.make();
-        blob->Tessellate();
-        const long long triangles = blob->triangles->Count();
-        const long long evaluations = LastPolygonizeReport().fieldEvaluations;
-        const std::uint64_t hash = HashTriangles(*blob->triangles);
-        EXPECT_EQ(triangles, c.triangles) << c.name;
-        EXPECT_EQ(evaluations, c.evaluations) << c.name;
-        EXPECT_EQ(hash, c.hash) << c.name;
+    // On one thread and on several: a mended run shares its vertices out among threads.
+    for (const int threads : {1, 3}) {
+        SetPolygonizerThreads(threads);
+        for (const Case& c : cases) {
+            auto blob = c.make();
+            blob->Tessellate();
+            const long long triangles = blob->triangles->Count();
+            const long long evaluations = LastPolygonizeReport().fieldEvaluations;
+            const std::uint64_t hash = HashTriangles(*blob->triangles);
+            EXPECT_EQ(triangles, c.triangles) << c.name << " on " << threads;
+            EXPECT_EQ(evaluations, c.evaluations) << c.name << " on " << threads;
+            EXPECT_EQ(hash, c.hash) << c.name << " on " << threads;
+        }
     }
+    SetPolygonizerThreads(0);
 }
 
 } // namespace
