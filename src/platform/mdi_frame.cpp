@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QToolButton>
 #include <QUrl>
 
 namespace platform {
@@ -47,6 +48,11 @@ MdiFrame::MdiFrame(const QString& caption, int menuResourceId, MdiClient* client
     : client_(client) {
     setWindowTitle(caption);
     setCentralWidget(client);
+    // Qt's button for the menus that a narrow window has no room for.
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More Menus"));
+        more->setToolTip(more->accessibleName());
+    }
     if (const res::MenuResource* menu = res::FindMenu(menuResourceId)) {
         SetMenuDescriptor(std::make_unique<MenuDescriptor>(*menu));
     }

@@ -35,9 +35,13 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     gadgetFont.setPointSize(gadgetFontPoints);
     setFont(gadgetFont);
     setSizeGripEnabled(true);
+    // Neither text may widen the window: the hint line takes the room left over, and the
+    // view pane its text's width only while the window has that room to give.
     hint_ = EmbossedLabel(this);
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(hint_, 1);
     viewPane_ = EmbossedLabel(this);
+    viewPane_->setMinimumWidth(1);
     viewPane_->setObjectName(QStringLiteral("viewPane"));
     viewPane_->hide();
     addPermanentWidget(viewPane_);
