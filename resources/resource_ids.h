@@ -209,6 +209,9 @@ inline constexpr int kStrSaveAsPng = 33347;
 inline constexpr int kStrSelectedField = 33220;
 // Opening documents: "%s" is the path of a folder, device, FIFO or socket.
 inline constexpr int kStrNotPlainFile = 33380;
+inline constexpr int kStrUnknownFileKind = 33384; // "%s": the path
+inline constexpr int kStrAllProgramFiles = 33385; // File Open's filter of every kind
+inline constexpr int kStrAllFiles = 33386;
 
 // Printing.
 inline constexpr int kStrPrintOn = 32590;

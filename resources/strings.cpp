@@ -203,6 +203,10 @@ const StringEntry kStringTable[] = {
     {33347, "PNG picture"},
     // Opening documents.
     {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
+    {33384, "The extension of %s names no kind of file this program opens. Choose a file "
+            "type (Pebble Model, Image Files or POVRay) to open it as one."},
+    {33385, "All Pebble Yard files"},
+    {33386, "All files (*)"},
     // Numbers typed into dialogs.
     {33420, "\"%s\" is not a number the model can use. Type a finite number, such as 0.25."},
 

@@ -4,16 +4,20 @@
 
 #include "mesh_writer.h"
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
 #include "core/model/polygonizer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,7 +135,7 @@ bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& 
         if (blob != nullptr) {
             if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
                 LastPolygonizeReport().result == kPolygonizerCancelled) {
-                return false; // the message has been shown
+                return false; // the message has been shown (ModelErrorWatch)
             }
             // A part of the surface would pass for the whole of it.
             if (!tool::PolygonizedWhole("polygonize")) {
@@ -182,8 +186,12 @@ int RunPolygonize(const std::vector<std::string>& args) {
         options.objects.Add(options.model.BuildBlob(false));
     }
     std::vector<MeshExportPart> parts;
-    if (!MakeParts(options.objects, options.literal, parts)) {
-        return 1;
+    {
+        // The core's own messages (a surface too fine for the budget) say why a run failed.
+        const tool::ModelErrorWatch messages;
+        if (!MakeParts(options.objects, options.literal, parts)) {
+            return 1;
+        }
     }
     if (parts.empty() && options.objectsGiven) {
         std::fprintf(stderr, "pebble-tool polygonize: no shown object has a surface; nothing "
@@ -191,18 +199,16 @@ int RunPolygonize(const std::vector<std::string>& args) {
         return 1;
     }
 
-    const bool toStdout = options.out == "-";
-    std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");
-    if (out == nullptr) {
-        std::fprintf(stderr, "pebble-tool polygonize: cannot open '%s' for writing\n",
-                     options.out.c_str());
-        return 1;
-    }
     MeshExportReport report;
-    bool written = tool::WriteMesh(out, parts, *options.format, report);
-    written = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+    const auto writeMesh = [&parts, &options, &report](std::FILE* out) {
+        return tool::WriteMesh(out, parts, *options.format, report);
+    };
+    std::string why;
+    const bool written = options.out == "-" ? writeMesh(stdout) && std::fflush(stdout) == 0
+                                            : tool::ReplaceFile(options.out, writeMesh, why);
     if (!written) {
-        std::fprintf(stderr, "pebble-tool polygonize: writing '%s' failed\n", options.out.c_str());
+        std::fprintf(stderr, "pebble-tool polygonize: cannot write '%s': %s\n", options.out.c_str(),
+                     why.empty() ? std::strerror(errno) : why.c_str());
         return 1;
     }
     PrintReport(report);

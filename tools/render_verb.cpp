@@ -3,6 +3,7 @@
 // rendering sequence into an image in memory and writes a PNG.
 
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
@@ -10,6 +11,8 @@
 #include "core/model/object_list.h"
 #include "core/scene/work_view_scene.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <cerrno>
@@ -216,8 +219,14 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
         return 1;
     }
-    if (!presenter.image.save(QString::fromStdString(o.out), "PNG")) {
-        std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string why = "the picture cannot be made into a PNG";
+    if (!buffer.open(QIODevice::WriteOnly) || !presenter.image.save(&buffer, "PNG") ||
+        !tool::ReplaceFileBytes(o.out, png.constData(), static_cast<std::size_t>(png.size()),
+                                why)) {
+        std::fprintf(stderr, "pebble-tool render: cannot write '%s': %s\n", o.out.c_str(),
+                     why.c_str());
         return 1;
     }
     std::fprintf(stderr, "triangles: %lld\n", triangles);

@@ -6,6 +6,7 @@
 //   it as a model.
 
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
@@ -176,17 +177,20 @@ int RunExportPov(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    std::ofstream out(outPath, std::ios::binary);
-    if (!out) {
-        std::fprintf(stderr, "%s: the file cannot be written there\n", outPath.c_str());
-        return 1;
-    }
-    const PovExportResult result = WritePovScene(out, list, view);
-    out.close();
-    if (!result.ok || !out) {
+    PovExportResult result;
+    std::string why;
+    const bool written = tool::ReplaceFile(
+        outPath,
+        [&](std::ostream& out) {
+            result = WritePovScene(out, list, view);
+            return result.ok;
+        },
+        why);
+    if (!written) {
         std::fprintf(stderr, "%s: %s\n", outPath.c_str(),
-                     result.ok ? "writing the file failed" : result.message.c_str());
-        std::remove(outPath.c_str());
+                     !why.empty() ? ("cannot be written: " + why).c_str()
+                     : !result.ok ? result.message.c_str()
+                                  : "cannot be written");
         return 1;
     }
     std::printf("%d meshes, %lld triangles\n", result.meshes, result.triangles);
@@ -204,19 +208,20 @@ int RunImport(const std::vector<std::string>& args) {
     const auto* mesh = dynamic_cast<const LMesh*>(list.At(0));
     std::printf("%d triangles\n", mesh->MeshTriangleCount());
     if (args.size() == 3) {
-        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
-        ModelFileResult written;
-        if (!out) {
-            written.message = "cannot be opened for writing";
-        } else {
-            written = WriteModel(out, list);
-            out.close();
-            if (written.ok && out.fail()) {
-                written = {false, 0, "writing failed"};
-            }
-        }
-        if (!written.ok) {
-            std::fprintf(stderr, "%s: %s\n", args[2].c_str(), written.message.c_str());
+        ModelFileResult model;
+        std::string why;
+        const bool written = tool::ReplaceFile(
+            args[2],
+            [&](std::ostream& out) {
+                model = WriteModel(out, list);
+                return model.ok;
+            },
+            why);
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", args[2].c_str(),
+                         !why.empty() ? ("cannot be written: " + why).c_str()
+                         : !model.ok  ? model.message.c_str()
+                                      : "cannot be written");
             return 1;
         }
     }

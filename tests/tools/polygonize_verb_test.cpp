@@ -261,7 +261,30 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
 TEST_F(PolygonizeVerb, UnwritableOutputFails) {
     const ToolRun run = Run("--default-blob --out '" + (dir / "missing" / "x.tri").string() + "'");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot open"), std::string::npos);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// A run that fails says why, whichever of the two runs it is.
+TEST_F(PolygonizeVerb, ACellSizeOfZeroFailsWithAReason) {
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--default-blob --cell 0", "cell size 0 would need endlessly many triangles"},
+        {"--default-blob --cell 0 --literal", "can't find starting point"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run =
+            Run(std::string(c.arguments) + " --out '" + (dir / "x.tri").string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir / "x.tri")) << c.arguments;
+    }
 }
 
 } // namespace

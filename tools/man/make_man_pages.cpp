@@ -108,6 +108,19 @@ std::string YardPage() {
     page += ".SH OPTIONS\n" + Option(cmdline::kHelpOption) + Option(cmdline::kVersionOption);
     page += ".PP\nQt's own options, such as \\fB\\-platform\\fR and \\fB\\-style\\fR, are "
             "taken as well.\n";
+    page += ".SH EXIT STATUS\n" + Roff(cmdline::kExitStatus) + "\n";
+    page += ".SH ENVIRONMENT\n"
+            ".TP\n.B XDG_CONFIG_HOME\n"
+            "The folder that holds the settings and recovery folder \\fIpebble\\-yard\\fR; "
+            "\\fI~/.config\\fR when unset.\n"
+            ".TP\n.B TMPDIR\n"
+            "Where the private POV\\-Ray folders are made; \\fI/tmp\\fR when unset, or when "
+            "its path holds characters that POV\\-Ray cannot take.\n"
+            ".TP\n.B PATH\n"
+            "Searched for \\fBpovray\\fR, which Raytrace and Render run.\n"
+            ".TP\n.B QT_SCALE_FACTOR\n"
+            "Scales every window, as for any Qt program; the windows still open wholly on "
+            "the screen.\n";
     page += ".SH FILES\n"
             ".TP\n.I $XDG_CONFIG_HOME/pebble\\-yard/pebble\\-yard.conf\n"
             "What the program remembers between runs: the main window's place and size, the "
@@ -123,18 +136,6 @@ std::string YardPage() {
             "saved where you choose; the folder goes when that window closes, or at the "
             "latest when the program ends.\n"
             ".PP\nThe help topics are in the program itself (Help, Contents).\n";
-    page += ".SH ENVIRONMENT\n"
-            ".TP\n.B XDG_CONFIG_HOME\n"
-            "The folder that holds the settings and recovery folder \\fIpebble\\-yard\\fR; "
-            "\\fI~/.config\\fR when unset.\n"
-            ".TP\n.B TMPDIR\n"
-            "Where the private POV\\-Ray folders are made; \\fI/tmp\\fR when unset, or when "
-            "its path holds characters that POV\\-Ray cannot take.\n"
-            ".TP\n.B PATH\n"
-            "Searched for \\fBpovray\\fR, which Raytrace and Render run.\n"
-            ".TP\n.B QT_SCALE_FACTOR\n"
-            "Scales every window, as for any Qt program; the windows still open wholly on "
-            "the screen.\n";
     page += ".SH SEE ALSO\n.BR pebble\\-tool (1)\n";
     return page;
 }

@@ -206,11 +206,14 @@ std::string WithThousands(long long n) {
     return out;
 }
 
+// foreseen: the triangles the estimate foresaw; 0 when the run itself went over the
+// budget, below 0 when no number of triangles would do (a cell size of 0).
 void SayTooFine(float cell, long long foreseen) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
-    const std::string need = foreseen > 0 ? "about " + WithThousands(foreseen)
-                                          : "more than " + WithThousands(kSurfaceTriangleBudget);
+    const std::string need = foreseen > 0   ? "about " + WithThousands(foreseen)
+                             : foreseen < 0 ? std::string("endlessly many")
+                                            : "more than " + WithThousands(kSurfaceTriangleBudget);
     ShowModelMessage("The surface at cell size " + std::string(size) + " would need " + need +
                          " triangles, more than the " + WithThousands(kSurfaceTriangleBudget) +
                          " one surface may have. Choose a larger cell size (a coarser detail); "
@@ -258,6 +261,16 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         ~Runs() { space.RunsEnd(); }
         VolumeSpace& space;
     } runs(*this);
+    if (!literal && !(std::fabs(cellSize) > 0.0f)) {
+        // No lattice has cubes of no size (the run as written finds no start, silently).
+        lastReport = {};
+        lastReport.result = kPolygonizerOverBudget;
+        if (refusedCell != cellSize) {
+            SayTooFine(cellSize, -1);
+        }
+        refusedCell = cellSize;
+        return;
+    }
     PolygonizerMends mends;
     std::vector<std::array<double, 3>> seeds;
     long long estimate = 0;
@@ -333,6 +346,6 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         }
         refusedCell = cellSize;
     } else if (result != kPolygonizerCancelled) {
-        refusedCell = 0.0f;
+        refusedCell.reset();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,8 @@ protected:
     virtual void RunsEnd() {}
 
 private:
-    float refusedCell = 0.0f; // the cell size last refused, so the refusal is said once
+    // The cell size last refused, so that the refusal is said once; none after a surface.
+    std::optional<float> refusedCell;
     // The last whole surface's triangles and the lattice they came from: a run on the same
     // lattice (a drag) sizes its storage from them when no estimate was made.
     long long lastTriangles = 0;

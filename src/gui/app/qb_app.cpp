@@ -17,6 +17,7 @@
 #include "platform/menu_builder.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
+#include "platform/quit_signals.h"
 #include "platform/recent_files.h"
 #include "platform/resource_loader.h"
 #include "platform/settings.h"
@@ -142,6 +143,7 @@ QBApp::QBApp()
                              QString::fromStdString(caption),
                              platform::kMbOk | platform::kMbIconStop);
     });
+    quitSignals_ = std::make_unique<platform::QuitSignals>([this](int) { QuitAtSignal(); });
 }
 
 QBApp::~QBApp() {
@@ -151,6 +153,7 @@ QBApp::~QBApp() {
         recovery_->Finish();
     }
     recovery_.reset();
+    quitSignals_.reset();
     SetModelMessageHook({});
     EndContextHelp(true);
     DestroyMainWindow();
@@ -234,6 +237,9 @@ void QBApp::StartInstance() {
     // A write waits while a mouse button is held, so that it never stalls a drag.
     recovery_->busy = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
     ShowAboutBox();
+    if (Ending()) {
+        return; // a signal to quit came while the About box was up
+    }
     platform::DocManager& manager = GetDocManager();
     const QString path = QString::fromLatin1(kStartupDocument);
     // The name only titles the document: it is made as a new model, so nothing is read,
@@ -247,23 +253,27 @@ void QBApp::StartInstance() {
         }
     }
     started_ = true;
+    const std::size_t beforeFiles = manager.Documents().size();
     OpenDroppedFiles(std::exchange(startupFiles_, {}));
+    const bool filesOpened = manager.Documents().size() > beforeFiles;
     const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
-    CloseStartupModelReplacedBy(recovered);
+    CloseStartupModelReplacedBy(recovered, filesOpened);
     IdleAction();
 }
 
-void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered) {
+void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                        bool filesOpened) {
     const QString name = QString::fromLatin1(kStartupDocument);
     const auto isStartupModel = [&name](const platform::Document* document) {
         return dynamic_cast<const QBMDocument*>(document) != nullptr && !document->HasOwnFile() &&
                document->GetTitle() == name;
     };
-    if (std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
+    if (!filesOpened && std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
         return;
     }
-    // A recovered start-up model takes the place of the fresh one, so that only one
-    // "TEMP.QMD" stands open; a fresh one already edited is left alone.
+    // Files named on the command line, or a recovered start-up model, take the place of
+    // the fresh one (so that only one "TEMP.QMD" stands open, and none that nobody asked
+    // for); a fresh one already edited is left alone.
     platform::DocManager& manager = GetDocManager();
     for (const auto& document : manager.Documents()) {
         if (isStartupModel(document.get()) && !document->IsDirty() &&
@@ -272,6 +282,20 @@ void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& 
             return;
         }
     }
+}
+
+void QBApp::QuitAtSignal() {
+    if (Ending()) {
+        return;
+    }
+    if (recovery_) {
+        recovery_->KeepForNextStart();
+        recovery_.reset();
+    }
+    SaveSettings();
+    // The windows, the documents and every render with its folder go as the application
+    // object is destroyed, without a question.
+    EndRun(0);
 }
 
 bool QBApp::ConfirmClose() {

@@ -20,6 +20,7 @@ namespace platform {
 class ControlBar;
 class Document;
 class Printer;
+class QuitSignals;
 class RecentFiles;
 class StatusBar;
 } // namespace platform
@@ -89,8 +90,12 @@ private:
     // F1 over an open menu: closes the menus and shows the highlighted item's topic.
     void ShowMenuItemHelp(QMenu& menu);
 
+    // SIGTERM, SIGHUP or SIGINT: the run ends without questions, the unsaved work kept as
+    // recovery copies and the settings saved.
+    void QuitAtSignal();
     void LoadSettings();
-    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                     bool filesOpened);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
@@ -98,6 +103,7 @@ private:
     QStringList startupFiles_;
     std::unique_ptr<platform::RecentFiles> recentFiles_;
     std::unique_ptr<QBRecovery> recovery_;
+    std::unique_ptr<platform::QuitSignals> quitSignals_;
 };
 
 // The application object while one exists.

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // How soon a write put off by a held mouse button is tried again.
@@ -47,6 +49,20 @@ QBRecovery::~QBRecovery() {
 void QBRecovery::Finish() {
     watched_.clear();
     store_.Finish();
+}
+
+void QBRecovery::KeepForNextStart() {
+    WritePendingNow();
+    manager_.documentChanged = {};
+    manager_.documentReleased = {};
+    const bool anyCopy = std::any_of(watched_.begin(), watched_.end(),
+                                     [](const auto& watch) { return watch.second.written; });
+    watched_.clear();
+    if (anyCopy) {
+        store_.Leave();
+    } else {
+        store_.Finish();
+    }
 }
 
 QBRecovery::Watch& QBRecovery::WatchOf(platform::Document& document) {

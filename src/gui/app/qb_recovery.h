@@ -36,6 +36,10 @@ public:
 
     // The run ends cleanly: every copy of this run goes.
     void Finish();
+    // The run ends with documents unsaved and never asked about (a signal to quit): the
+    // copies that are due are written now, and every copy stays for the next start; closing
+    // the documents afterwards takes none away.
+    void KeepForNextStart();
     // Asks about each copy that a dead run left: Recover opens it as a modified
     // document under its own name, Discard deletes it, Later keeps it for the next start.
     // Returns the documents recovered.

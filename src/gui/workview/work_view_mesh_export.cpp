@@ -1,6 +1,7 @@
 #include "gui/workview/work_view_mesh_export.h"
 
 #include "core/model/blob.h"
+#include "core/model/float_text.h"
 #include "core/model/mesh_export.h"
 #include "core/model/mesh_report.h"
 #include "core/model/object_list.h"
@@ -56,9 +57,10 @@ float ViewDetail(const LObjectList& objects) {
     return 0.37f;
 }
 
-// A finite number greater than 0, read the same in every locale.
+// A finite number greater than 0, read the same in every locale; in a text without a point
+// a comma stands for it.
 bool ParseDetail(const QString& text, float& detail) {
-    const std::string s = text.trimmed().toStdString();
+    const std::string s = WithDecimalPoint(text.trimmed().toStdString());
     float value = 0.0f;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||

@@ -4,7 +4,7 @@
 // errors take the caret to their line, in an included file too; POV-Ray is given only
 // names of the program's own, for a script and for a model, whatever the user's file is
 // called; the question to save first; the caret's place and the search-wrap notice in the
-// status bar.
+// status bar; and a signal to quit while a render runs.
 
 #include "app_fixture.h"
 
@@ -17,6 +17,8 @@
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/mdi_child.h"
+#include "platform/quit_signals.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 #include "resources/resource_ids.h"
 #include "support/when_dialog_opens.h"
@@ -25,12 +27,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -348,6 +352,78 @@ TEST(ScriptRender, StatusBarShowsTheCaretPlaceAndThatASearchWentRound) {
     s.app->IdleAction();
     EXPECT_EQ(bar.ViewText(), model.Views().at(0)->StatusText());
     EXPECT_FALSE(bar.ViewText().startsWith(QStringLiteral("Ln ")));
+}
+
+// SIGTERM, SIGHUP and SIGINT while a script has unsaved edits and a render runs: the run
+// ends without a question, the edit stays as a recovery copy for the next start, the
+// settings are saved, and the recovery lock and the render's private folder go.
+TEST(ScriptRender, ASignalToQuitKeepsTheEditsSavesTheSettingsAndLeavesNoLockOrFolder) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RenderApp s;
+        const QString log = s.binDir.filePath("log.txt");
+        s.Write(s.binDir.filePath("povray"),
+                QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n"
+                               "exec /bin/sleep 60\n")
+                    .arg(log)
+                    .toUtf8());
+        QFile::setPermissions(s.binDir.filePath("povray"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const SearchPath fake(s.binDir.path());
+        QBPOVEditView* view =
+            s.OpenScript(s.Write(s.workDir.filePath("scene.pov"), "plane{y,0}\n"));
+        ASSERT_NE(view, nullptr);
+        s.AnswerRenderDialog(40, 30);
+        s.Command(res::kCmdRenderPovray);
+        QString folder;
+        QElapsedTimer clock;
+        clock.start();
+        while (folder.isEmpty() && clock.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (const QString& line : QString::fromUtf8(Contents(log)).split('\n')) {
+                if (line.startsWith("+I")) {
+                    folder = QFileInfo(line.mid(2)).absolutePath();
+                }
+            }
+        }
+        ASSERT_TRUE(folder.contains("pebble-render-")) << "the render runs";
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(view->GetWindow(), &key);
+        ASSERT_TRUE(view->GetDocument().IsDirty());
+        const QDir root(platform::ConfigFolder() + QStringLiteral("/recovery"));
+        const auto copies = [&root] {
+            QStringList found;
+            for (const QString& run : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                for (const QString& name : QDir(root.filePath(run)).entryList(QDir::Files)) {
+                    found << name;
+                }
+            }
+            found.sort();
+            return found;
+        };
+        while (!copies().contains("doc1.json") && clock.elapsed() < 40000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(copies(), (QStringList{"doc1.data", "doc1.json", "lock"}));
+        const QString settings = platform::OpenSettings()->fileName();
+        QFile::remove(settings);
+
+        ASSERT_EQ(std::raise(signal), 0);
+        while (!s.app->Ending() && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(s.app->Ending());
+        EXPECT_EQ(platform::QuitSignals::Received(), signal);
+        EXPECT_TRUE(s.messages.empty()) << "no question on the way out";
+        EXPECT_TRUE(QFileInfo(settings).isFile()) << "the settings are saved";
+        s.app.reset();
+        Flush();
+        EXPECT_EQ(copies(), (QStringList{"doc1.data", "doc1.json"}))
+            << "the copy stays, the lock goes";
+        EXPECT_FALSE(QFileInfo(folder).exists()) << "the render's folder goes";
+    }
 }
 
 } // namespace
