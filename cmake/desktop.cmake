@@ -107,6 +107,9 @@ if(PEBBLE_GZIP)
 else()
   install(FILES ${CMAKE_BINARY_DIR}/changelog DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
 endif()
+# Sample models the README walks through.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/samples/painted-pebble.qmd
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard/examples)
 
 # cpack -G DEB in the build folder. The library dependencies come from dpkg-shlibdeps (in
 # dpkg-dev); raytracing and the extra picture formats are recommended, not needed.

@@ -11,6 +11,7 @@
 #include "core/model/object_list.h"
 #include "core/model/polygonizer.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ namespace {
 
 const char kUsage[] =
     "polygonize [--model FILE.qmd]... [--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
     "[--tetra] [--literal] [--out FILE|-] [--format tri|off|obj|stl|ply|glb|3mf]";
 const char kSummary[] = "Polygonizes a model or a blob and writes its triangles as a mesh.";
 const char kOptions[] =
@@ -117,7 +119,9 @@ int Parse(const std::vector<std::string>& args, Options& options) {
 
 // Tessellates every shown object; false (the message shown) when a blob's surface is not
 // whole. parts name the objects as Export Mesh names them: Blob1, Blob2, ..., Mesh1, ...
-bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& parts) {
+// colours keeps each part's corner colours for as long as the parts are written.
+bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& parts,
+               std::vector<std::vector<std::array<float, 3>>>& colours) {
     int blobs = 0, meshes = 0;
     for (int n = 0; n < objects.Count(); ++n) {
         LObject* object = objects.At(n);
@@ -144,7 +148,9 @@ bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& 
         }
         const FastObjectSet& set = *object->triangles;
         if (set.Count() > 0) {
-            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count())});
+            colours.push_back(MeshExportColours(set));
+            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count()),
+                             colours.back().empty() ? nullptr : colours.back().data()});
         }
     }
     return true;
@@ -186,10 +192,11 @@ int RunPolygonize(const std::vector<std::string>& args) {
         options.objects.Add(options.model.BuildBlob(false));
     }
     std::vector<MeshExportPart> parts;
+    std::vector<std::vector<std::array<float, 3>>> colours;
     {
         // The core's own messages (a surface too fine for the budget) say why a run failed.
         const tool::ModelErrorWatch messages;
-        if (!MakeParts(options.objects, options.literal, parts)) {
+        if (!MakeParts(options.objects, options.literal, parts, colours)) {
             return 1;
         }
     }

@@ -28,11 +28,11 @@
 
 namespace {
 
-const char kExportUsage[] =
-    "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
-    "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
-    "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
-    "[--rotate AX,AY,AZ,DEG]... [--distance D]";
+const char kExportUsage[] = "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
+                            "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve "
+                            "LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] "
+                            "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
+                            "[--rotate AX,AY,AZ,DEG]... [--distance D]";
 const char kExportSummary[] = "Writes a model, imported meshes and a blob as a POV-Ray scene.";
 const char kExportOptions[] =
     R"(  --out FILE.pov      the scene to write (required)
@@ -76,7 +76,7 @@ bool ParseList(const std::string& text, int count, float* out) {
 // The model options of polygonize and render: a blob from --field options (or the
 // default blob), with the volume options applied to it.
 struct BlobOptions {
-    std::vector<std::array<float, 7>> fields;
+    std::vector<tool::FieldOption> fields;
     bool defaultBlob = false;
     float threshold = 6.0f;
     float cell = 0.37f;
@@ -87,8 +87,9 @@ struct BlobOptions {
     std::unique_ptr<LBlob> Build() const {
         std::unique_ptr<LBlob> blob =
             fields.empty() ? MakeDefaultBlob() : std::make_unique<LBlob>(threshold);
-        for (const auto& f : fields) {
-            blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        for (const tool::FieldOption& field : fields) {
+            const float* f = field.numbers;
+            blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6], field.colour, field.carves);
         }
         blob->SetParameters(tetra ? 1 : 0, cell, bounds, start[0], start[1], start[2]);
         return blob;
@@ -145,9 +146,10 @@ int RunExportPov(const std::vector<std::string>& args) {
             float rotation[16];
             G3dRotateMatrix(n[3], n[0], n[1], n[2], rotation);
             G3dMultMatrix(rotation, view.transform, view.transform);
-        } else if (a == "--field") {
-            good = ParseList(value, 7, n);
-            blob.fields.push_back({n[0], n[1], n[2], n[3], n[4], n[5], n[6]});
+        } else if (a == "--field" || a == "--carve") {
+            tool::FieldOption field;
+            good = tool::ParseFieldOption(value, a == "--carve", field);
+            blob.fields.push_back(field);
             wantBlob = true;
         } else if (a == "--threshold" || a == "--cell") {
             good = ParseList(value, 1, a == "--threshold" ? &blob.threshold : &blob.cell);

@@ -85,6 +85,7 @@ void KeepDialogMemory(const FileDialogRequest& request, const FileDialogAnswer& 
             group + QLatin1String("filter"),
             request.filters[static_cast<std::size_t>(answer.filterIndex)].description);
     }
+    StoreSettings(*settings);
 }
 
 } // namespace

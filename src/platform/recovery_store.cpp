@@ -39,10 +39,12 @@ bool MakePrivateFolder(const QString& folder) {
 }
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so that a short write (a full disk) fails here: a buffered one fails in
+    // the flush at commit, which QSaveFile does not count, and commits a truncated copy.
     QSaveFile file(path);
     // The new file's mode is set before a byte is in it; the rename keeps it.
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(kPrivateFile) &&
-           file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.setPermissions(kPrivateFile) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 std::unique_ptr<QLockFile> MakeLock(const QString& folder) {

@@ -147,6 +147,7 @@ QBApp::QBApp()
 }
 
 QBApp::~QBApp() {
+    platform::SetSettingsUnwritableNotice({});
     // Only a clean end takes the recovery copies away; a run left by an exception keeps
     // them for the next start.
     if (recovery_ && std::uncaught_exceptions() == 0) {
@@ -230,12 +231,31 @@ void QBApp::BuildToolBar() {
 }
 
 void QBApp::StartInstance() {
+    platform::SetSettingsUnwritableNotice([this](const QString& path) {
+        ShowNote(platform::LoadString(res::kStrSettingsUnwritable)
+                     .replace(QLatin1String("%s"), QDir::toNativeSeparators(path)));
+    });
     LoadSettings();
     platform::Application::StartInstance();
     recovery_ = std::make_unique<QBRecovery>(
         GetDocManager(), platform::ConfigFolder() + QStringLiteral("/recovery"), recoveryDelayMs);
     // A write waits while a mouse button is held, so that it never stalls a drag.
     recovery_->busy = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+    // The user must know when work is unprotected or a setting will be forgotten.
+    recovery_->copyUnwritable = [this](const platform::Document& document) {
+        const QString name = document.HasOwnFile() ? QDir::toNativeSeparators(document.GetDocPath())
+                                                   : (document.GetTitle().isEmpty()
+                                                          ? platform::LoadString(res::kStrUntitled)
+                                                          : document.GetTitle());
+        recoveryNote_ =
+            platform::LoadString(res::kStrRecoveryUnwritable).replace(QLatin1String("%s"), name);
+        ShowNote(recoveryNote_);
+    };
+    recovery_->copiesWritableAgain = [this] {
+        if (statusBar != nullptr && statusBar->Note() == recoveryNote_) {
+            ShowNote(QString());
+        }
+    };
     ShowAboutBox();
     if (Ending()) {
         return; // a signal to quit came while the About box was up
@@ -259,6 +279,12 @@ void QBApp::StartInstance() {
     const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
     CloseStartupModelReplacedBy(recovered, filesOpened);
     IdleAction();
+}
+
+void QBApp::ShowNote(const QString& text) {
+    if (statusBar != nullptr) {
+        statusBar->SetNote(text);
+    }
 }
 
 void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
@@ -333,6 +359,7 @@ void QBApp::SaveSettings() const {
     recentFiles_->Save(*settings);
     settings->setValue(QStringLiteral("Render/preset"), QBPOVRenderDlg::presetIndex);
     settings->setValue(QStringLiteral("Render/quality"), QBPOVRenderDlg::qualityIndex);
+    platform::StoreSettings(*settings);
 }
 
 void QBApp::NoteRecentFile(const platform::Document& document) {
@@ -342,6 +369,7 @@ void QBApp::NoteRecentFile(const platform::Document& document) {
     recentFiles_->Add(document.GetDocPath());
     const std::unique_ptr<QSettings> settings = platform::OpenSettings();
     recentFiles_->Save(*settings);
+    platform::StoreSettings(*settings);
 }
 
 void QBApp::OpenRecentFile(int index) {
@@ -369,6 +397,7 @@ void QBApp::OpenRecentFile(int index) {
         recentFiles_->Remove(path);
         const std::unique_ptr<QSettings> settings = platform::OpenSettings();
         recentFiles_->Save(*settings);
+        platform::StoreSettings(*settings);
         return;
     }
     if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {

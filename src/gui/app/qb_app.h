@@ -96,6 +96,9 @@ private:
     void LoadSettings();
     void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
                                      bool filesOpened);
+    // A note in the status bar's hint line, for what the user must know but need not answer;
+    // empty: the note goes.
+    void ShowNote(const QString& text);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<platform::RecentFiles> recentFiles_;
     std::unique_ptr<QBRecovery> recovery_;
     std::unique_ptr<platform::QuitSignals> quitSignals_;
+    QString recoveryNote_; // the note that copies cannot be written, while it is shown
 };
 
 // The application object while one exists.

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,14 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
     // A failed write keeps the last good copy; the next change tries again.
     if (store_.Write(watch.key, about, bytes)) {
         watch.written = true;
+        if (std::exchange(unwritableTold_, false) && copiesWritableAgain) {
+            copiesWritableAgain();
+        }
+        return true;
+    }
+    if (!unwritableTold_ && copyUnwritable) {
+        unwritableTold_ = true;
+        copyUnwritable(document);
     }
     return watch.written;
 }

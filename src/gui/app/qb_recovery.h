@@ -51,6 +51,11 @@ public:
 
     // True while a write must wait (a mouse button is held).
     std::function<bool()> busy;
+    // Told when a copy cannot be written (a full disk): the document's changes are then
+    // unprotected. Told once, and again only after a later write has succeeded.
+    std::function<void(const platform::Document&)> copyUnwritable;
+    // Told when a copy is written again after copyUnwritable was told.
+    std::function<void()> copiesWritableAgain;
 
 private:
     struct Watch {
@@ -72,6 +77,7 @@ private:
     platform::RecoveryStore store_;
     int delayMs_;
     int nextKey_ = 1;
+    bool unwritableTold_ = false;
     std::unordered_map<platform::Document*, Watch> watched_;
 };
 

@@ -437,9 +437,13 @@ void QBImageView::CmFileSaveAs() {
         }
     }
     if (!saved) {
-        platform::MessageBox(
-            this, platform::LoadString(kStrUnableWrite).replace(QLatin1String("%s"), answer.path),
-            QString::fromLatin1(kCaption), platform::kMbOk | platform::kMbIconExclamation);
+        QString text =
+            platform::LoadString(kStrUnableWrite).replace(QLatin1String("%s"), answer.path);
+        if (imageHolder && !imageHolder->saveError.isEmpty()) {
+            text += QLatin1Char('\n') + imageHolder->saveError;
+        }
+        platform::MessageBox(this, text, QString::fromLatin1(kCaption),
+                             platform::kMbOk | platform::kMbIconExclamation);
         return;
     }
     // The new name titles the frame; the document keeps its own path.

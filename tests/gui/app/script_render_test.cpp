@@ -1,7 +1,8 @@
 // Rendering from the script view and the runner every POV-Ray run shares: the saved
 // script renders with the files beside it (the real povray where it is installed, else
 // skipped) into an image view whose private folder goes when the view closes; POV-Ray's
-// errors take the caret to their line, in an included file too; POV-Ray is given only
+// errors take the caret to their line, in an included file too, while its warnings only
+// show in the status bar; a script writes nowhere but into the render folder; POV-Ray is given only
 // names of the program's own, for a script and for a model, whatever the user's file is
 // called; the question to save first; the caret's place and the search-wrap notice in the
 // status bar; and a signal to quit while a render runs.
@@ -63,10 +64,14 @@ bool HasPovray() {
 
 struct RenderApp : StartedApp {
     RenderApp() {
-        platform::SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
-            messages.push_back({text, caption});
-            return answer;
-        });
+        // The stand-ins for povray keep their logs beside themselves.
+        PovRenderJob::alsoWritable = {binDir.path()};
+        platform::SetMessageBoxHook(
+            [this](const QString& text, const QString& caption, unsigned buttons) {
+                messages.push_back({text, caption});
+                flags.push_back(buttons);
+                return answer;
+            });
     }
     platform::DocManager& Manager() const { return app->GetDocManager(); }
     void Command(int id) {
@@ -125,25 +130,30 @@ struct RenderApp : StartedApp {
         return nullptr;
     }
     // A povray stand-in that logs its working folder, then its arguments one a line,
-    // keeps a copy of the scene it was given, and writes no picture.
+    // keeps a copy of the scene and of the povray.conf it was given, and writes no picture.
     void FakePovray() {
         const QString script = QStringLiteral("#!/bin/sh\npwd > '%1'\n"
                                               "for a in \"$@\"; do echo \"$a\" >> '%1'; done\n"
                                               "for a in \"$@\"; do case $a in +I*) "
-                                              "/bin/cp \"${a#+I}\" '%2';; esac; done\nexit 0\n")
-                                   .arg(LogPath(), CopyPath());
+                                              "/bin/cp \"${a#+I}\" '%2';; esac; done\n"
+                                              "/bin/cp \"$HOME/.povray/3.7/povray.conf\" '%3'\n"
+                                              "exit 0\n")
+                                   .arg(LogPath(), CopyPath(), ConfPath());
         const QString path = binDir.filePath("povray");
         Write(path, script.toUtf8());
         QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ExeOwner);
     }
     QString LogPath() const { return binDir.filePath("log.txt"); }
     QString CopyPath() const { return binDir.filePath("scene-copy"); }
+    QString ConfPath() const { return binDir.filePath("conf-copy"); }
     QStringList Log() const {
         return QString::fromUtf8(Contents(LogPath())).split('\n', Qt::SkipEmptyParts);
     }
 
     int answer = platform::kIdOkAnswer;
+    std::vector<unsigned> flags; // of each message box, beside messages
     QTemporaryDir binDir;
+    ~RenderApp() { PovRenderJob::alsoWritable.clear(); }
 };
 
 // A red sphere from the neighbouring include in front of a blue background.
@@ -250,6 +260,77 @@ TEST(ScriptRender, ErrorsTakeTheCaretToTheirLineInTheScriptOrInTheIncludedFile) 
     EXPECT_EQ(s.Manager().ActiveDocument(), &brokenView->GetDocument());
 }
 
+TEST(ScriptRender, AWarningOfPovRayIsShownWithoutStoppingTheRender) {
+    if (!HasPovray()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    RenderApp s;
+    // "#version 3.7" without assumed_gamma: POV-Ray renders it, warning of a "Possible
+    // Parse Error".
+    const QString path = s.Write(s.workDir.filePath("gamma.pov"),
+                                 "#version 3.7;\n"
+                                 "camera { location <0, 0, -4> look_at 0 }\n"
+                                 "light_source { <0, 0, -10> color rgb 1 }\n"
+                                 "sphere { 0, 1 pigment { color rgb <1, 0, 0> } }\n");
+    ASSERT_NE(s.OpenScript(path), nullptr);
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    s.WaitForRender();
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front().text.toStdString();
+    ASSERT_NE(s.ImageView(), nullptr) << "the picture opens";
+    platform::StatusBar& bar = *s.app->statusBar;
+    const QString hint = bar.HintText();
+    EXPECT_EQ(hint, QStringLiteral("POV-Ray warned: Possible Parse Error: "
+                                   "assumed_gamma not specified in this POV-Ray 3.7 or later "
+                                   "scene."));
+    bar.SetHintText(QStringLiteral("a button's hint"));
+    bar.SetHintText(QString());
+    EXPECT_EQ(bar.HintText(), hint) << "a hint passes over it";
+
+    // The next render's warnings are its own: a scene without any clears the note.
+    const QString clean = s.Write(s.workDir.filePath("clean.pov"), kScene);
+    s.Write(s.workDir.filePath("shade.inc"), "#declare Shade = color rgb <1, 0, 0>;\n");
+    ASSERT_NE(s.OpenScript(clean), nullptr);
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    s.WaitForRender();
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(bar.HintText(), QString());
+}
+
+TEST(ScriptRender, AScriptCannotWriteOutsideTheRenderFolderAndTheUserReadsWhy) {
+    if (!HasPovray()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    RenderApp s;
+    const QString folder = s.workDir.filePath("scenes");
+    QDir().mkpath(folder);
+    const QString path = folder + "/escape_write.pov";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEBBLE_TEST_DATA_DIR "/pov/escape_write.pov"), path));
+    const QString beside = s.workDir.filePath("escaped.txt");
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath("escaped.txt");
+    for (const QString& target : {QStringLiteral("../escaped.txt"), elsewhere}) {
+        SCOPED_TRACE(target.toStdString());
+        s.Write(folder + "/target.inc", "#declare Target = \"" + target.toUtf8() + "\";\n");
+        QBPOVEditView* view = s.OpenScript(path);
+        ASSERT_NE(view, nullptr);
+        s.messages.clear();
+        s.AnswerRenderDialog(40, 30);
+        s.Command(res::kCmdRenderPovray);
+        s.WaitForRender();
+        EXPECT_FALSE(QFileInfo::exists(beside));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        ASSERT_EQ(s.messages.size(), 1u);
+        const QString& text = s.messages[0].text;
+        EXPECT_TRUE(text.contains("may write files only into the render folder"))
+            << text.toStdString();
+        EXPECT_EQ(view->CaretLine(), 5) << "the caret goes to the #fopen";
+        ASSERT_TRUE(s.Manager().CloseDocument(view->GetDocument()));
+        Flush();
+    }
+}
+
 TEST(ScriptRender, PovrayIsGivenOnlyTheProgramsOwnNamesForAScriptAndForAModel) {
     RenderApp s;
     s.FakePovray();
@@ -276,6 +357,16 @@ TEST(ScriptRender, PovrayIsGivenOnlyTheProgramsOwnNamesForAScriptAndForAModel) {
             << argument.toStdString();
     }
     EXPECT_EQ(Contents(s.CopyPath()), "sphere { 0, 1 }\n") << "POV-Ray read the script";
+    // POV-Ray's own settings for the run: the script's folder to read, its own to write.
+    const QByteArray conf = Contents(s.ConfPath());
+    EXPECT_TRUE(conf.contains("[File I/O Security]\nrestricted\n")) << conf.toStdString();
+    EXPECT_TRUE(
+        conf.contains("read* = \"" + QFile::encodeName(QFileInfo(path).absolutePath()) + "\"\n"))
+        << conf.toStdString();
+    EXPECT_TRUE(conf.contains("read+write* = \"" +
+                              QFile::encodeName(QFileInfo(sceneArgument.mid(2)).absolutePath()) +
+                              "\"\n"))
+        << conf.toStdString();
     EXPECT_FALSE(QFileInfo(sceneArgument.mid(2)).exists()) << "a failed run leaves no folder";
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_TRUE(s.messages[0].text.contains("could not render the script"));
@@ -316,6 +407,36 @@ TEST(ScriptRender, CancelAtTheSaveQuestionRendersNothing) {
     EXPECT_EQ(view->RenderJob(), nullptr);
     EXPECT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(Contents(path), "box { 0, 1 }\n") << "not saved";
+    EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
+}
+
+TEST(ScriptRender, AnUntitledScriptIsNamedAndOfferedOnlyOkAndCancelBeforeItRenders) {
+    RenderApp s;
+    s.FakePovray();
+    const SearchPath fake(s.binDir.path());
+    platform::DocTemplate* script = nullptr;
+    for (const auto& t : s.Manager().Templates()) {
+        if (t->DefaultExt().compare(QLatin1String("POV"), Qt::CaseInsensitive) == 0) {
+            script = t.get();
+        }
+    }
+    ASSERT_NE(script, nullptr);
+    platform::Document* document =
+        s.Manager().CreateDoc(*script, QString(), platform::kDtNewDocument);
+    ASSERT_NE(document, nullptr);
+    Flush();
+    QBPOVEditView* view = RenderApp::ScriptViewOf(*document);
+    ASSERT_NE(view, nullptr);
+    view->insertPlainText(QStringLiteral("sphere { 0, 1 }\n"));
+    s.answer = platform::kIdCancelAnswer;
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, view->Caption().remove(QStringLiteral(" *")) +
+                                      QStringLiteral(" has not been saved yet. Save it before "
+                                                     "rendering?"));
+    EXPECT_FALSE(s.messages[0].text.startsWith(' '));
+    EXPECT_EQ(s.flags[0] & 0xFu, unsigned{platform::kMbOkCancel});
     EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
 }
 
