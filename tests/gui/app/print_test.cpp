@@ -303,6 +303,43 @@ TEST(PrintPicture, WorkViewPrintsItsCurrentFrameOnOnePage) {
     EXPECT_EQ(view->size(), before);
 }
 
+// The work view's frame is drawn again for the page: a 600 dpi printer gets a picture of
+// 600 dpi across the printable width, showing what the screen shows.
+TEST(PrintPicture, WorkViewPrintsAtThePrintersResolution) {
+    PrintApp s;
+    s.target.resolution = 600;
+    auto* view = dynamic_cast<QBQBMWorkView*>(s.ActiveViewWindow());
+    ASSERT_NE(view, nullptr);
+    view->Render();
+    const QImage frame = view->FrontImage();
+    ASSERT_FALSE(frame.isNull());
+    s.Frame().ExecuteCommand(res::kCmdFilePrint);
+    Flush();
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    ::Run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), s.target.pdfPath, prefix});
+    const QImage stored =
+        QImage(prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_NEAR(stored.width(), s.target.layout.paintRectPixels(600).width(), 2);
+    EXPECT_NEAR(double(stored.width()) / stored.height(), double(frame.width()) / frame.height(),
+                0.01);
+    // Brought back to the frame's size, it is the frame: the same view and colours.
+    const QImage back =
+        stored.scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage screen = frame.convertToFormat(QImage::Format_RGB32);
+    double difference = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb a = back.pixel(x, y);
+            const QRgb b = screen.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    EXPECT_LT(difference / (3.0 * screen.width() * screen.height()), 4.0);
+}
+
 TEST(PrintPicture, ImageViewPrintsItsPictureOnOnePage) {
     PrintApp s;
     const QString path = s.workDir.filePath(QStringLiteral("PICTURE.BMP"));
