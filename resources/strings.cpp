@@ -91,6 +91,9 @@ const StringEntry kStringTable[] = {
     {24502, "Shows one page at a time"},
     {24503, "Shows two pages side by side"},
     {24505, "Closes the print preview"},
+    {24506, "Shows the pages larger"},
+    {24507, "Shows the pages smaller"},
+    {24508, "Fits the pages into the preview"},
 
     // Document manager.
     {32500, "&File"},
