@@ -247,14 +247,8 @@ void MdiFrame::FillWindowList(QMenu* menu) {
         entry->setProperty(kWindowListProperty, true);
         entry->setCheckable(true);
         entry->setChecked(child == active);
-        connect(entry, &QAction::triggered, this, [this, child] {
-            for (MdiChild* open : client_->Children()) {
-                if (open == child) {
-                    client_->setActiveSubWindow(child);
-                    return;
-                }
-            }
-        });
+        // A frame closed since the menu was filled is passed over.
+        connect(entry, &QAction::triggered, this, [this, child] { client_->BringForward(child); });
         ++number;
     }
 }
