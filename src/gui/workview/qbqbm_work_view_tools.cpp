@@ -111,6 +111,7 @@ platform::View* QBQBMWorkView::OpenObjectList() {
         return nullptr;
     }
     auto* child = new platform::MdiChild(frame->Client(), QString(), view->GetWindow(), false);
+    child->setWindowIcon(platform::LoadIcon(res::kIconChildFrame));
     child->Create();
     return view;
 }

@@ -15,12 +15,16 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
+#include "platform/menu_builder.h"
+#include "platform/resource_loader.h"
+#include "resources/resource_ids.h"
 #include "support/when_dialog_opens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -281,6 +285,7 @@ TEST(WorkViewObjectList, EachCommandOpensOneMoreListInItsOwnFrame) {
     FrameApp app;
     platform::MdiClient& client = app.GetMainWindow()->Client();
     QBMDocument document;
+    document.SetTitle(QStringLiteral("m1.qmd"));
     auto* view = new QBQBMWorkView(document);
     auto* child = new platform::MdiChild(client, QString(), view, false);
     child->Create();
@@ -292,6 +297,26 @@ TEST(WorkViewObjectList, EachCommandOpensOneMoreListInItsOwnFrame) {
     auto* list = dynamic_cast<QBView*>(document.Views()[1]);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(client.subWindowList().size(), 3);
+    // A tool window over the model: named for what it is, with the program's icon, and
+    // neither numbered with the model's views nor listed among them in the Window menu.
+    auto* toolFrame = platform::MdiChild::Holding(&list->Dialog());
+    ASSERT_NE(toolFrame, nullptr);
+    EXPECT_EQ(toolFrame->windowTitle(), QStringLiteral("Object List - m1.qmd"));
+    ASSERT_FALSE(toolFrame->windowIcon().isNull());
+    EXPECT_EQ(toolFrame->windowIcon().pixmap(16).toImage(),
+              platform::LoadIcon(res::kIconChildFrame).pixmap(16).toImage());
+    EXPECT_EQ(view->Caption(), QStringLiteral("m1.qmd")) << "the work view is still the only view";
+    QMenu windowMenu;
+    platform::SetCommandOf(windowMenu.addAction(QStringLiteral("&Cascade")),
+                           platform::kCmCascadeChildren, 0);
+    app.GetMainWindow()->UpdateMenu(&windowMenu);
+    QStringList listed;
+    for (QAction* action : windowMenu.actions()) {
+        if (!action->isSeparator() && action->text() != QStringLiteral("&Cascade")) {
+            listed.push_back(action->text());
+        }
+    }
+    EXPECT_EQ(listed, QStringList{QStringLiteral("&1 m1.qmd")});
     EXPECT_TRUE(list->Dialog().isVisible());
     EXPECT_EQ(list->Dialog().listBox->count(), 1);
     EXPECT_NE(dynamic_cast<QMdiSubWindow*>(list->Dialog().parentWidget()), nullptr);
