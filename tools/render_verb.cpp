@@ -153,8 +153,8 @@ int RunRender(const std::vector<std::string>& args) {
         tool::ModelErrorWatch errors;
         objects.RetessellateAll();
         if (errors.Count() != 0) {
-            std::fprintf(stderr, "pebble-tool render: the polygonizer ran out of storage; nothing "
-                                 "was written\n");
+            std::fprintf(stderr, "pebble-tool render: the surface was not made (see above); "
+                                 "nothing was written\n");
             return 1;
         }
     }

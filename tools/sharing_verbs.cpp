@@ -226,7 +226,7 @@ int RunExportPov(const std::vector<std::string>& args) {
         tool::ModelErrorWatch errors;
         list.RetessellateAll();
         if (errors.Count() != 0) {
-            std::fprintf(stderr, "pebble-tool export-pov: the polygonizer ran out of storage; "
+            std::fprintf(stderr, "pebble-tool export-pov: the surface was not made (see above); "
                                  "nothing was written\n");
             return 1;
         }
