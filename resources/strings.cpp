@@ -164,7 +164,7 @@ const StringEntry kStringTable[] = {
     {33207, "The surface at this detail could not be made whole; nothing was written."},
     {33208, "The mesh is closed: every edge is shared by exactly two triangles."},
     // Work view status line.
-    {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7"},
+    {33220, "Field centre %1, %2, %3   strength %4   distortion %5, %6, %7"},
     // Recent files and recovery copies.
     {33260, "The file %s no longer exists. It has been taken off the list of recent files."},
     {33261, "Pebble Yard ended without closing while %s had changes that were not saved. A "

@@ -28,6 +28,12 @@ std::unique_ptr<LBlob> ModelOptions::BuildBlob(bool defaultWithoutFields) const 
     return blob;
 }
 
+void CentreToLocation(float* xyz) {
+    for (int axis = 0; axis < 3; ++axis) {
+        xyz[axis] = xyz[axis] == 0.0f ? 0.0f : -xyz[axis];
+    }
+}
+
 bool ParseFloat(const std::string& text, float& value) {
     if (text.empty()) {
         return false;
@@ -86,14 +92,17 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options) {
 }
 
 bool IsModelValueOption(const std::string& arg) {
-    return arg == "--field" || arg == "--threshold" || arg == "--cell" || arg == "--bounds" ||
-           arg == "--start";
+    return arg == "--field" || arg == "--centre" || arg == "--threshold" || arg == "--cell" ||
+           arg == "--bounds" || arg == "--start";
 }
 
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options) {
     std::vector<float> numbers;
-    if (arg == "--field") {
+    if (arg == "--field" || arg == "--centre") {
         const bool good = ParseFloats(value, 7, numbers);
+        if (good && arg == "--centre") {
+            CentreToLocation(numbers.data());
+        }
         options.fields.push_back(numbers);
         return good;
     }

@@ -15,7 +15,11 @@
 #define PEBBLE_TOOL_BLOB_OPTIONS                                                                   \
     "  --default-blob      the five-field blob a new work view starts with\n"                      \
     "  --field LX,LY,LZ,S,DX,DY,DZ\n"                                                              \
-    "                      one more field: location, strength, distortion per axis\n"              \
+    "                      one more field: location, strength, distortion per axis; its\n"         \
+    "                      centre lies at -LX,-LY,-LZ in the frame of mesh files\n"                \
+    "  --centre X,Y,Z,S,DX,DY,DZ\n"                                                                \
+    "                      one more field given by its centre, in the frame of mesh files\n"       \
+    "                      (as the Field Modify dialog shows it), strength and distortion\n"       \
     "  --threshold T       the blob's threshold (6)\n"                                             \
     "  --cell S            the polygonizer's cell size (0.37)\n"                                   \
     "  --bounds B          how many cells the surface may reach from the start; by default\n"      \
@@ -40,6 +44,8 @@ struct ModelOptions {
     std::unique_ptr<LBlob> BuildBlob(bool defaultWithoutFields) const;
 };
 
+// A field's centre (x, y, z) in the frame of mesh files turned into its location, in place.
+void CentreToLocation(float* xyz);
 // A finite float and nothing after it.
 bool ParseFloat(const std::string& text, float& value);
 // Exactly count comma-separated floats.
@@ -52,6 +58,7 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options);
 // Whether arg is a model option that takes a value.
 bool IsModelValueOption(const std::string& arg);
 // Stores the value of a model option that takes one; false when the value is bad.
+// --centre gives a field by its centre, stored as the location minus the centre.
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options);
 
 // Why a file cannot be opened for reading: "the file does not exist", "it is a folder,

@@ -20,7 +20,8 @@
 namespace {
 
 const char kUsage[] =
-    "polygonize [--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] "
+    "polygonize [--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--centre X,Y,Z,S,DX,DY,DZ]... "
+    "[--threshold T] "
     "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--literal] [--out FILE|-] "
     "[--format tri|off|obj|stl|ply]";
 const char kSummary[] = "Polygonizes one blob and writes its triangles as a mesh.";

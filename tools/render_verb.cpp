@@ -25,7 +25,8 @@ namespace {
 const char kUsage[] =
     "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--centre X,Y,Z,S,DX,DY,DZ]... [--threshold T] [--cell S] "
+    "[--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] = "Draws one blob as the work view draws it and saves the picture as PNG.";
 const char kOptions[] =
@@ -40,7 +41,7 @@ const char kOptions[] =
   --rotate AX,AY,AZ,DEG
                       turn the model by DEG degrees about the axis (AX, AY, AZ)
   --marker N          show the marker box of field N (from 0), as the Select tool does
-)" PEBBLE_TOOL_BLOB_OPTIONS "Without --field the blob is the default blob.\n"
+)" PEBBLE_TOOL_BLOB_OPTIONS "Without --field or --centre the blob is the default blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;

@@ -30,7 +30,8 @@ namespace {
 
 const char kExportUsage[] =
     "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE.off|FILE.dxf]... "
-    "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
+    "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--centre X,Y,Z,S,DX,DY,DZ]... [--threshold "
+    "T] [--cell S] "
     "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
     "[--rotate AX,AY,AZ,DEG]... [--distance D]";
 const char kExportSummary[] = "Writes a model, imported meshes and a blob as a POV-Ray scene.";
@@ -199,8 +200,11 @@ int RunExportPov(const std::vector<std::string>& args) {
             float rotation[16];
             G3dRotateMatrix(n[3], n[0], n[1], n[2], rotation);
             G3dMultMatrix(rotation, view.transform, view.transform);
-        } else if (a == "--field") {
+        } else if (a == "--field" || a == "--centre") {
             good = ParseList(value, 7, n);
+            if (a == "--centre") {
+                tool::CentreToLocation(n);
+            }
             blob.fields.push_back({n[0], n[1], n[2], n[3], n[4], n[5], n[6]});
             wantBlob = true;
         } else if (a == "--threshold" || a == "--cell") {

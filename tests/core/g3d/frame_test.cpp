@@ -333,7 +333,8 @@ TEST(Frame, LinesAreAsManyPixelsWideAsTheLineWidthSays) {
         for (int y = 0; y < 64; ++y) {
             light += ImagePresenter::Red(scene.presenter.At(32, y));
         }
-        EXPECT_NEAR(light / 255.0, c.expectedRows, 0.05) << "anti-aliased " << c.antiAlias << ", width " << c.width;
+        EXPECT_NEAR(light / 255.0, c.expectedRows, 0.05)
+            << "anti-aliased " << c.antiAlias << ", width " << c.width;
     }
 }
 

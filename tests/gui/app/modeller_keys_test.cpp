@@ -308,7 +308,7 @@ TEST(ModellerKeys, StatusBarShowsTheSelectedFieldOfTheActiveWorkView) {
     *field = LField{{1.5f, -0.25f, 0.0f}, 2.5f, {1.0f, 0.4f, 0.4f}, field->owner};
     s.app->IdleAction();
     EXPECT_EQ(s.app->statusBar->ViewText(),
-              "Field at 1.50, -0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40");
+              "Field centre -1.50, 0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40");
     // A drag shows the numbers as they change.
     s.PressCentre(view);
     s.app->IdleAction();

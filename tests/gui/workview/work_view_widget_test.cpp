@@ -137,7 +137,7 @@ TEST_F(WidgetFixture, AddBlobRunsTheFieldDialogAndAddsABlobOnOk) {
     });
     EXPECT_TRUE(Route(103));
     ASSERT_EQ(document.Objects().Count(), 2);
-    EXPECT_EQ(Blob(1).FieldAt(0)->location[0], 3.0f);
+    EXPECT_EQ(Blob(1).FieldAt(0)->location[0], -3.0f) << "the dialog takes the centre";
     EXPECT_TRUE(document.IsDirty());
     EXPECT_TRUE(view->Caption().endsWith(QLatin1String(" *")));
 }
@@ -223,7 +223,7 @@ TEST_F(WidgetFixture, DoubleClickRunsTheFieldDialogOnTheSelection) {
         Press(dialog, 1);
     });
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, 100, 100);
-    EXPECT_EQ(picked->location[0], 2.5f);
+    EXPECT_EQ(picked->location[0], -2.5f) << "the dialog takes the centre";
     EXPECT_EQ(view->logic.dragging, 0) << "a double click is no press";
 }
 
@@ -235,7 +235,7 @@ TEST_F(WidgetFixture, AddFieldAndVolumeOptionsRunTheirDialogs) {
     });
     Route(104);
     ASSERT_EQ(Blob(0).FieldCount(), 6);
-    EXPECT_EQ(Blob(0).FieldAt(5)->location[0], -1.5f);
+    EXPECT_EQ(Blob(0).FieldAt(5)->location[0], 1.5f) << "the dialog takes the centre";
 
     WhenDialogOpens([](platform::Dialog& dialog) {
         EXPECT_EQ(dialog.ControlText(102), QStringLiteral("0.370000"));
