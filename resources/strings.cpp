@@ -13,7 +13,7 @@ const StringEntry kStringTable[] = {
     {7, "Turns the cursor into the Translate Tool."},
     {8, "Turns the cursor into the Rotate Tool."},
     {9, "Turns the cursor into the select tool"},
-    {10, "Import an \".OFF\" File"},
+    {10, "Imports a mesh: OBJ, STL, PLY, OFF or DXF"},
     {11, "Imports a \".DXF\" File"},
     {12, "Change Modeler Settings..."},
     {15, "Change or modify Volume Visualization Options"},
@@ -163,6 +163,15 @@ const StringEntry kStringTable[] = {
     {33206, "Making the surface..."},
     {33207, "The surface at this detail could not be made whole; nothing was written."},
     {33208, "The mesh is closed: every edge is shared by exactly two triangles."},
+    {33209, "%1 piece %2: %3 triangles, "},
+    {33210, "closed"},
+    {33211, "open (%1 edges)"},
+    {33212, "consistently wound"},
+    {33213, "inconsistently wound (%1 edges)"},
+    {33214, "genus %1"},
+    {33215, "Euler characteristic %1"},
+    {33216, "volume %1, area %2"},
+    {33217, "... and %1 more pieces"},
     // Work view status line.
     {33220, "Field centre %1, %2, %3   strength %4   distortion %5, %6, %7"},
     // Recent files and recovery copies.
@@ -196,6 +205,10 @@ const StringEntry kStringTable[] = {
     {33347, "PNG picture"},
     // Opening documents.
     {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
+    {33384, "The extension of %s names no kind of file this program opens. Choose a file "
+            "type (Pebble Model, Image Files or POVRay) to open it as one."},
+    {33385, "All Pebble Yard files"},
+    {33386, "All files (*)"},
     // Numbers typed into dialogs.
     {33420, "\"%s\" is not a number the model can use. Type a finite number, such as 0.25."},
 

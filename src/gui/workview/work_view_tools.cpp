@@ -495,11 +495,12 @@ void WorkViewTools::VolumeOptions() {
         logic.detailLevel = blob->cellSize;
     }
     record.specialCaseDecomp = logic.specialCaseDecomp != 0 ? 1u : 0u;
-    // "%f" and atof's reading, in the C conventions whatever the locale.
+    // "%f" and atof's reading, in the C conventions whatever the locale (a comma standing
+    // for the point in a text that has none).
     SetTransferText(record.detailLevel, FormatFixed(logic.detailLevel, 6).c_str());
     if (host.RunVolumeDialog()) {
         record.detailLevel[kTransferTextSize - 1] = '\0';
-        const float typed = static_cast<float>(ReadLeadingNumber(record.detailLevel));
+        const float typed = static_cast<float>(ReadTypedNumber(record.detailLevel));
         if (!std::isfinite(typed)) {
             logic.RequestRebuild(); // the dialog refuses these; a record filled otherwise too
             return;

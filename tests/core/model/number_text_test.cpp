@@ -1,6 +1,7 @@
 // Numbers shown and read in the C conventions under a comma-decimal locale: the formatting
-// matches printf and the reading matches atof as they behave in the C locale, and the
-// object list's line for a blob keeps its points.
+// matches printf and the reading matches atof as they behave in the C locale (a number
+// box also takes a comma for the point), and the object list's line for a blob keeps its
+// points.
 
 #include "support/comma_locale.h"
 
@@ -66,6 +67,28 @@ TEST(NumberText, ReadsAsAtofDoesInTheCLocale) {
             EXPECT_EQ(std::signbit(read), std::signbit(expected[i]));
         }
     }
+}
+
+// A number box reads a comma as the decimal point in a text that has no point; every
+// other text reads as atof reads it.
+TEST(NumberText, TypedCommaStandsForThePointOnlyWithoutOne) {
+    struct Case {
+        const char* typed;
+        double read;
+    };
+    const Case cases[] = {
+        {"0,2", 0.2},   {"-0,25", -0.25}, {",5", 0.5},     {"1,5abc", 1.5},  {"1,2,3", 1.2},
+        {"1.5,3", 1.5}, {"1,5.3", 1.0},   {"1.5abc", 1.5}, {"2e1,5", 20.0},  {"1,5e2", 150.0},
+        {"abc", 0.0},   {",", 0.0},       {"", 0.0},       {"  3,75", 3.75},
+    };
+    CommaLocale german;
+    ASSERT_COMMA_LOCALE(german);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ReadTypedNumber(c.typed), c.read);
+    }
+    EXPECT_EQ(WithDecimalPoint("0,2"), "0.2");
+    EXPECT_EQ(WithDecimalPoint("1.5,3"), "1.5,3") << "a text with a point keeps its commas";
 }
 
 TEST(NumberText, FormatsAsPrintfDoesInTheCLocale) {

@@ -191,7 +191,7 @@ TEST(FileNew, OffersTheModelAndTheScriptUnderTheMossTitle) {
     EXPECT_TRUE(s.messages.empty());
 }
 
-TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing) {
+TEST(FileOpen, ThreeFiltersThenAllKindsTheLastChosenPreselectedAndTheImageDirectoryFollowing) {
     DocumentsApp s;
     const QString picture = s.Copy("picture.gif", "pictures/Holiday.Gif");
     s.answer = {true, picture, 1};
@@ -200,15 +200,27 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     ASSERT_EQ(s.requests.size(), 1u);
     const platform::FileDialogRequest& first = s.requests[0];
     EXPECT_FALSE(first.save);
-    ASSERT_EQ(first.filters.size(), 3u);
+    ASSERT_EQ(first.filters.size(), 5u);
     EXPECT_EQ(first.filters[0].description, "Pebble Model (*.QMD)");
     EXPECT_EQ(first.filters[1].description, "Image Files (*.*)");
     EXPECT_EQ(first.filters[2].description, "POVRay 2.2 (*.POV)");
-    EXPECT_TRUE(first.filters[1].patterns.startsWith("*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX;"));
+    EXPECT_EQ(first.filters[3].description, "All Pebble Yard files");
+    EXPECT_EQ(first.filters[4].description, "All files (*)");
+    EXPECT_EQ(first.filters[0].patterns, "*.QMD;*.qmd");
+    EXPECT_TRUE(first.filters[1].patterns.startsWith(
+        "*.GIF;*.gif;*.TGA;*.tga;*.BMP;*.bmp;*.TIF;*.tif;*.TIFF;*.tiff;*.PCX;*.pcx;"));
+    EXPECT_EQ(first.filters[2].patterns, "*.POV;*.pov");
+    EXPECT_TRUE(first.filters[3].patterns.startsWith("*.QMD;*.qmd;*.GIF;*.gif;"));
+    EXPECT_TRUE(first.filters[3].patterns.endsWith(";*.POV;*.pov"));
+    EXPECT_EQ(first.filters[4].patterns, "*");
     EXPECT_EQ(first.filters[0].options, 0x0004u);
     EXPECT_EQ(first.filters[1].options, 0x1801u);
     EXPECT_EQ(first.filters[2].options, 0x0004u);
+    EXPECT_EQ(first.filters[3].options, 0x1804u);
+    EXPECT_EQ(first.filters[4].options, 0x1804u);
     EXPECT_EQ(first.filters[2].defaultExt, "POV");
+    EXPECT_TRUE(first.filters[3].defaultExt.isEmpty());
+    EXPECT_TRUE(first.filters[4].defaultExt.isEmpty());
     EXPECT_EQ(first.selectedFilter, 0);
     EXPECT_TRUE(first.directory.isEmpty());
 
@@ -239,6 +251,58 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     s.answer = {};
     s.Command(platform::kCmFileOpen);
     EXPECT_EQ(s.Manager().Documents().size(), 2u);
+}
+
+// The file's extension picks the kind, whatever filter the dialog showed; a name that
+// fits no kind goes to the shown filter's template, or is refused under the last two.
+TEST(FileOpen, TheExtensionChoosesTheKindWhateverTheFilter) {
+    struct Case {
+        const char* name;
+        const char* typed; // in the working directory; a fixture copied there when it names one
+        const char* fixture;
+        int filter;
+        int templateOrder; // 0: nothing opens, and a message says why
+        const char* path;  // the document's file, as opened
+    };
+    const Case cases[] = {
+        {"picture under the model filter", "p.bmp", "picture.bmp", 0, 3, "p.bmp"},
+        {"picture in lower case under the script filter", "q.tga", "picture.tga", 2, 3, "q.tga"},
+        {"model under the image filter", "m.QMD", nullptr, 1, 2, "m.QMD"},
+        {"script under every file", "s.pov", nullptr, 4, 4, "s.pov"},
+        {"picture under every kind", "g.GIF", "picture.gif", 3, 3, "g.GIF"},
+        {"no extension takes the model filter's", "fresh", nullptr, 0, 2, "fresh.QMD"},
+        {"unknown extension under the script filter", "notes.txt", nullptr, 2, 4, "notes.txt"},
+        {"unknown extension under every file", "notes.txt", nullptr, 4, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentsApp s;
+        const QString typed = s.workDir.filePath(QString::fromLatin1(c.typed));
+        if (c.fixture != nullptr) {
+            s.Copy(QString::fromLatin1(c.fixture), QString::fromLatin1(c.typed));
+        } else if (c.templateOrder != 2) {
+            QFile text(typed);
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("#declare A = 1;\n");
+        }
+        const std::size_t before = s.Manager().Documents().size();
+        s.answer = {true, typed, c.filter};
+        s.Command(platform::kCmFileOpen);
+        if (c.templateOrder == 0) {
+            EXPECT_EQ(s.Manager().Documents().size(), before);
+            ASSERT_EQ(s.messages.size(), 1u);
+            EXPECT_TRUE(s.messages[0].text.contains(typed)) << s.messages[0].text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(s.Manager().Documents().size(), before + 1);
+        const platform::Document& opened = *s.Manager().Documents().back();
+        EXPECT_EQ(opened.GetTemplate(), s.Template(c.templateOrder));
+        EXPECT_EQ(opened.GetDocPath(), s.workDir.filePath(QString::fromLatin1(c.path)));
+        if (c.templateOrder == 3) {
+            EXPECT_NE(s.ImageViewOf(opened.GetDocPath()), nullptr);
+            EXPECT_TRUE(s.messages.empty()) << s.messages[0].text.toStdString();
+        }
+    }
 }
 
 TEST(DroppedFiles, OpenInOrderOnFrameAndClientPassingOverWhatMatchesNothing) {

@@ -3,6 +3,7 @@
 #include "support/comma_locale.h"
 #include "tool_fixture.h"
 
+#include "core/model/float_text.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_pose.h"
 
@@ -424,16 +425,24 @@ TEST_F(ToolTest, VolumeOptionsAfterACancelShowTheDetailOnScreen) {
 TEST_F(ToolTest, VolumeOptionsUsePointsUnderACommaLocale) {
     CommaLocale german;
     ASSERT_COMMA_LOCALE(german);
-    std::string shown;
-    host.volumeDialog = [&shown] {
-        shown = tessellateParamsXfer.detailLevel;
-        std::strcpy(tessellateParamsXfer.detailLevel, "0.2");
-        return true;
+    struct Case {
+        const char* typed;
+        float detail;
     };
-    tools.VolumeOptions();
-    EXPECT_EQ(shown, "0.370000");
-    EXPECT_EQ(logic.detailLevel, 0.2f);
-    EXPECT_EQ(BlobAt(0).cellSize, 0.2f);
+    for (const Case c : {Case{"0.2", 0.2f}, Case{"0,25", 0.25f}, Case{"0.3,5", 0.3f}}) {
+        SCOPED_TRACE(c.typed);
+        std::string shown;
+        host.volumeDialog = [&shown, &c] {
+            shown = tessellateParamsXfer.detailLevel;
+            std::strcpy(tessellateParamsXfer.detailLevel, c.typed);
+            return true;
+        };
+        const std::string before = FormatFixed(logic.detailLevel, 6);
+        tools.VolumeOptions();
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(logic.detailLevel, c.detail);
+        EXPECT_EQ(BlobAt(0).cellSize, c.detail);
+    }
 }
 
 TEST_F(ToolTest, VolumeOptionsKeepTheOldValueForANumberThatIsNotFinite) {
