@@ -49,7 +49,7 @@ const char kOptions[] =
   --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more than
                       once
 )" PEBBLE_TOOL_BLOB_OPTIONS "Without --model or --import, and without --field or --centre, the "
-                            "blob is the default blob. With\n"
+    "blob is the default blob. With\n"
     "--model or --import, a blob is added only by --field, --centre or --default-blob.\n"
     "The triangle count goes to standard error.\n";
 
