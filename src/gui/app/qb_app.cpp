@@ -105,6 +105,9 @@ QBApp::QBApp()
     GetDocManager().documentSaved = [this](platform::Document& document) {
         NoteRecentFile(document);
     };
+    GetDocManager().showOpenDocument = [this](platform::Document& document) {
+        BringDocumentForward(document);
+    };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
@@ -348,13 +351,7 @@ void QBApp::OpenRecentFile(int index) {
     const QString path = paths[index];
     platform::DocManager& manager = GetDocManager();
     if (platform::Document* open = manager.FindDocument(path)) {
-        if (!open->Views().empty() && mdiClient != nullptr) {
-            for (QMdiSubWindow* child : mdiClient->subWindowList()) {
-                if (child->isAncestorOf(open->Views().front()->GetWindow())) {
-                    mdiClient->setActiveSubWindow(child);
-                }
-            }
-        }
+        BringDocumentForward(*open);
         return;
     }
     if (!QFileInfo::exists(path)) {
@@ -397,9 +394,24 @@ void QBApp::ShowHelpOnHelp() {
 void QBApp::OpenDroppedFiles(const QStringList& paths) {
     platform::DocManager& manager = GetDocManager();
     for (const QString& path : paths) {
-        // A path that no template takes (or one already open) is passed over silently.
-        if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        // A file already open brings its window forward; a path that no template takes is
+        // passed over silently.
+        if (platform::Document* open = manager.FindDocument(path)) {
+            BringDocumentForward(*open);
+        } else if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
             manager.CreateDoc(*docTemplate, path, 0);
+        }
+    }
+}
+
+void QBApp::BringDocumentForward(platform::Document& document) {
+    if (document.Views().empty() || mdiClient == nullptr) {
+        return;
+    }
+    if (mdiClient->BringForwardFrameOf(document.Views().front()->GetWindow())) {
+        if (platform::MdiFrame* frame = GetMainWindow()) {
+            frame->raise();
+            frame->activateWindow();
         }
     }
 }
