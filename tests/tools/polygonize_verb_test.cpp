@@ -189,6 +189,7 @@ TEST_F(PolygonizeVerb, CentreIsMinusTheLocationAndLandsWhereItsNumbersSay) {
     };
     for (Case c :
          {Case{"--centre 3,0,0,8,1,1,1", 3, 0, 0}, Case{"--centre 0,-2,1.5,8,1,1,1", 0, -2, 1.5},
+          Case{"--centre 0,-2,1.5,8,1,1,1,#ff8000", 0, -2, 1.5},
           Case{"--field -3,0,0,8,1,1,1", 3, 0, 0}}) {
         const fs::path file = dir / "centre.off";
         const ToolRun run =
