@@ -88,6 +88,9 @@ inline constexpr int kCmdPreviewOne = 24502;
 inline constexpr int kCmdPreviewTwo = 24503;
 inline constexpr int kPreviewPageText = 24504; // text gadget, no bitmap
 inline constexpr int kCmdPreviewDone = 24505;
+inline constexpr int kCmdPreviewZoomIn = 24506;
+inline constexpr int kCmdPreviewZoomOut = 24507;
+inline constexpr int kCmdPreviewFitPage = 24508;
 
 // ---- Recent files and recovery ----------------------------------------------------------
 // The File menu's recently used files, newest first: command (and hint) 260 + position.

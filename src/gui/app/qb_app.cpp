@@ -134,6 +134,9 @@ QBApp::QBApp()
     GetDocManager().documentSaved = [this](platform::Document& document) {
         NoteRecentFile(document);
     };
+    GetDocManager().showOpenDocument = [this](platform::Document& document) {
+        BringDocumentForward(document);
+    };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
     OnCommand(res::kCmdAboutQt, [this] { ShowAboutQt(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
@@ -380,13 +383,7 @@ void QBApp::OpenRecentFile(int index) {
     const QString path = paths[index];
     platform::DocManager& manager = GetDocManager();
     if (platform::Document* open = manager.FindDocument(path)) {
-        if (!open->Views().empty() && mdiClient != nullptr) {
-            for (QMdiSubWindow* child : mdiClient->subWindowList()) {
-                if (child->isAncestorOf(open->Views().front()->GetWindow())) {
-                    mdiClient->setActiveSubWindow(child);
-                }
-            }
-        }
+        BringDocumentForward(*open);
         return;
     }
     if (!QFileInfo::exists(path)) {
@@ -434,9 +431,24 @@ void QBApp::ShowHelpOnHelp() {
 void QBApp::OpenDroppedFiles(const QStringList& paths) {
     platform::DocManager& manager = GetDocManager();
     for (const QString& path : paths) {
-        // A path that no template takes (or one already open) is passed over silently.
-        if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        // A file already open brings its window forward; a path that no template takes is
+        // passed over silently.
+        if (platform::Document* open = manager.FindDocument(path)) {
+            BringDocumentForward(*open);
+        } else if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
             manager.CreateDoc(*docTemplate, path, 0);
+        }
+    }
+}
+
+void QBApp::BringDocumentForward(platform::Document& document) {
+    if (document.Views().empty() || mdiClient == nullptr) {
+        return;
+    }
+    if (mdiClient->BringForwardFrameOf(document.Views().front()->GetWindow())) {
+        if (platform::MdiFrame* frame = GetMainWindow()) {
+            frame->raise();
+            frame->activateWindow();
         }
     }
 }
