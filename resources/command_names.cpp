@@ -31,7 +31,10 @@ const StringEntry kCommandNameTable[] = {
     {24501, "Next Page"},
     {24502, "One Page"},
     {24503, "Two Pages"},
-    {24505, "Close Preview"},
+    {24505, "Done"},
+    {24506, "Zoom In"},
+    {24507, "Zoom Out"},
+    {24508, "Fit Page"},
 };
 const int kCommandNameTableCount = static_cast<int>(std::size(kCommandNameTable));
 

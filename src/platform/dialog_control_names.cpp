@@ -72,7 +72,7 @@ bool Inside(const DialogControl& inner, const DialogControl& outer) {
            inner.y + inner.cy <= outer.y + outer.cy;
 }
 
-// "Location (X, Y, Z)" names the fields it frames, left to right: "Location X", ...
+// "Centre (X, Y, Z)" names the fields it frames, left to right: "Centre X", ...
 std::vector<std::string> GroupFieldNames(const std::string& caption, std::size_t fields) {
     const std::size_t open = caption.rfind('(');
     if (fields > 1 && open != std::string::npos && caption.back() == ')') {

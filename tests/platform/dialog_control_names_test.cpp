@@ -30,9 +30,9 @@ TEST(DialogControlNames, FieldsWithoutTextAreNamedAsTheDialogShowsThem) {
         {2, 19, "Render Quality"}, // a drop-down whose template height is its open list
         {2, 21, "W"},              // the program names these two itself
         {2, 20, "H"},              //   ("Width", "Height")
-        {5, 101, "Location X"},    // the frame's caption lists its fields
-        {5, 102, "Location Y"},
-        {5, 103, "Location Z"},
+        {5, 101, "Centre X"},      // the frame's caption lists its fields
+        {5, 102, "Centre Y"},
+        {5, 103, "Centre Z"},
         {5, 106, "Distortion Z"},
         {5, 107, "Strength"},    // a frame of one field
         {6, 101, "Object View"}, // no label, no frame: the dialog's caption

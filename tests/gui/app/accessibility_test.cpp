@@ -238,6 +238,12 @@ TEST(Accessibility, EveryButtonIsDescribedByItsHintAndItsTooltipGivesNameAndKeys
     EXPECT_EQ(platform::CommandName(16), "Modeler Settings");
     EXPECT_EQ(platform::CommandName(24352), "Replace");
     EXPECT_EQ(platform::CommandName(4711), "");
+    // The print preview's bar: its buttons are named like the words some of them show.
+    for (const int command : {24500, 24501, 24502, 24503, 24505, 24506, 24507, 24508}) {
+        EXPECT_FALSE(platform::CommandName(command).isEmpty()) << command;
+        EXPECT_FALSE(platform::LoadString(command).isEmpty()) << command;
+    }
+    EXPECT_EQ(platform::CommandName(24505), "Done");
 }
 
 TEST(Accessibility, EveryViewIsNamedAfterItsDocumentAndDescribed) {
