@@ -347,6 +347,12 @@ void WorkViewTools::SelectRelease(int x, int y) {
 }
 
 void WorkViewTools::FinishDragEdit() {
+    // A drag that ends without its release (a tool change, a press the release of which the
+    // view never saw) must not leave its coarser surface behind.
+    if (logic.shownCellScale != 1.0f) {
+        logic.RetessellateTimed();
+        host.Invalidate();
+    }
     if (dragBefore) {
         ModelContent before = std::move(*dragBefore);
         dragBefore.reset();

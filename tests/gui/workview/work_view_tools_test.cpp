@@ -135,6 +135,21 @@ TEST_F(ToolTest, ADragBackToThePressPointStillEndsAtTheChosenDetail) {
     EXPECT_EQ(BlobAt(0).triangles->Count(), whole);
 }
 
+TEST_F(ToolTest, ADragEndedByAToolChangeLeavesNoCoarseSurface) {
+    UseTwoFieldBlob();
+    objects.SetVolumeParameters(0, 0.05f, 30, 0.0f, 0.0f, 0.0f);
+    tools.SetTool(WorkViewScene::SelectTool);
+    logic.lastTessellationSeconds = 1.0f;
+    tools.LeftPress(100, 100);
+    tools.MouseMove(150, 100);
+    ASSERT_GT(logic.shownCellScale, 1.0f);
+    const int coarse = BlobAt(0).triangles->Count();
+    tools.RightPress(); // now Rotate: the drag ends unreleased
+    EXPECT_EQ(logic.shownCellScale, 1.0f);
+    EXPECT_GT(BlobAt(0).triangles->Count(), 16 * coarse);
+    EXPECT_EQ(host.edits, 1);
+}
+
 TEST_F(ToolTest, ModelTooSlowEvenWhenCoarseMovesOnlyTheFieldAndRetessellatesAtRelease) {
     UseTwoFieldBlob();
     tools.SetTool(WorkViewScene::SelectTool);
