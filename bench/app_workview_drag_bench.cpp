@@ -6,6 +6,7 @@
 
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
+#include "core/model/polygonizer_threads.h"
 #include "gui/workview/work_view_logic.h"
 #include "gui/workview/work_view_tools.h"
 
@@ -75,8 +76,10 @@ void BM_SelectDragStep(benchmark::State& state) {
 // moved a little each step. "BM_TwelveFieldDragStep/<cell>" is the step a Select drag
 // makes (FieldDragStep: the detail it can afford, coarser while a step does not fit in a
 // frame); ".../<cell>/whole" retessellates at the chosen detail every step, as a drag did
-// before it could go coarse.
-void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole) {
+// before it could go coarse, and ".../whole/threads:N" does so with the polygonizer's
+// threads fixed at N.
+void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole, int threads) {
+    SetPolygonizerThreads(threads);
     constexpr int kWidth = 600;
     constexpr int kHeight = 440;
     LObjectList objects;
@@ -112,6 +115,7 @@ void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole) {
     state.counters["cell_scale"] = step > 0 ? scales / step : 0.0;
     state.counters["tessellation_ms"] = logic.lastTessellationSeconds * 1000.0f;
     state.counters["triangles"] = static_cast<double>(model->triangles->Count());
+    SetPolygonizerThreads(0);
 }
 
 void RegisterTwelveFieldDragSteps() {
@@ -123,7 +127,16 @@ void RegisterTwelveFieldDragSteps() {
         for (const bool whole : {false, true}) {
             const std::string name =
                 std::string("BM_TwelveFieldDragStep/") + c.name + (whole ? "/whole" : "");
-            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, whole)
+            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, whole, 0)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        // The polygonizer on one thread and on three (the most it takes), the process's
+        // affinity aside.
+        for (const int threads : {1, 3}) {
+            const std::string name = std::string("BM_TwelveFieldDragStep/") + c.name +
+                                     "/whole/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, true, threads)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -311,17 +311,18 @@ struct PendingTriangle {
 // enough that the points of one batch stay in the first-level cache.
 constexpr int kLanes = 32;
 constexpr int kPendingTriangles = 256;
-// A mended run finishes its vertices in larger batches, spread over its threads in groups
-// of lanes; the batches are the same whatever the number of threads, so the walk, its
-// deliveries and its statistics are too.
+// A large mended run finishes its vertices in batches that its threads take in groups of
+// lanes while the walk goes on. The batches, and so the walk, the deliveries and the
+// statistics, are the same whatever the number of threads.
 constexpr int kBatchVertices = 4096;
-constexpr int kBatchTriangles = 8192;
-constexpr int kLaneGroupsPerJob = 4;
+// Room for the triangles of about four batches: those whose vertices are finished are
+// delivered while the later ones wait.
+constexpr int kBatchTriangles = 32768;
+constexpr int kLaneGroupsPerJob = 16;
+constexpr int kMostVertexThreads = 3; // the walk's own included
 // A run enlarges its batches once it has made this many vertices: by then its tables hold
 // far more than the batches take.
 constexpr int kEnlargeAtVertices = 4 * kBatchVertices;
-// A batch this small is finished on the calling thread alone.
-constexpr int kLeastSharedVertices = 8 * kLanes;
 // Field values that finishing one vertex takes: the bisection's, then four for its normal.
 constexpr long long kValuesPerVertex = kBisectionSteps + 4;
 
@@ -363,9 +364,15 @@ struct Run {
     PendingTriangle* pendingTriangles = ownPendingTriangles;
     int pendingTriangleCapacity = kPendingTriangles;
     int pendingTriangleCount = 0;
-    // The threads that finish vertices besides the calling one, started at the first batch
-    // large enough to share; threads is how many the run may use, the caller included.
-    int threads = 1;
+    // Once its batches are enlarged, a mended run fills one vertex batch while its threads
+    // finish the other (in flight), writing into that batch's results; the results go into
+    // the vertex store when the batch lands. Vertices below readyVertices are finished.
+    bool pipelined = false;
+    PendingVertex* batches[2] = {nullptr, nullptr};
+    PolygonizerVertex* results[2] = {nullptr, nullptr};
+    int filling = 0;
+    int inFlightCount = 0; // 0: no batch in flight
+    int readyVertices = 0;
     std::unique_ptr<WorkCrew> workers;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
@@ -576,7 +583,8 @@ inline void Store(double* p, Pair q) {
 //
 // Up to kLanes vertices at a time; it writes only their own entries of the vertex store, so
 // that threads may finish different vertices of one batch side by side.
-void FinishLanes(const Run& run, const PendingVertex* pending, int count) {
+// A batch's vertex ids follow one another, so vertex l of pending goes to out[l].
+void FinishLanes(const Run& run, const PendingVertex* pending, int count, PolygonizerVertex* out) {
     // Whole pairs: a lane past count bisects a copy of the first edge, never evaluated.
     const int lanes = (count + 1) / 2 * 2;
     alignas(16) double posX[kLanes], posY[kLanes], posZ[kLanes];
@@ -635,7 +643,7 @@ void FinishLanes(const Run& run, const PendingVertex* pending, int count) {
     }
     run.EvalUncounted(x, y, z, values, 4 * count);
     for (int l = 0; l < count; ++l) {
-        PolygonizerVertex& vertex = run.vertices.vertices[pending[l].id];
+        PolygonizerVertex& vertex = out[l];
         vertex.position[0] = static_cast<float>(x[4 * l]);
         vertex.position[1] = static_cast<float>(y[4 * l]);
         vertex.position[2] = static_cast<float>(z[4 * l]);
@@ -648,45 +656,69 @@ void FinishLanes(const Run& run, const PendingVertex* pending, int count) {
     }
 }
 
-// Whether the run's batch of count vertices goes to several threads; starts them the first
-// time.
-bool ShareBatch(Run& run, int count) {
-    if (run.threads <= 1 || count < kLeastSharedVertices) {
-        return false;
+// The vertices of count pending ones from first to last, a group of lanes at a time, into
+// out. The vertices do not depend on one another, so it makes no difference which thread
+// finishes which.
+void FinishRange(const Run& run, const PendingVertex* pending, int first, int last,
+                 PolygonizerVertex* out) {
+    for (int n = first; n < last; n += kLanes) {
+        FinishLanes(run, pending + n, std::min(kLanes, last - n), out + n);
     }
-    if (run.workers == nullptr) {
-        run.workers.reset(new (std::nothrow) WorkCrew(run.threads));
-        if (run.workers == nullptr) {
-            run.threads = 1;
-            return false;
-        }
-    }
-    return run.workers->Threads() > 1;
 }
 
-// Finishes the pending vertices, a group of lanes at a time. The vertices do not depend on
-// one another, so it makes no difference which thread finishes which.
-void FinishVertices(Run& run) {
+// Waits for the batch in flight and moves its vertices into the store.
+void LandBatch(Run& run) {
+    const int count = run.inFlightCount;
+    if (count == 0) {
+        return;
+    }
+    run.workers->Wait();
+    const int landing = run.filling ^ 1;
+    const int first = run.batches[landing][0].id;
+    std::memcpy(run.vertices.vertices + first, run.results[landing],
+                static_cast<std::size_t>(count) * sizeof(PolygonizerVertex));
+    run.evaluations += kValuesPerVertex * count;
+    run.readyVertices = first + count;
+    run.inFlightCount = 0;
+}
+
+// Lands the batch in flight, hands the filling batch to the threads and fills the other.
+void LaunchBatch(Run& run) {
+    LandBatch(run);
     const int count = run.pendingVertexCount;
     if (count == 0) {
         return;
     }
-    const PendingVertex* pending = run.pendingVertices;
+    const PendingVertex* pending = run.batches[run.filling];
+    PolygonizerVertex* out = run.results[run.filling];
     constexpr int kJobVertices = kLaneGroupsPerJob * kLanes;
-    auto job = [&run, pending, count](int first, int last) {
-        for (int n = first; n < last; n += kLanes) {
-            FinishLanes(run, pending + n, std::min(kLanes, last - n));
-        }
-    };
-    if (ShareBatch(run, count)) {
-        const int jobs = (count + kJobVertices - 1) / kJobVertices;
-        run.workers->Run(jobs, [&job, count](int n) {
-            job(n * kJobVertices, std::min(count, (n + 1) * kJobVertices));
-        });
-    } else {
-        job(0, count);
+    const Run& finishing = run; // the threads read only what the walk leaves alone
+    run.workers->Start((count + kJobVertices - 1) / kJobVertices,
+                       [&finishing, pending, out, count](int n) {
+                           FinishRange(finishing, pending, n * kJobVertices,
+                                       std::min(count, (n + 1) * kJobVertices), out);
+                       });
+    run.inFlightCount = count;
+    run.filling ^= 1;
+    run.pendingVertices = run.batches[run.filling];
+    run.pendingVertexCount = 0;
+}
+
+// Finishes every pending vertex, the batch in flight included.
+void FinishVertices(Run& run) {
+    if (run.pipelined) {
+        LaunchBatch(run);
+        LandBatch(run);
+        return;
     }
+    const int count = run.pendingVertexCount;
+    if (count == 0) {
+        return;
+    }
+    FinishRange(run, run.pendingVertices, 0, count,
+                run.vertices.vertices + run.pendingVertices[0].id);
     run.evaluations += kValuesPerVertex * count;
+    run.readyVertices = run.vertices.count;
     run.pendingVertexCount = 0;
 }
 
@@ -694,7 +726,11 @@ void FinishVertices(Run& run) {
 // storage ran out.
 int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
     if (run.pendingVertexCount == run.pendingVertexCapacity) {
-        FinishVertices(run);
+        if (run.pipelined) {
+            LaunchBatch(run);
+        } else {
+            FinishVertices(run);
+        }
     }
     if (!AppendVertex(run, PolygonizerVertex{})) {
         return -1;
@@ -753,22 +789,40 @@ int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
 // them its threads. It happens between two deliveries, when nothing is pending, at a point of the
 // walk that the number of threads does not move.
 void EnlargeBatches(Run& run) {
-    if (run.mends == nullptr || run.countOnly || run.pendingVertexCapacity == kBatchVertices ||
+    if (run.mends == nullptr || run.countOnly || run.pipelined ||
         run.vertices.count < kEnlargeAtVertices) {
         return;
     }
-    auto* vertices =
-        static_cast<PendingVertex*>(run.heap.Allocate(kBatchVertices, sizeof(PendingVertex)));
+    // The walk is the longer part of the work, and one batch is in flight at a time: two
+    // threads beside it finish every batch before the walk has filled the next. More would
+    // only wake for crumbs and take cycles from the walk on shared cores.
+    const int threads = std::min(PolygonizerThreads(), kMostVertexThreads);
+    if (threads <= 1) {
+        return; // one thread finishes its vertices fastest in the small batches
+    }
     auto* triangles =
         static_cast<PendingTriangle*>(run.heap.Allocate(kBatchTriangles, sizeof(PendingTriangle)));
-    if (vertices == nullptr || triangles == nullptr) {
+    if (triangles == nullptr) {
         return;
     }
-    run.pendingVertices = vertices;
+    for (int b = 0; b < 2; ++b) {
+        run.batches[b] =
+            static_cast<PendingVertex*>(run.heap.Allocate(kBatchVertices, sizeof(PendingVertex)));
+        run.results[b] = static_cast<PolygonizerVertex*>(
+            run.heap.Allocate(kBatchVertices, sizeof(PolygonizerVertex)));
+        if (run.batches[b] == nullptr || run.results[b] == nullptr) {
+            return;
+        }
+    }
+    run.workers.reset(new (std::nothrow) WorkCrew(threads));
+    if (run.workers == nullptr) {
+        return;
+    }
+    run.pipelined = true;
+    run.pendingVertices = run.batches[0];
     run.pendingVertexCapacity = kBatchVertices;
     run.pendingTriangles = triangles;
     run.pendingTriangleCapacity = kBatchTriangles;
-    run.threads = PolygonizerThreads();
 }
 
 long long ProgressEvery(const PolygonizerMends& mends) {
@@ -791,6 +845,30 @@ bool DeliverOne(Run& run, const PendingTriangle& t) {
         run.cancelled = true;
         return false;
     }
+    return true;
+}
+
+// Hands the consumer the waiting triangles up to the first whose vertices are not all
+// finished yet, and keeps the rest waiting; false when the run stopped, now or before.
+bool DeliverReady(Run& run) {
+    if (run.stopped) {
+        return false;
+    }
+    int n = 0;
+    for (; n < run.pendingTriangleCount; ++n) {
+        const PendingTriangle& t = run.pendingTriangles[n];
+        if (std::max({t.a, t.b, t.c}) >= run.readyVertices) {
+            break;
+        }
+        if (!DeliverOne(run, t)) {
+            run.stopped = true;
+            run.pendingTriangleCount = 0;
+            return false;
+        }
+    }
+    run.pendingTriangleCount -= n;
+    std::memmove(run.pendingTriangles, run.pendingTriangles + n,
+                 static_cast<std::size_t>(run.pendingTriangleCount) * sizeof(PendingTriangle));
     return true;
 }
 
@@ -833,22 +911,34 @@ bool CountOne(Run& run) {
     return true;
 }
 
-// Queues a triangle. At a triangle where the budget or the progress check may stop the run,
-// everything is delivered first, so the walk stops exactly where it did triangle by triangle.
+// Queues a triangle. At a triangle where the budget may stop the run, everything is
+// delivered first, so the walk stops exactly where it did triangle by triangle; at a progress
+// check, so is everything an unpipelined run holds, and a pipelined one's finished part.
 bool Emit(Run& run, int a, int b, int c) {
     if (run.countOnly) {
         return CountOne(run);
     }
-    if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
-        return false;
+    if (run.pendingTriangleCount == run.pendingTriangleCapacity) {
+        if (run.pipelined && !DeliverReady(run)) {
+            return false;
+        }
+        if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
+            return false;
+        }
     }
     run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};
     ++run.made;
     const PolygonizerMends* mends = run.mends;
-    const bool checkpoint =
-        mends != nullptr && ((mends->triangleBudget > 0 && run.made >= mends->triangleBudget) ||
-                             (mends->progress != nullptr && run.made % ProgressEvery(*mends) == 0));
-    return !checkpoint || Deliver(run);
+    if (mends != nullptr && mends->triangleBudget > 0 && run.made >= mends->triangleBudget) {
+        return Deliver(run);
+    }
+    // Past the budget's reach, a progress check that cancels stops the walk a few batches
+    // after the triangle it was called at, in a pipelined run: the triangles delivered are
+    // the same.
+    if (mends != nullptr && mends->progress != nullptr && run.made % ProgressEvery(*mends) == 0) {
+        return run.pipelined ? DeliverReady(run) : Deliver(run);
+    }
+    return true;
 }
 
 // Returns 0 when the consumer asked to stop or the storage ran out.
@@ -1335,6 +1425,9 @@ const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, i
     run.mends = mends;
     run.countOnly = mends != nullptr && mends->countOnly;
     const char* result = Walk(run, mode, {x, y, z});
+    if (run.inFlightCount > 0) {
+        run.workers->Wait(); // a run that stopped leaves its last batch to no one
+    }
     if (stats != nullptr) {
         stats->triangles = run.triangles;
         stats->parts = run.parts;

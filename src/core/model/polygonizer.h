@@ -101,6 +101,12 @@ struct PolygonizerMends {
 // their edges, and triangles reach the consumer once their vertices are done: the same
 // triangles in the same order, and the budget and progress checks at the same triangles.
 // Only a consumer that stops the run sees it stop a few cubes later than its last triangle.
+//
+// A mended run that grows large finishes its vertices on other threads (PolygonizerThreads,
+// at most three) while it walks on: f and batch must then be safe to call from several
+// threads at once. Its triangles reach the consumer on the calling thread, in the same
+// order and the same bytes whatever the number of threads, and a progress check that
+// cancels it takes effect a few batches later (what was delivered is the same).
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
                             PolygonizerStats* stats = nullptr,

@@ -1,6 +1,7 @@
 #include "core/model/work_crew.h"
 
 #include <exception>
+#include <utility>
 
 WorkCrew::WorkCrew(int threads) {
     for (int n = 1; n < threads; ++n) {
@@ -21,20 +22,25 @@ WorkCrew::~WorkCrew() {
     threads_.clear(); // joins
 }
 
-void WorkCrew::Run(int jobs, const std::function<void(int)>& job) {
-    if (threads_.empty() || jobs <= 1) {
-        for (int n = 0; n < jobs; ++n) {
-            job(n);
-        }
-        return;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    job_ = &job;
+void WorkCrew::Run(int jobs, std::function<void(int)> job) {
+    Start(jobs, std::move(job));
+    Wait();
+}
+
+void WorkCrew::Start(int jobs, std::function<void(int)> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = std::move(job);
     jobs_ = jobs;
     nextJob_ = 0;
     doneJobs_ = 0;
     ++generation_;
-    wake_.notify_all();
+    if (!threads_.empty()) {
+        wake_.notify_all();
+    }
+}
+
+void WorkCrew::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
     TakeJobs(lock);
     finished_.wait(lock, [this] { return doneJobs_ == jobs_; });
     job_ = nullptr;
@@ -43,7 +49,8 @@ void WorkCrew::Run(int jobs, const std::function<void(int)>& job) {
 void WorkCrew::TakeJobs(std::unique_lock<std::mutex>& lock) {
     while (nextJob_ < jobs_) {
         const int n = nextJob_++;
-        const std::function<void(int)>& job = *job_;
+        // job_ stays as it is until every job of the run is done.
+        const std::function<void(int)>& job = job_;
         lock.unlock();
         job(n);
         lock.lock();

@@ -1,10 +1,12 @@
 // A mended run gives the same bytes whatever its number of threads: the same triangles,
 // normals and vertex colours in the same order, and the same walk (evaluations, vertices,
-// cubes, parts). The threads themselves: every job is done once per run.
+// cubes, parts). The threads themselves: every job is done once per run, whether the
+// caller waits at once or goes on first.
 
 #include "core/model/blob.h"
 #include "core/model/fast_object_set.h"
 #include "core/model/polygonizer_threads.h"
+#include "core/model/volume_space.h"
 #include "core/model/work_crew.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +139,13 @@ TEST(WorkCrew, EveryJobOnceInEveryRun) {
         for (const int jobs : {0, 1, 3, 200}) {
             for (int repeat = 0; repeat < 20; ++repeat) {
                 std::vector<std::atomic<int>> done(static_cast<std::size_t>(jobs));
-                crew.Run(jobs, [&done](int n) { done[static_cast<std::size_t>(n)]++; });
+                auto job = [&done](int n) { done[static_cast<std::size_t>(n)]++; };
+                if (repeat % 2 == 0) {
+                    crew.Run(jobs, job);
+                } else {
+                    crew.Start(jobs, job); // the caller goes on meanwhile
+                    crew.Wait();
+                }
                 for (int n = 0; n < jobs; ++n) {
                     ASSERT_EQ(done[static_cast<std::size_t>(n)].load(), 1)
                         << "job " << n << " of " << jobs << " on " << threads << " threads";
@@ -145,4 +153,30 @@ TEST(WorkCrew, EveryJobOnceInEveryRun) {
             }
         }
     }
+}
+
+// A cancel while batches are in flight stops the run at the same delivered triangle, and
+// the blob keeps the surface it had.
+TEST(PolygonizerThreads, CancelStopsAtTheSameTriangleAtEveryThreadCount) {
+    ThreadsGuard guard;
+    auto blob = ColouredRing(0.05f, 0);
+    blob->Tessellate();
+    const int kept = blob->triangles->Count();
+    blob->SetParameters(0, 0.015f, 30, 1.2f, 0, 0);
+    std::vector<long long> stoppedAt;
+    for (const int threads : {1, 3}) {
+        SetPolygonizerThreads(threads);
+        int calls = 0;
+        SetPolygonizeProgressHook(
+            [&calls](long long triangles, long long) { return triangles <= 0 || ++calls < 6; });
+        blob->ClearTriangles();
+        blob->Tessellate();
+        SetPolygonizeProgressHook(nullptr);
+        EXPECT_EQ(LastPolygonizeReport().result, "cancelled") << threads;
+        stoppedAt.push_back(LastPolygonizeReport().triangles);
+        EXPECT_EQ(blob->triangles->Count(), kept) << threads;
+        blob->SetParameters(0, 0.015f, 30, 1.2f, 0, 0); // the cancel took back the detail
+    }
+    EXPECT_GT(stoppedAt[0], 0);
+    EXPECT_EQ(stoppedAt[0], stoppedAt[1]);
 }
