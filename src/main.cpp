@@ -6,12 +6,14 @@
 #include "gui/app/run_program.h"
 
 #include "platform/guarded_application.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> done = HandleInfoOptions(argc, argv)) {
         return *done;
     }
     platform::GuardedApplication qt(argc, argv);
+    platform::InstallTranslations();
     const std::optional<QStringList> files = CommandLineFiles(qt.arguments());
     if (!files) {
         return 2;

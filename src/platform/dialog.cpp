@@ -3,6 +3,7 @@
 #include "platform/command_ids.h"
 #include "platform/plain_text_edit.h"
 #include "platform/resource_loader.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -44,7 +45,7 @@ void Dialog::Build() {
     if (template_ == nullptr) {
         return;
     }
-    setWindowTitle(QString::fromUtf8(template_->caption != nullptr ? template_->caption : ""));
+    setWindowTitle(TableText(res::kDialogTextContext, template_->caption));
     QFont dialogFont(QString::fromUtf8(template_->fontName != nullptr ? template_->fontName : ""));
     dialogFont.setStyleHint(QFont::SansSerif);
     dialogFont.setPointSize(template_->fontPointSize > 0 ? template_->fontPointSize : 8);
@@ -89,7 +90,7 @@ void Dialog::reject() {
 }
 
 QWidget* Dialog::MakeControl(const res::DialogControl& control) {
-    const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
+    const QString text = TableText(res::kDialogTextContext, control.text);
     const bool tabStop = (control.style & res::kStyleTabStop) != 0;
     QWidget* widget = nullptr;
     auto connectClick = [this, &control](QAbstractButton* button) {

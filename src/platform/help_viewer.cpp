@@ -2,6 +2,7 @@
 
 #include "platform/resource_loader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -53,7 +54,7 @@ bool HelpViewer::ShowPage(const QString& path) {
     }
     if (window_ == nullptr) {
         window_ = std::make_unique<QWidget>();
-        window_->setWindowTitle(QStringLiteral("Pebble Yard Help"));
+        window_->setWindowTitle(QCoreApplication::translate("HelpViewer", "Pebble Yard Help"));
         window_->setObjectName(QStringLiteral("helpViewer"));
         // The viewer lives in the program's process: it must not keep the program running
         // once the main window has closed.
@@ -63,7 +64,8 @@ bool HelpViewer::ShowPage(const QString& path) {
         browser_->setOpenLinks(true);
         browser_->setSearchPaths({QStringLiteral(":/help")});
         layout->addWidget(browser_);
-        auto* contents = new QPushButton(QStringLiteral("&Contents"), window_.get());
+        auto* contents =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Contents"), window_.get());
         QObject::connect(contents, &QPushButton::clicked, window_.get(),
                          [this] { ShowContents(); });
         layout->addWidget(contents);

@@ -1,5 +1,6 @@
 #include "platform/recovery_prompt.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,9 +25,12 @@ RecoveryChoice AskAboutRecoveryCopy(QWidget* owner, const QString& text, const Q
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("recoveryPrompt"));
-    QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Decide &Later"), QMessageBox::RejectRole);
+    QPushButton* recover = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Recover"),
+                                         QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Discard"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(
+        QCoreApplication::translate("RecoveryPrompt", "Decide &Later"), QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();

@@ -2,8 +2,11 @@
 
 #include "gui/app/command_line_text.h"
 
+#include "platform/translations.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -14,10 +17,15 @@
 
 namespace {
 
+// A text of the command-line table in the user's language (once translations are in).
+QString Text(const char* text) {
+    return QCoreApplication::translate(cmdline::kTextContext, text);
+}
+
 QCommandLineOption MakeOption(const cmdline::OptionText& text) {
     return QCommandLineOption(
         QStringList{QString::fromLatin1(text.shortName), QString::fromLatin1(text.longName)},
-        QString::fromUtf8(text.description));
+        Text(text.description));
 }
 
 struct Parser {
@@ -28,12 +36,12 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(QStringLiteral("%1: %2.\n\n%3")
                                              .arg(QString::fromLatin1(cmdline::kProgram),
-                                                  QString::fromUtf8(cmdline::kSummary),
-                                                  QString::fromUtf8(cmdline::kDescription)));
+                                                  Text(cmdline::kSummary),
+                                                  Text(cmdline::kDescription)));
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QString::fromLatin1(cmdline::kFilesName),
-                                     QString::fromUtf8(cmdline::kFilesDescription),
+                                     Text(cmdline::kFilesDescription),
                                      QString::fromLatin1(cmdline::kFilesSyntax));
     }
 };
@@ -55,11 +63,18 @@ std::optional<int> HandleInfoOptions(int argc, char** argv) {
     // object has removed them, so a failed parse is no error yet.
     p.parser.parse(arguments);
     if (p.parser.isSet(p.help)) {
-        // Without an application object Qt cannot know the program's name for the usage line.
-        QString text = p.parser.helpText();
+        // The help speaks the user's language: translators want an application object, and
+        // the parser's texts are taken when it is made.
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        platform::InstallTranslations();
+        Parser translated;
+        // Without a full application object Qt cannot know the program's name for the usage
+        // line.
+        QString text = translated.parser.helpText();
         const qsizetype end = text.indexOf(QLatin1Char('\n'));
         text.replace(0, end,
-                     QStringLiteral("Usage: %1 [options] %2")
+                     QCoreApplication::translate("CommandLine", "Usage: %1 [options] %2")
                          .arg(QString::fromLatin1(cmdline::kProgram),
                               QString::fromLatin1(cmdline::kFilesSyntax)));
         return Print(text);
@@ -74,8 +89,11 @@ std::optional<int> HandleInfoOptions(int argc, char** argv) {
 std::optional<QStringList> CommandLineFiles(const QStringList& arguments) {
     Parser p;
     if (!p.parser.parse(arguments)) {
-        std::fprintf(stderr, "%s: %s\n%s --help lists the options\n", cmdline::kProgram,
-                     p.parser.errorText().toLocal8Bit().constData(), cmdline::kProgram);
+        const QString program = QString::fromLatin1(cmdline::kProgram);
+        const QString text = QCoreApplication::translate(cmdline::kTextContext,
+                                                         "%1: %2\n%1 --help lists the options\n")
+                                 .arg(program, p.parser.errorText());
+        std::fputs(text.toLocal8Bit().constData(), stderr);
         return std::nullopt;
     }
     QStringList files;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,8 +37,9 @@ PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidge
                              const QString& title, platform::LayoutWindow* layoutClient)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), previewedWindow(previewedWindow),
       printer(&printer), printExtent(printer.PageExtent()), printerDpi(printer.Resolution()),
-      printout(std::make_unique<APXPrintOut>(printer, QStringLiteral("Print Preview"),
-                                             previewedWindow, true)),
+      printout(std::make_unique<APXPrintOut>(
+          printer, QCoreApplication::translate("PreviewWindow", "Print Preview"), previewedWindow,
+          true)),
       layoutClient(layoutClient), parentFrame_(parent) {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -91,7 +93,7 @@ void PreviewWindow::BuildBar() {
     addButton(res::kCmdPreviewOne);
     addButton(res::kCmdPreviewTwo);
     previewBar->AddSeparator(12 * kBorderWidth);
-    pageText_ = previewBar->AddText(QStringLiteral("Page 1"));
+    pageText_ = previewBar->AddText(QCoreApplication::translate("PreviewWindow", "Page 1"));
     pageText_->setObjectName(QStringLiteral("text%1").arg(res::kPreviewPageText));
     pageText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pageText_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -275,9 +277,11 @@ void PreviewWindow::UpdatePageText() {
     }
     const platform::PrintPageRange& pages = printer->Pages();
     if (secondPage && pages.fromPage != pages.toPage) {
-        text->setText(QStringLiteral("Page %1 - %2").arg(pages.fromPage).arg(pages.toPage));
+        text->setText(QCoreApplication::translate("PreviewWindow", "Page %1 - %2")
+                          .arg(pages.fromPage)
+                          .arg(pages.toPage));
     } else {
-        text->setText(QStringLiteral("Page %1").arg(pages.fromPage));
+        text->setText(QCoreApplication::translate("PreviewWindow", "Page %1").arg(pages.fromPage));
     }
 }
 
