@@ -651,20 +651,12 @@ alles in einem Fenster.</translation>
         <translation>Raytracing</translation>
     </message>
     <message>
-        <source>POV-Ray is rendering the %1...</source>
-        <translation>POV-Ray rendert %1...</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
         <source>POV-Ray could not be started: %1</source>
         <translation>POV-Ray konnte nicht gestartet werden: %1</translation>
-    </message>
-    <message>
-        <source>POV-Ray could not render the %1.</source>
-        <translation>POV-Ray konnte %1 nicht rendern.</translation>
     </message>
     <message>
         <source> It stopped abnormally.</source>
@@ -689,6 +681,14 @@ alles in einem Fenster.</translation>
     <message>
         <source>the model</source>
         <translation>das Modell</translation>
+    </message>
+    <message>
+        <source>POV-Ray is rendering %1...</source>
+        <translation>POV-Ray rendert %1...</translation>
+    </message>
+    <message>
+        <source>POV-Ray could not render %1.</source>
+        <translation>POV-Ray konnte %1 nicht rendern.</translation>
     </message>
 </context>
 <context>

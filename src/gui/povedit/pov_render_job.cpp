@@ -147,9 +147,8 @@ PovRenderJob::PovRenderJob(QWidget* owner, const PovRenderRequest& request,
     progress->setWindowTitle(request.script
                                  ? QCoreApplication::translate("PovRenderJob", "Render")
                                  : QCoreApplication::translate("PovRenderJob", "Raytrace"));
-    progress->setLabelText(
-        QCoreApplication::translate("PovRenderJob", "POV-Ray is rendering the %1...")
-            .arg(request.subject));
+    progress->setLabelText(QCoreApplication::translate("PovRenderJob", "POV-Ray is rendering %1...")
+                               .arg(request.subject));
     progress->setCancelButtonText(QCoreApplication::translate("PovRenderJob", "Cancel"));
     progress->setRange(0, 0); // busy until the first progress line gives the pixel count
     progress->setAutoReset(false);
@@ -262,7 +261,7 @@ QString PovRenderJob::SourceNamed(const QString& text) const {
 }
 
 QString PovRenderJob::FailureText(int exitCode, QProcess::ExitStatus status) const {
-    QString text = QCoreApplication::translate("PovRenderJob", "POV-Ray could not render the %1.")
+    QString text = QCoreApplication::translate("PovRenderJob", "POV-Ray could not render %1.")
                        .arg(request.subject);
     const std::string& errors = reader.Summary().errors;
     if (!errors.empty()) {
