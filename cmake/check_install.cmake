@@ -16,6 +16,7 @@ set(expected
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/icons/hicolor/scalable/mimetypes/application-x-pebble-yard-model.svg
   share/doc/pebble-yard/LICENSE share/doc/pebble-yard/copyright
+  share/doc/pebble-yard/examples/painted-pebble.qmd
   share/pebble-yard/translations/pebble-yard_de.qm)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png

@@ -7,6 +7,7 @@
 #include "core/model/object_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@
 // string literal, so that each verb's option text stays one literal around it.
 #define PEBBLE_TOOL_BLOB_OPTIONS                                                                   \
     "  --default-blob      the five-field blob a new work view starts with\n"                      \
-    "  --field LX,LY,LZ,S,DX,DY,DZ\n"                                                              \
-    "                      one more field: location, strength, distortion per axis\n"              \
+    "  --field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
+    "                      one more field: location, strength, distortion per axis and\n"          \
+    "                      its colour (#000066, the work view's surface, unless given)\n"          \
+    "  --carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
+    "                      one more field that carves: it takes matter away\n"                     \
     "  --threshold T       the blob's threshold (6)\n"                                             \
     "  --cell S            the polygonizer's cell size (0.37)\n"                                   \
     "  --bounds B          how many cells the surface may reach from the start; by default\n"      \
@@ -26,9 +30,19 @@
 
 namespace tool {
 
+// One --field or --carve: the seven numbers, then the colour.
+struct FieldOption {
+    float numbers[7] = {};
+    std::uint32_t colour = kDefaultFieldColour;
+    bool carves = false;
+};
+
+// "LX,LY,LZ,S,DX,DY,DZ" with an optional ",#RRGGBB" after it.
+bool ParseFieldOption(const std::string& text, bool carves, FieldOption& field);
+
 struct ModelOptions {
     bool defaultBlob = false;
-    std::vector<std::vector<float>> fields;
+    std::vector<FieldOption> fields;
     float threshold = 6.0f;
     float cell = 0.37f;
     int bounds = 20;

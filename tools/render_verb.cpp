@@ -3,6 +3,7 @@
 // rendering sequence into an image in memory and writes a PNG.
 
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
@@ -10,6 +11,8 @@
 #include "core/model/object_list.h"
 #include "core/scene/work_view_scene.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <cerrno>
@@ -27,7 +30,8 @@ const char kUsage[] =
     "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--model FILE.qmd]... "
     "[--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] =
     "Draws a model or a blob as the work view draws it and saves the picture as PNG.";
@@ -48,8 +52,9 @@ const char kOptions[] =
   --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more than
                       once
 )" PEBBLE_TOOL_BLOB_OPTIONS
-    "Without --model or --import, and without --field, the blob is the default blob. With\n"
-    "--model or --import, a blob is added only by --field or --default-blob.\n"
+    "Without --model or --import, and without --field or --carve, the blob is the default\n"
+    "blob. With --model or --import, a blob is added only by --field, --carve or\n"
+    "--default-blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;
@@ -216,8 +221,14 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
         return 1;
     }
-    if (!presenter.image.save(QString::fromStdString(o.out), "PNG")) {
-        std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string why = "the picture cannot be made into a PNG";
+    if (!buffer.open(QIODevice::WriteOnly) || !presenter.image.save(&buffer, "PNG") ||
+        !tool::ReplaceFileBytes(o.out, png.constData(), static_cast<std::size_t>(png.size()),
+                                why)) {
+        std::fprintf(stderr, "pebble-tool render: cannot write '%s': %s\n", o.out.c_str(),
+                     why.c_str());
         return 1;
     }
     std::fprintf(stderr, "triangles: %lld\n", triangles);

@@ -30,6 +30,24 @@ alles in einem Fenster.</translation>
         <source>Usage: %1 [options] %2</source>
         <translation>Aufruf: %1 [Optionen] %2</translation>
     </message>
+    <message>
+        <source>%1: %2
+%3
+%1 --help lists the options
+</source>
+        <translation>%1: %2
+%3
+%1 --help listet die Optionen auf
+</translation>
+    </message>
+    <message>
+        <source>%1: %2
+%1 --help lists the options
+</source>
+        <translation>%1: %2
+%1 --help listet die Optionen auf
+</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -213,6 +231,14 @@ alles in einem Fenster.</translation>
         <source>%s on %s</source>
         <translation>%s an %s</translation>
     </message>
+    <message>
+        <source>C&amp;olour...</source>
+        <translation>&amp;Farbe...</translation>
+    </message>
+    <message>
+        <source>&amp;Carve</source>
+        <translation>&amp;Aushöhlen</translation>
+    </message>
 </context>
 <context>
     <name>DocTemplate</name>
@@ -258,6 +284,13 @@ alles in einem Fenster.</translation>
     <message>
         <source>The view shows detail %1. Half of it or less gives a finer mesh for printing.</source>
         <translation>Die Ansicht zeigt Detail %1. Die Hälfte davon oder weniger ergibt ein feineres Netz für den Druck.</translation>
+    </message>
+</context>
+<context>
+    <name>FileAccessLimit</name>
+    <message>
+        <source>This system cannot limit a program&apos;s file access (Landlock).</source>
+        <translation>Dieses System kann den Dateizugriff eines Programms nicht einschränken (Landlock).</translation>
     </message>
 </context>
 <context>
@@ -690,6 +723,18 @@ alles in einem Fenster.</translation>
         <source>POV-Ray could not render %1.</source>
         <translation>POV-Ray konnte %1 nicht rendern.</translation>
     </message>
+    <message>
+        <source>POV-Ray&apos;s file access cannot be limited: %1</source>
+        <translation>Der Dateizugriff von POV-Ray kann nicht eingeschränkt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made.</source>
+        <translation>%1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source> It was not started, since its file access could not be limited.</source>
+        <translation> Es wurde nicht gestartet, da sein Dateizugriff nicht eingeschränkt werden konnte.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>
@@ -817,6 +862,13 @@ alles in einem Fenster.</translation>
     <message>
         <source>Imported %1: %2 triangles</source>
         <translation>%1 importiert: %2 Dreiecke</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Field Colour</source>
+        <translation>Feldfarbe</translation>
     </message>
 </context>
 <context>
@@ -1392,10 +1444,6 @@ Save the changes?</source>
         <translation>... und %1 weitere Teile</translation>
     </message>
     <message>
-        <source>Field at %1, %2, %3   strength %4   distortion %5, %6, %7</source>
-        <translation>Feld bei %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7</translation>
-    </message>
-    <message>
         <source>The file %s no longer exists. It has been taken off the list of recent files.</source>
         <translation>Die Datei %s gibt es nicht mehr. Sie wurde aus der Liste der zuletzt verwendeten Dateien genommen.</translation>
     </message>
@@ -1542,6 +1590,49 @@ Vor dem Rendern speichern? (Nein rendert das Skript so, wie es zuletzt gespeiche
     <message>
         <source>Switches to another program</source>
         <translation>Wechselt zu einem anderen Programm</translation>
+    </message>
+    <message>
+        <source>Field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
+        <translation>Feld bei %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
+    </message>
+    <message>
+        <source>Carving field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
+        <translation>Aushöhlendes Feld bei %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
+    </message>
+    <message>
+        <source>The recovery copy of %s cannot be written (is the disk full?): its unsaved changes are not protected until a copy can be written.</source>
+        <translation>Die Wiederherstellungskopie von %s kann nicht geschrieben werden (ist der Datenträger voll?): Die ungespeicherten Änderungen sind ungeschützt, bis eine Kopie geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be written to %s (is the disk full?): what Pebble Yard remembers from this run will be lost.</source>
+        <translation>Die Einstellungen können nicht nach %s geschrieben werden (ist der Datenträger voll?): Was Pebble Yard sich aus diesem Lauf merkt, geht verloren.</translation>
+    </message>
+    <message>
+        <source>POV-Ray warned: %1</source>
+        <translation>POV-Ray warnte: %1</translation>
+    </message>
+    <message>
+        <source>For safety, a script rendered here may read files only in its own folder, in POV-Ray&apos;s include folders and in its private render folder, and may write files only into the render folder, which goes when its picture is closed.</source>
+        <translation>Zur Sicherheit darf ein hier gerendertes Skript Dateien nur in seinem eigenen Ordner, in den Include-Ordnern von POV-Ray und in seinem privaten Render-Ordner lesen und Dateien nur in den Render-Ordner schreiben, der mit dem Schließen seines Bildes verschwindet.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSystemCheck</name>
+    <message>
+        <source>%1: cannot open its window: %2 (xvfb-run %1 runs it without a screen)</source>
+        <translation>%1: kann sein Fenster nicht öffnen: %2 (xvfb-run %1 startet es ohne Bildschirm)</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>the display &apos;%1&apos; does not answer</source>
+        <translation>der Bildschirm „%1“ antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s platform plugin &apos;%1&apos; could not be started</source>
+        <translation>das Plattform-Plugin „%1“ von Qt konnte nicht gestartet werden</translation>
     </message>
 </context>
 <context>

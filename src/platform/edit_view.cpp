@@ -146,10 +146,14 @@ bool EditView::SaveText() {
     const bool unchanged = text == loadedText_ && !loadedBytes_.isNull();
     const QByteArray bytes = unchanged ? loadedBytes_ : EncodeText(text, format_);
     auto& file = static_cast<const FileDocument&>(GetDocument());
-    if (GetDocument().GetDocPath().isEmpty() || !file.WriteFile(bytes)) {
-        ShowMessage(
-            LoadString(kStrUnableWrite).replace(QLatin1String("%s"), GetDocument().GetDocPath()),
-            kMbOk | kMbIconExclamation);
+    QString why;
+    if (GetDocument().GetDocPath().isEmpty() || !file.WriteFile(bytes, &why)) {
+        QString text =
+            LoadString(kStrUnableWrite).replace(QLatin1String("%s"), GetDocument().GetDocPath());
+        if (!why.isEmpty()) {
+            text += QLatin1Char('\n') + why;
+        }
+        ShowMessage(text, kMbOk | kMbIconExclamation);
         return false;
     }
     loadedBytes_ = bytes;

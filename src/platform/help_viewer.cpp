@@ -2,18 +2,54 @@
 
 #include "platform/resource_loader.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
+
 constexpr int kUsingHelpTopic = 2002;
+// Room for the window manager's frame around the viewer's own area.
+constexpr QSize kDecorations(16, 48);
+constexpr QSize kViewerSize(520, 420);
+constexpr QPoint kBelowRight(40, 40);
+
+// Places a hidden viewer on the screen of the window it is opened from.
+void PlaceOnScreen(QWidget& viewer) {
+    const QWidget* from = QApplication::activeWindow();
+    if (from == &viewer) {
+        from = nullptr;
+    }
+    const QScreen* screen = from != nullptr ? from->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect frame =
+        PlaceWholly(screen->availableGeometry(), from != nullptr ? from->frameGeometry() : QRect(),
+                    viewer.size() + kDecorations);
+    viewer.resize(frame.size() - kDecorations);
+    viewer.move(frame.topLeft());
+}
+
+} // namespace
+
+QRect PlaceWholly(const QRect& available, const QRect& near, const QSize& wanted) {
+    const QSize size = wanted.boundedTo(available.size());
+    QPoint place = near.isValid() ? near.topLeft() + kBelowRight
+                                  : available.center() - QPoint(size.width(), size.height()) / 2;
+    place.setX(std::clamp(place.x(), available.left(), available.right() - size.width() + 1));
+    place.setY(std::clamp(place.y(), available.top(), available.bottom() - size.height() + 1));
+    return QRect(place, size);
 }
 
 HelpViewer::HelpViewer() = default;
@@ -69,7 +105,11 @@ bool HelpViewer::ShowPage(const QString& path) {
         QObject::connect(contents, &QPushButton::clicked, window_.get(),
                          [this] { ShowContents(); });
         layout->addWidget(contents);
-        window_->resize(520, 420);
+        window_->resize(kViewerSize);
+    }
+    if (!window_->isVisible()) {
+        // Opened again after it was closed, it comes to the window it is opened from.
+        PlaceOnScreen(*window_);
     }
     browser_->setSource(QUrl(QStringLiteral("qrc") + path));
     currentPage_ = path;

@@ -25,6 +25,8 @@ RecoveryChoice AskAboutRecoveryCopy(QWidget* owner, const QString& text, const Q
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("recoveryPrompt"));
+    // The text names the copy's document, whose title is no markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton* recover = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Recover"),
                                          QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Discard"),

@@ -98,6 +98,34 @@ TEST_F(PolygonizeVerb, FieldsFollowTheDefaultOnesAndParametersReachTheBlob) {
     ExpectSameTriangles(run.out, *blob);
 }
 
+// A coloured field and a carving one reach the blob as given; the PLY carries the colours.
+TEST_F(PolygonizeVerb, ColouredAndCarvingFieldsReachTheBlobAndThePly) {
+    const std::string fields = "--threshold 2 --cell 0.1 --field 0.6,0,0,1,1,1,1,#FF0000 "
+                               "--field -0.6,0,0,1,1,1,1,#0000ff --carve 0,-0.9,0,0.2,1,1,1";
+    const ToolRun tri = Run(fields);
+    ASSERT_EQ(tri.exitCode, 0) << tri.err;
+    LBlob blob(2.0f);
+    blob.AddField(0.6f, 0, 0, 1, 1, 1, 1, 0xFF0000);
+    blob.AddField(-0.6f, 0, 0, 1, 1, 1, 1, 0x0000FF);
+    blob.AddField(0, -0.9f, 0, 0.2f, 1, 1, 1, kDefaultFieldColour, true);
+    blob.SetParameters(0, 0.1f, 20, 0, 0, 0);
+    ExpectSameTriangles(tri.out, blob);
+
+    const ToolRun ply = Run(fields + " --format ply");
+    ASSERT_EQ(ply.exitCode, 0) << ply.err;
+    EXPECT_NE(ply.out.find("property uchar red\nproperty uchar green\nproperty uchar blue\n"),
+              std::string::npos);
+    const ToolRun obj = Run(fields + " --format obj");
+    ASSERT_EQ(obj.exitCode, 0) << obj.err;
+    const std::size_t v = obj.out.find("\nv ");
+    ASSERT_NE(v, std::string::npos);
+    std::istringstream first(obj.out.substr(v + 3, obj.out.find('\n', v + 1) - v - 3));
+    double numbers[6];
+    for (double& n : numbers) {
+        EXPECT_TRUE(first >> n) << "a position and a colour";
+    }
+}
+
 // At cell 0.1 the literal run's lattice (bound 20) cuts the default blob open; the mended
 // run grows the bound and closes it, unless --bounds keeps the bound as asked.
 TEST_F(PolygonizeVerb, ReportsClosedOrOpenAndLiteralRunsAsWritten) {
@@ -243,6 +271,12 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
         "--field 1,2,3,4,5,6",
         "--field 1,2,3,4,5,6,7,8",
         "--field 1,,3,4,5,6,7",
+        "--field 1,2,3,4,5,6,7,#12345",
+        "--field 1,2,3,4,5,6,7,#1234567",
+        "--field 1,2,3,4,5,6,7,#12g456",
+        "--field 1,2,3,4,5,6,#ff0000",
+        "--carve 1,2,3,4,5,6",
+        "--carve",
         "--start 1,2",
         "--bounds -1",
         "--bounds 2.5",
@@ -261,7 +295,30 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
 TEST_F(PolygonizeVerb, UnwritableOutputFails) {
     const ToolRun run = Run("--default-blob --out '" + (dir / "missing" / "x.tri").string() + "'");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot open"), std::string::npos);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// A run that fails says why, whichever of the two runs it is.
+TEST_F(PolygonizeVerb, ACellSizeOfZeroFailsWithAReason) {
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--default-blob --cell 0", "cell size 0 would need endlessly many triangles"},
+        {"--default-blob --cell 0 --literal", "can't find starting point"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run =
+            Run(std::string(c.arguments) + " --out '" + (dir / "x.tri").string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir / "x.tri")) << c.arguments;
+    }
 }
 
 } // namespace

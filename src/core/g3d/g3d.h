@@ -141,6 +141,9 @@ int G3dLineSphereIntersect(const float line[6], const float sphere[4], float poi
 // unless colours are given, which are then used unlit; without normals they are lit
 // from the face normal. Back faces are culled for kinds 6 and 7 alike. Kind 5 without
 // colours is white. texCoords are unused.
+// Kinds 8 (filled) and 9 (outline) are kinds 7 and 6 lit with each vertex's colour in place
+// of the material's diffuse reflectance (colour / 255 per channel); the material's ambient
+// stays, so a vertex coloured 255 x the material's diffuse is lit exactly as kind 7 lights it.
 // Lines are drawn over the depth test like triangles. Primitives with a non-finite
 // coordinate after transformation are dropped.
 void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,

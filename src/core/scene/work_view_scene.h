@@ -36,7 +36,8 @@ public:
     // and draws its marker. Does nothing before the first render made the contexts.
     void TrackCentreField();
     // The field's reach as a box about its centre, and six lines from the centre
-    // towards the far ends of the axes. A field without an owner draws nothing.
+    // towards the far ends of the axes: white, or orange with a dashed box for a carving
+    // field. A field without an owner draws nothing.
     void DrawFieldMarker(const LField& field);
 
     // The remembered origin that Render compares with; starts at (0, 0).

@@ -20,6 +20,7 @@ namespace platform {
 class ControlBar;
 class Document;
 class Printer;
+class QuitSignals;
 class RecentFiles;
 class StatusBar;
 } // namespace platform
@@ -87,8 +88,15 @@ private:
     // F1 over an open menu: closes the menus and shows the highlighted item's topic.
     void ShowMenuItemHelp(QMenu& menu);
 
+    // SIGTERM, SIGHUP or SIGINT: the run ends without questions, the unsaved work kept as
+    // recovery copies and the settings saved.
+    void QuitAtSignal();
     void LoadSettings();
-    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                     bool filesOpened);
+    // A note in the status bar's hint line, for what the user must know but need not answer;
+    // empty: the note goes.
+    void ShowNote(const QString& text);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
@@ -96,6 +104,8 @@ private:
     QStringList startupFiles_;
     std::unique_ptr<platform::RecentFiles> recentFiles_;
     std::unique_ptr<QBRecovery> recovery_;
+    std::unique_ptr<platform::QuitSignals> quitSignals_;
+    QString recoveryNote_; // the note that copies cannot be written, while it is shown
 };
 
 // The application object while one exists.

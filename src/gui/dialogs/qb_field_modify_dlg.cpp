@@ -6,7 +6,10 @@
 #include "gui/dialogs/shaded_look.h"
 #include "platform/command_ids.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <array>
 
@@ -20,7 +23,18 @@ enum : int {
     kDistortionY = 105,
     kDistortionZ = 106,
     kStrength = 107,
+    kColour = 108,
+    kCarve = 109,
 };
+
+std::optional<std::uint32_t> AskForColour(QWidget* parent, std::uint32_t colour) {
+    QColorDialog dialog(QColor::fromRgb(colour), parent);
+    dialog.setWindowTitle(QObject::tr("Field Colour"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.selectedColor().rgb() & 0xFFFFFFu;
+}
 
 // "%6.2f" in the C conventions, whatever the locale.
 QString FormatNumber(float value) {
@@ -37,12 +51,21 @@ QBFieldModifyDlg::QBFieldModifyDlg(LField* field, QWidget* parent, int resourceI
       locationYEdit(ControlAs<QLineEdit>(kLocationY)),
       distortionYEdit(ControlAs<QLineEdit>(kDistortionY)),
       locationZEdit(ControlAs<QLineEdit>(kLocationZ)),
-      distortionZEdit(ControlAs<QLineEdit>(kDistortionZ)) {
+      distortionZEdit(ControlAs<QLineEdit>(kDistortionZ)),
+      colourButton_(ControlAs<QPushButton>(kColour)), carveCheck_(ControlAs<QCheckBox>(kCarve)),
+      colour_(field != nullptr ? field->colour : kDefaultFieldColour),
+      chooseColour_([this](std::uint32_t colour) { return AskForColour(this, colour); }) {
     for (int id : {kStrength, kLocationX, kDistortionX, kLocationY, kDistortionY, kLocationZ,
                    kDistortionZ}) {
         LimitEditText(*this, id);
     }
     ApplyShadedLook(*this);
+    OnCommand(kColour, [this] {
+        if (const auto chosen = chooseColour_(colour_)) {
+            colour_ = *chosen;
+            ShowColour();
+        }
+    });
     OnCommand(platform::kIdOk, [this] {
         float values[kFieldNumbers];
         if (!ReadNumbers(values)) {
@@ -78,6 +101,23 @@ void QBFieldModifyDlg::SetupWindow() {
     distortionYEdit->setText(FormatNumber(field->distortion[1]));
     distortionZEdit->setText(FormatNumber(field->distortion[2]));
     strengthEdit->setText(FormatNumber(field->strength));
+    if (carveCheck_ != nullptr) {
+        carveCheck_->setChecked(field->carves);
+    }
+    ShowColour();
+}
+
+// The button wears the colour, with its text in black or white, whichever reads better.
+void QBFieldModifyDlg::ShowColour() {
+    if (colourButton_ == nullptr) {
+        return;
+    }
+    const QColor colour = QColor::fromRgb(colour_);
+    const int luma = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    const QString text = luma > 140 ? QStringLiteral("#000000") : QStringLiteral("#ffffff");
+    colourButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                                     .arg(colour.name(), text));
+    colourButton_->setToolTip(colour.name());
 }
 
 // The edits in the order ReadNumbers gives their values, each with the field's value.
@@ -115,6 +155,10 @@ void QBFieldModifyDlg::StoreField(const float (&values)[kFieldNumbers]) {
         field->distortion[axis] = values[3 + axis];
     }
     field->strength = values[6];
+    field->colour = colour_;
+    if (carveCheck_ != nullptr) {
+        field->carves = carveCheck_->isChecked();
+    }
     if (field->owner != nullptr) {
         field->owner->UpdateStrengthSum();
     }

@@ -58,6 +58,13 @@ platform::DocManager* Manager() {
     return app != nullptr ? &app->GetDocManager() : nullptr;
 }
 
+// The note of the last render's warnings, whichever script view rendered: the next render
+// takes it away.
+QString& RenderWarningsNote() {
+    static QString note;
+    return note;
+}
+
 QMdiSubWindow* FrameOf(QWidget* widget) {
     for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
@@ -111,6 +118,11 @@ QBPOVEditView::~QBPOVEditView() = default;
 void QBPOVEditView::RenderScript() {
     if (renderJob_ != nullptr) {
         return;
+    }
+    // The last render's warnings are not this one's.
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar != nullptr && !RenderWarningsNote().isEmpty() && bar->Note() == RenderWarningsNote()) {
+        bar->SetNote(QString());
     }
     const QString povray = FindPovray();
     {
@@ -173,9 +185,16 @@ bool QBPOVEditView::SavedForRender() {
     if (!untitled && !doc.IsDirty()) {
         return true;
     }
-    const QString name = untitled ? doc.GetTitle() : QDir::toNativeSeparators(doc.GetDocPath());
+    // An untitled script has no saved state to render instead: the question offers OK
+    // (save it) and Cancel, and names it as its window does.
+    const QString text =
+        untitled ? platform::LoadString(res::kStrRenderSaveUntitled)
+                       .arg(doc.GetTitle().isEmpty() ? platform::LoadString(res::kStrUntitled)
+                                                     : doc.GetTitle())
+                 : platform::LoadString(res::kStrRenderSaveFirst)
+                       .arg(QDir::toNativeSeparators(doc.GetDocPath()));
     const int answer = platform::MessageBox(
-        this, platform::LoadString(res::kStrRenderSaveFirst).arg(name), AppName(),
+        this, text, AppName(),
         (untitled ? platform::kMbOkCancel : platform::kMbYesNoCancel) | platform::kMbIconQuestion);
     if (answer == platform::kIdCancelAnswer) {
         return false;
@@ -208,6 +227,7 @@ void QBPOVEditView::RenderDone(const PovRenderOutcome& outcome) {
                                             "The picture POV-Ray rendered cannot be shown."),
                 AppName(), platform::kMbOk | platform::kMbIconExclamation);
         }
+        ShowRenderWarnings(outcome.warnings);
         break;
     case PovRenderOutcome::Kind::Failed: {
         QBPOVEditView* shown = ShowErrorPlace(outcome);
@@ -302,6 +322,24 @@ int QBPOVEditView::CaretColumn() const {
 
 QString QBPOVEditView::CaretPlaceText() const {
     return platform::LoadString(res::kStrCaretPlace).arg(CaretLine()).arg(CaretColumn());
+}
+
+void QBPOVEditView::ShowRenderWarnings(const QString& warnings) {
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar == nullptr || warnings.isEmpty()) {
+        return;
+    }
+    // One line: the first sentence of each warning (POV-Ray goes on with advice), its
+    // wrapping undone. A note, so that it stays behind the menus' and buttons' hints.
+    QStringList firsts;
+    for (const QString& warning : warnings.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString flat = warning.simplified();
+        const qsizetype end = flat.indexOf(QLatin1String(". "));
+        firsts << (end < 0 ? flat : flat.left(end + 1));
+    }
+    RenderWarningsNote() =
+        platform::LoadString(res::kStrRenderWarnings).arg(firsts.join(QLatin1Char(' ')));
+    bar->SetNote(RenderWarningsNote());
 }
 
 void QBPOVEditView::ShowSearchWrapped(bool down) {

@@ -80,6 +80,8 @@ private:
     void UpdateGutterWidth();
 
     void ShowSearchWrapped(bool down);
+    // POV-Ray's warnings from a render that succeeded, in the status bar: they block nothing.
+    void ShowRenderWarnings(const QString& warnings);
 
     PovHighlighter* highlighter_ = nullptr; // a child of the text document
     LineNumberGutter* gutter_ = nullptr;

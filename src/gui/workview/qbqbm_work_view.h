@@ -63,6 +63,7 @@ public:
     bool RunVolumeDialog() override;
     bool RunSettingsDialog() override;
     void ModelEdited(ModelContent before) override;
+    void FieldDeleted(ModelContent before, FieldPlace place) override;
     // Every other view of the model draws the drag step (qbqbm_work_view_keys.cpp).
     void ModelChangedLive() override;
 

@@ -4,6 +4,7 @@
 #include "gui/workview/qbqbm_work_view.h"
 
 #include "core/model/blob.h"
+#include "core/model/colour_text.h"
 #include "core/model/field.h"
 #include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/work_view_field_commands.h"
@@ -101,9 +102,11 @@ QString QBQBMWorkView::SelectedFieldText() const {
     if (field == nullptr || field->owner == nullptr) {
         return QString();
     }
-    return platform::LoadString(res::kStrSelectedField)
+    return platform::LoadString(field->carves ? res::kStrSelectedCarvingField
+                                              : res::kStrSelectedField)
         .arg(FieldNumber(field->location[0]), FieldNumber(field->location[1]),
              FieldNumber(field->location[2]), FieldNumber(field->strength),
              FieldNumber(field->distortion[0]), FieldNumber(field->distortion[1]),
-             FieldNumber(field->distortion[2]));
+             FieldNumber(field->distortion[2]),
+             QString::fromStdString(FormatColour(field->colour)));
 }

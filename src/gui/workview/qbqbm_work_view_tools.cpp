@@ -58,10 +58,15 @@ void QBQBMWorkView::ModelEdited(ModelContent before) {
     Model().ModelEdited(std::move(before));
 }
 
+void QBQBMWorkView::FieldDeleted(ModelContent before, FieldPlace place) {
+    Model().ModelEdited(std::move(before), place);
+}
+
 void QBQBMWorkView::UndoModelEdit() {
     LObjectList& objects = Model().Objects();
-    const FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
-    if (!Model().UndoEdit()) {
+    // The selection stays by its place, unless the undo brings back a deleted field.
+    FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
+    if (!Model().UndoEdit(&place)) {
         return;
     }
     logic.RetessellateTimed();

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -252,13 +253,16 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     std::vector<MeshExportPart> parts;
+    std::vector<std::vector<std::array<float, 3>>> colours; // each part's, while it is written
     long long triangles = 0;
     for (const ExportSource& source : sources) {
         if (source.set->Count() == 0) {
             continue;
         }
+        colours.push_back(MeshExportColours(*source.set));
         MeshExportPart part{source.name, &source.set->At(0),
-                            static_cast<std::size_t>(source.set->Count())};
+                            static_cast<std::size_t>(source.set->Count()),
+                            colours.back().empty() ? nullptr : colours.back().data()};
         parts.push_back(part);
         triangles += source.set->Count();
     }
@@ -269,7 +273,10 @@ bool ExportMesh(QBQBMWorkView& view) {
     std::string bytes;
     MeshExportReport report;
     QSaveFile file(path);
-    if (!MeshBytes(parts, format, bytes, report) || !file.open(QIODevice::WriteOnly) ||
+    // Unbuffered: a buffered write that fails only in the flush at commit would be
+    // committed truncated.
+    if (!MeshBytes(parts, format, bytes, report) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
         !file.commit()) {

@@ -8,6 +8,7 @@
 // with a host of their own.
 
 #include "core/model/model_content.h"
+#include "core/model/model_undo.h"
 
 #include <optional>
 
@@ -36,6 +37,12 @@ public:
     // The model was edited; before is its content from just before the edit (the host
     // keeps it for undo and marks the document modified unless nothing changed).
     virtual void ModelEdited(ModelContent before) = 0;
+    // The same for an edit that deleted the selected field at place, whose undo selects it
+    // again.
+    virtual void FieldDeleted(ModelContent before, FieldPlace place) {
+        (void)place;
+        ModelEdited(std::move(before));
+    }
     // One step of a field drag changed the model; the edit is reported at its end.
     virtual void ModelChangedLive() {}
 };

@@ -127,7 +127,7 @@ TEST(NumberText, ModelFilesAndScenesKeepTheirPoints) {
     std::ostringstream model;
     ASSERT_TRUE(WriteModel(model, list).ok);
     EXPECT_NE(model.str().find("volume 0 0.37 20 "), std::string::npos) << model.str();
-    EXPECT_NE(model.str().find("field 0.64 0.09 -0.39 1 1 1 1\n"), std::string::npos);
+    EXPECT_NE(model.str().find("field 0.64 0.09 -0.39 1 1 1 1 #000066 add\n"), std::string::npos);
     std::istringstream back(model.str());
     LObjectList reread;
     ASSERT_TRUE(ReadModel(back, reread).ok);

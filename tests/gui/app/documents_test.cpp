@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/resource.h>
 
 namespace {
@@ -363,7 +366,7 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     s.answer = {true, typed, 0};
     s.Command(platform::kCmFileSaveAs);
     ASSERT_EQ(s.requests.size(), 1u);
-    EXPECT_EQ(s.requests[0].fileName, "*.BMP") << "the view's own dialog, not the manager's";
+    EXPECT_EQ(s.requests[0].fileName, "pic.bmp") << "the view's own dialog, not the manager's";
     EXPECT_TRUE(QFile::exists(typed));
     EXPECT_EQ(child->windowTitle(), typed);
 
@@ -531,6 +534,50 @@ TEST(ImageViewInTheShell, AFailedSaveAsOverABmpLeavesTheOldFileWhole) {
     EXPECT_EQ(Bytes(old), oldBytes) << "not truncated in place";
     EXPECT_EQ(QDir(s.workDir.path()).entryList(QDir::Files), (QStringList{"old.bmp", "pic.bmp"}));
     EXPECT_EQ(view->parentWidget()->windowTitle(), title);
+}
+
+// A save that fails says why in the system's words, for every kind of document: a model,
+// a script and a picture under a file-size limit each name the file and "File too large".
+TEST(FileSaveAs, AFailedSaveSaysTheSystemsReason) {
+    DocumentsApp s;
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString script = s.workDir.filePath("SCENE.POV");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sphere { 0, 1 pigment { color rgb 1 } }\n");
+    }
+    Drop(s.Frame(), {script, s.Copy("picture.bmp", "pic.bmp")});
+    struct Case {
+        const char* kind;
+        QString title;
+    };
+    for (const Case& c :
+         {Case{"model", "TEMP.QMD"}, Case{"script", "SCENE.POV"}, Case{"picture", "pic.bmp"}}) {
+        SCOPED_TRACE(c.kind);
+        platform::MdiChild* child = nullptr;
+        for (platform::MdiChild* each : s.app->mdiClient->Children()) {
+            if (each->windowTitle().startsWith(c.title)) {
+                child = each;
+            }
+        }
+        ASSERT_NE(child, nullptr);
+        s.app->mdiClient->setActiveSubWindow(child);
+        Flush();
+        s.messages.clear();
+        const QString target = s.workDir.filePath(QStringLiteral("saved-%1").arg(c.kind));
+        s.answer = {true, target, 0};
+        {
+            FileSizeLimit limit(8);
+            s.Command(platform::kCmFileSaveAs);
+        }
+        ASSERT_EQ(s.messages.size(), 1u);
+        const QString& text = s.messages[0].text;
+        EXPECT_TRUE(text.contains(target)) << text.toStdString();
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains("the file could not be written")) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 // A script whose Save As fails keeps its name, as the model does: Save then goes to the

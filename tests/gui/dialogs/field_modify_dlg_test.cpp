@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -150,8 +154,54 @@ TEST(FieldModifyDialog, BuiltFromTemplateFiveInDialogUnits) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Field Modify"));
     const QSize base = dialog.BaseUnits();
     ASSERT_GT(base.width(), 0);
-    EXPECT_EQ(dialog.size(), platform::DialogUnitsToPixels(base, 0, 0, 107, 86).size());
+    EXPECT_EQ(dialog.size(), platform::DialogUnitsToPixels(base, 0, 0, 107, 104).size());
     EXPECT_EQ(dialog.Control(kLocZ)->geometry(),
               platform::DialogUnitsToPixels(base, 72, 16, 30, 12));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+// The colour button asks for a colour (here a stand-in for Qt's colour dialog) and shows
+// it; OK stores the colour and the Carve box, Cancel neither.
+TEST(FieldModifyDialog, ColourAndCarveAreStoredAtOkAndKeptAtCancel) {
+    enum { kColour = 108, kCarve = 109 };
+    for (const int button : {1, 2}) {
+        LField field = MakeField();
+        QBFieldModifyDlg dialog(&field, nullptr);
+        std::uint32_t offered = 0;
+        dialog.chooseColour_ = [&offered](std::uint32_t current) {
+            offered = current;
+            return std::optional<std::uint32_t>(0xE0A020);
+        };
+        bool shownChecked = true;
+        QString tip;
+        RunModal<QBFieldModifyDlg>(dialog, [&](QBFieldModifyDlg& d) {
+            shownChecked = d.carveCheck_->isChecked();
+            Click(d, kColour);
+            tip = d.colourButton_->toolTip();
+            Click(d, kCarve);
+            Click(d, button);
+        });
+        EXPECT_EQ(offered, kDefaultFieldColour);
+        EXPECT_FALSE(shownChecked);
+        EXPECT_EQ(tip, QStringLiteral("#e0a020"));
+        EXPECT_EQ(field.colour, button == 1 ? 0xE0A020u : kDefaultFieldColour) << button;
+        EXPECT_EQ(field.carves, button == 1) << button;
+    }
+}
+
+TEST(FieldModifyDialog, CancelledColourChoiceKeepsTheColour) {
+    LField field = MakeField();
+    field.colour = 0x123456;
+    field.carves = true;
+    QBFieldModifyDlg dialog(&field, nullptr);
+    dialog.chooseColour_ = [](std::uint32_t) { return std::optional<std::uint32_t>(); };
+    bool shownChecked = false;
+    RunModal<QBFieldModifyDlg>(dialog, [&](QBFieldModifyDlg& d) {
+        shownChecked = d.carveCheck_->isChecked();
+        Click(d, 108);
+        Click(d, 1);
+    });
+    EXPECT_TRUE(shownChecked);
+    EXPECT_EQ(field.colour, 0x123456u);
+    EXPECT_TRUE(field.carves);
 }

@@ -153,7 +153,6 @@ TEST_F(WidgetFixture, UndoIsEnabledOnlyWithAnEditAndPutsTheDraggedFieldBack) {
     Mouse(QEvent::MouseMove, Qt::LeftButton, 150, 110);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 150, 110);
     EXPECT_TRUE(document.IsDirty());
-    document.SetDirty(false);
     EXPECT_TRUE(State(platform::kCmEditUndo).enabled);
 
     const int renders = view->RenderCount();
@@ -161,7 +160,7 @@ TEST_F(WidgetFixture, UndoIsEnabledOnlyWithAnEditAndPutsTheDraggedFieldBack) {
     ASSERT_TRUE(Route(platform::kCmEditUndo));
     EXPECT_EQ(ModelContent::Take(document.Objects()), opened);
     EXPECT_FALSE(State(platform::kCmEditUndo).enabled);
-    EXPECT_TRUE(document.IsDirty()) << "an undo is an edit";
+    EXPECT_FALSE(document.IsDirty()) << "back as it was opened";
     EXPECT_GT(view->RenderCount(), renders);
     EXPECT_GT(Blob(0).triangles->Count(), 0) << "retessellated";
     EXPECT_EQ(view->logic.scene.selectedField, FieldAtPlace(document.Objects(), place))
