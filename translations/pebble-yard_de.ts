@@ -85,7 +85,7 @@ alles in einem Fenster.</translation>
     </message>
     <message>
         <source>Presets</source>
-        <translation>Vorgaben</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Volume Visualization Parameters</source>
@@ -129,15 +129,15 @@ alles in einem Fenster.</translation>
     </message>
     <message>
         <source>Backface Cull (HSR)</source>
-        <translation>Rückseiten weglassen (HSR)</translation>
+        <translation>Backface-Culling (HSR)</translation>
     </message>
     <message>
         <source>Auto-Field Tracking</source>
-        <translation>Felder automatisch folgen</translation>
+        <translation>Auto-Feldverfolgung</translation>
     </message>
     <message>
         <source>Fast Wireframe</source>
-        <translation>Schnelles Drahtgitter</translation>
+        <translation>Schnelles Gitter</translation>
     </message>
     <message>
         <source>Standard Solid</source>
@@ -145,7 +145,7 @@ alles in einem Fenster.</translation>
     </message>
     <message>
         <source>High Quality Solid</source>
-        <translation>Hohe Qualität gefüllt</translation>
+        <translation>Hochwertig gefüllt</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -237,7 +237,7 @@ alles in einem Fenster.</translation>
     </message>
     <message>
         <source>&amp;Carve</source>
-        <translation>&amp;Aushöhlen</translation>
+        <translation>&amp;Negativ</translation>
     </message>
 </context>
 <context>
