@@ -22,8 +22,10 @@ add_custom_command(OUTPUT ${PEBBLE_RESOURCE_TEXTS}
   COMMENT "Collecting the resource tables' texts for translation")
 add_custom_target(resource_texts DEPENDS ${PEBBLE_RESOURCE_TEXTS})
 
-# Every file of the layers that show text; pebble-tool stays English.
+# Every file of the layers that show text, and the modelling core's messages (marked with
+# PEBBLE_TR_NOOP); pebble-tool stays English.
 file(GLOB_RECURSE pebble_tr_sources CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/core/model/*.cpp ${CMAKE_SOURCE_DIR}/src/core/model/*.h
      ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/*.h
      ${CMAKE_SOURCE_DIR}/src/gui/*.cpp ${CMAKE_SOURCE_DIR}/src/gui/*.h
      ${CMAKE_SOURCE_DIR}/src/main.cpp)

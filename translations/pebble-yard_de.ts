@@ -645,6 +645,49 @@ alles in einem Fenster.</translation>
     </message>
 </context>
 <context>
+    <name>ModelMessage</name>
+    <message>
+        <source>MOSSAlloc Heap Error</source>
+        <translation>MOSSAlloc-Heap-Fehler</translation>
+    </message>
+    <message>
+        <source>Heap Error</source>
+        <translation>Heap-Fehler</translation>
+    </message>
+    <message>
+        <source>MOSSFree Heap Error</source>
+        <translation>MOSSFree-Heap-Fehler</translation>
+    </message>
+    <message>
+        <source>Surface Too Fine</source>
+        <translation>Fläche zu fein</translation>
+    </message>
+    <message>
+        <source>The surface at cell size %1 would need endlessly many triangles, more than the %2 one surface may have. Choose a larger cell size (a coarser detail); the model keeps its last surface.</source>
+        <translation>Die Fläche bei Zellgröße %1 bräuchte unendlich viele Dreiecke, mehr als die %2, die eine Fläche haben darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail); das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>The surface at cell size %1 would need about %2 triangles, more than the %3 one surface may have. Choose a larger cell size (a coarser detail); the model keeps its last surface.</source>
+        <translation>Die Fläche bei Zellgröße %1 bräuchte etwa %2 Dreiecke, mehr als die %3, die eine Fläche haben darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail); das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>The surface at cell size %1 would need more than %2 triangles, more than the %3 one surface may have. Choose a larger cell size (a coarser detail); the model keeps its last surface.</source>
+        <translation>Die Fläche bei Zellgröße %1 bräuchte mehr als %2 Dreiecke, mehr als die %3, die eine Fläche haben darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail); das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>The surface of %1 fields at cell size %2 would need about %3 triangles, each costing a term of every field: more work than one surface may take. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
+        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 bräuchte etwa %3 Dreiecke, jedes mit einem Term je Feld: mehr Arbeit, als eine Fläche kosten darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>The surface of %1 fields at cell size %2 would need more than %3 triangles, each costing a term of every field: more work than one surface may take. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
+        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 bräuchte mehr als %3 Dreiecke, jedes mit einem Term je Feld: mehr Arbeit, als eine Fläche kosten darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>Surface Too Costly</source>
+        <translation>Fläche zu aufwendig</translation>
+    </message>
+</context>
+<context>
     <name>PolygonizeProgress</name>
     <message>
         <source>Cancel</source>

@@ -59,7 +59,8 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     // rather than ending the program.
     if (!added) {
         current.targetFull = true;
-        ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
+        ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSAlloc Heap Error"),
+                         PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
         return 0;
     }
     return 1;
@@ -279,14 +280,30 @@ std::string WithThousands(long long n) {
 void SayTooFine(float cell, long long foreseen) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
-    const std::string need = foreseen > 0   ? "about " + WithThousands(foreseen)
-                             : foreseen < 0 ? std::string("endlessly many")
-                                            : "more than " + WithThousands(kSurfaceTriangleBudget);
-    ShowModelMessage("The surface at cell size " + std::string(size) + " would need " + need +
-                         " triangles, more than the " + WithThousands(kSurfaceTriangleBudget) +
-                         " one surface may have. Choose a larger cell size (a coarser detail); "
-                         "the model keeps its last surface.",
-                     "Surface Too Fine");
+    const std::string budget = WithThousands(kSurfaceTriangleBudget);
+    const char* caption = PEBBLE_TR_NOOP("ModelMessage", "Surface Too Fine");
+    if (foreseen < 0) {
+        ShowModelMessage(
+            {PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need endlessly many "
+                                            "triangles, more than the %2 one surface may have. "
+                                            "Choose a larger cell size (a coarser detail); the "
+                                            "model keeps its last surface."),
+             {size, budget},
+             caption});
+        return;
+    }
+    const char* form =
+        foreseen > 0
+            ? PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need about %2 "
+                                             "triangles, more than the %3 one surface may have. "
+                                             "Choose a larger cell size (a coarser detail); the "
+                                             "model keeps its last surface.")
+            : PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need more than %2 "
+                                             "triangles, more than the %3 one surface may have. "
+                                             "Choose a larger cell size (a coarser detail); the "
+                                             "model keeps its last surface.");
+    ShowModelMessage(
+        {form, {size, foreseen > 0 ? WithThousands(foreseen) : budget, budget}, caption});
 }
 
 // A surface whose fields cost too much at this detail; foreseen is its triangles, 0 when
@@ -295,15 +312,23 @@ void SayTooCostly(float cell, long long foreseen, double cost) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
     const long long fields = static_cast<long long>(cost);
-    const std::string need =
-        foreseen > 0 ? "about " + WithThousands(foreseen) + " triangles"
-                     : "more than " + WithThousands(TriangleBudget(cost)) + " triangles";
-    ShowModelMessage("The surface of " + WithThousands(fields) + " fields at cell size " +
-                         std::string(size) + " would need " + need +
-                         ", each costing a term of every field: more work than one surface "
-                         "may take. Choose a larger cell size (a coarser detail) or use "
-                         "fewer fields; the model keeps its last surface.",
-                     "Surface Too Costly");
+    const char* form =
+        foreseen > 0 ? PEBBLE_TR_NOOP("ModelMessage",
+                                      "The surface of %1 fields at cell size %2 would need about "
+                                      "%3 triangles, each costing a term of every field: more "
+                                      "work than one surface may take. Choose a larger cell size "
+                                      "(a coarser detail) or use fewer fields; the model keeps "
+                                      "its last surface.")
+                     : PEBBLE_TR_NOOP("ModelMessage",
+                                      "The surface of %1 fields at cell size %2 would need more "
+                                      "than %3 triangles, each costing a term of every field: "
+                                      "more work than one surface may take. Choose a larger cell "
+                                      "size (a coarser detail) or use fewer fields; the model "
+                                      "keeps its last surface.");
+    ShowModelMessage({form,
+                      {WithThousands(fields), size,
+                       WithThousands(foreseen > 0 ? foreseen : TriangleBudget(cost))},
+                      PEBBLE_TR_NOOP("ModelMessage", "Surface Too Costly")});
 }
 
 void SayOverBudget(float cell, long long foreseen, double cost) {

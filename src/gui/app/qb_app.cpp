@@ -26,6 +26,7 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -108,9 +109,14 @@ QBApp::QBApp()
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
-    SetModelMessageHook([this](const std::string& text, const std::string& caption) {
-        platform::MessageBox(GetMainWindow(), QString::fromStdString(text),
-                             QString::fromStdString(caption),
+    // The core's messages in the user's language, their arguments (numbers) filled in.
+    SetModelMessageHook([this](const ModelMessage& message) {
+        QString text = QCoreApplication::translate("ModelMessage", message.form.c_str());
+        for (const std::string& argument : message.arguments) {
+            text = text.arg(QString::fromStdString(argument));
+        }
+        platform::MessageBox(GetMainWindow(), text,
+                             QCoreApplication::translate("ModelMessage", message.caption.c_str()),
                              platform::kMbOk | platform::kMbIconStop);
     });
     quitSignals_ = std::make_unique<platform::QuitSignals>([this](int) { QuitAtSignal(); });
