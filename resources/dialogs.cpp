@@ -79,7 +79,7 @@ constexpr DialogControl kFieldModifyControls[] = {
     {107, K::Edit, "", 8, 66, 25, 12, kEditStyle, 0},
     {1, K::PushButton, "OK", 40, 64, 28, 14, kTab, 0},
     {2, K::PushButton, "Cancel", 70, 64, 31, 14, kTab, 0},
-    {-1, K::GroupFrame, "Location (X, Y, Z)", 5, 5, 100, 25, 0, 0},
+    {-1, K::GroupFrame, "Centre (X, Y, Z)", 5, 5, 100, 25, 0, 0},
     {-1, K::GroupFrame, "Distortion (X, Y, Z)", 5, 30, 100, 25, 0, 0},
     {-1, K::GroupFrame, "Strength", 5, 55, 30, 25, 0, 0},
     {108, K::PushButton, "C&olour...", 7, 84, 50, 14, kTab, 0},

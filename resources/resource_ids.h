@@ -31,6 +31,7 @@ inline constexpr int kCmdExportMesh = 200;
 inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
+inline constexpr int kCmdAboutQt = 2010;
 
 // ---- Modeller keys: redo, the view's pose, field commands --------------------------------
 inline constexpr int kCmdEditRedo = 220;
@@ -87,6 +88,9 @@ inline constexpr int kCmdPreviewOne = 24502;
 inline constexpr int kCmdPreviewTwo = 24503;
 inline constexpr int kPreviewPageText = 24504; // text gadget, no bitmap
 inline constexpr int kCmdPreviewDone = 24505;
+inline constexpr int kCmdPreviewZoomIn = 24506;
+inline constexpr int kCmdPreviewZoomOut = 24507;
+inline constexpr int kCmdPreviewFitPage = 24508;
 
 // ---- Recent files and recovery ----------------------------------------------------------
 // The File menu's recently used files, newest first: command (and hint) 260 + position.

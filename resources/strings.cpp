@@ -53,6 +53,7 @@ const StringEntry kStringTable[] = {
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
     {2009, "About the QB application"},
+    {2010, "Shows the version and licence of Qt, the library the program is built on"},
 
     // Hints of the standard commands.
     {24310, "Quits QBApp and prompts to save the documents"},
@@ -91,6 +92,9 @@ const StringEntry kStringTable[] = {
     {24502, "Shows one page at a time"},
     {24503, "Shows two pages side by side"},
     {24505, "Closes the print preview"},
+    {24506, "Shows the pages larger"},
+    {24507, "Shows the pages smaller"},
+    {24508, "Fits the pages into the preview"},
 
     // Document manager.
     {32500, "&File"},
@@ -170,8 +174,8 @@ const StringEntry kStringTable[] = {
     {33216, "volume %1, area %2"},
     {33217, "... and %1 more pieces"},
     // Work view status line.
-    {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
-    {33221, "Carving field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
+    {33220, "Field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
+    {33221, "Carving field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
     // Recent files and recovery copies.
     {33260, "The file %s no longer exists. It has been taken off the list of recent files."},
     {33261, "Pebble Yard ended without closing while %s had changes that were not saved. A "

@@ -34,6 +34,12 @@ std::unique_ptr<LBlob> ModelOptions::BuildBlob(bool defaultWithoutFields) const 
     return blob;
 }
 
+void CentreToLocation(float* xyz) {
+    for (int axis = 0; axis < 3; ++axis) {
+        xyz[axis] = xyz[axis] == 0.0f ? 0.0f : -xyz[axis];
+    }
+}
+
 bool ParseFloat(const std::string& text, float& value) {
     if (text.empty()) {
         return false;
@@ -110,15 +116,18 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options) {
 }
 
 bool IsModelValueOption(const std::string& arg) {
-    return arg == "--field" || arg == "--carve" || arg == "--threshold" || arg == "--cell" ||
-           arg == "--bounds" || arg == "--start";
+    return arg == "--field" || arg == "--carve" || arg == "--centre" || arg == "--threshold" ||
+           arg == "--cell" || arg == "--bounds" || arg == "--start";
 }
 
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options) {
     std::vector<float> numbers;
-    if (arg == "--field" || arg == "--carve") {
+    if (arg == "--field" || arg == "--carve" || arg == "--centre") {
         FieldOption field;
         const bool good = ParseFieldOption(value, arg == "--carve", field);
+        if (good && arg == "--centre") {
+            CentreToLocation(field.numbers);
+        }
         options.fields.push_back(field);
         return good;
     }

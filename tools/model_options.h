@@ -18,7 +18,11 @@
     "  --default-blob      the five-field blob a new work view starts with\n"                      \
     "  --field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
     "                      one more field: location, strength, distortion per axis and\n"          \
-    "                      its colour (#000066, the work view's surface, unless given)\n"          \
+    "                      its colour (#000066, the work view's surface, unless given);\n"         \
+    "                      its centre lies at -LX,-LY,-LZ in the frame of mesh files\n"            \
+    "  --centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]\n"                                                      \
+    "                      one more field given by its centre, in the frame of mesh files\n"       \
+    "                      (as the Field Modify dialog shows it), strength and distortion\n"       \
     "  --carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
     "                      one more field that carves: it takes matter away\n"                     \
     "  --threshold T       the blob's threshold (6)\n"                                             \
@@ -55,6 +59,8 @@ struct ModelOptions {
     std::unique_ptr<LBlob> BuildBlob(bool defaultWithoutFields) const;
 };
 
+// A field's centre (x, y, z) in the frame of mesh files turned into its location, in place.
+void CentreToLocation(float* xyz);
 // A finite float and nothing after it.
 bool ParseFloat(const std::string& text, float& value);
 // Exactly count comma-separated floats.
@@ -67,6 +73,7 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options);
 // Whether arg is a model option that takes a value.
 bool IsModelValueOption(const std::string& arg);
 // Stores the value of a model option that takes one; false when the value is bad.
+// --centre gives a field by its centre, stored as the location minus the centre.
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options);
 
 // Why a file cannot be opened for reading: "the file does not exist", "it is a folder,

@@ -25,7 +25,8 @@ namespace {
 
 const char kUsage[] =
     "polygonize [--model FILE.qmd]... [--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
     "[--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
     "[--tetra] [--literal] [--out FILE|-] [--format tri|off|obj|stl|ply|glb|3mf]";
 const char kSummary[] = "Polygonizes a model or a blob and writes its triangles as a mesh.";

@@ -30,8 +30,8 @@ const char kUsage[] =
     "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--model FILE.qmd]... "
     "[--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
-    "[--threshold T] [--cell S] [--bounds B] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] =
     "Draws a model or a blob as the work view draws it and saves the picture as PNG.";
@@ -52,9 +52,9 @@ const char kOptions[] =
   --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more than
                       once
 )" PEBBLE_TOOL_BLOB_OPTIONS
-    "Without --model or --import, and without --field or --carve, the blob is the default\n"
-    "blob. With --model or --import, a blob is added only by --field, --carve or\n"
-    "--default-blob.\n"
+    "Without --model or --import, and without --field, --centre or --carve, the blob is the\n"
+    "default blob. With --model or --import, a blob is added only by --field, --centre,\n"
+    "--carve or --default-blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;

@@ -29,7 +29,8 @@
 namespace {
 
 const char kExportUsage[] = "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
-                            "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--carve "
+                            "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre "
+                            "X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... [--carve "
                             "LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] "
                             "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
                             "[--rotate AX,AY,AZ,DEG]... [--distance D]";
@@ -146,9 +147,12 @@ int RunExportPov(const std::vector<std::string>& args) {
             float rotation[16];
             G3dRotateMatrix(n[3], n[0], n[1], n[2], rotation);
             G3dMultMatrix(rotation, view.transform, view.transform);
-        } else if (a == "--field" || a == "--carve") {
+        } else if (a == "--field" || a == "--carve" || a == "--centre") {
             tool::FieldOption field;
             good = tool::ParseFieldOption(value, a == "--carve", field);
+            if (good && a == "--centre") {
+                tool::CentreToLocation(field.numbers);
+            }
             blob.fields.push_back(field);
             wantBlob = true;
         } else if (a == "--threshold" || a == "--cell") {

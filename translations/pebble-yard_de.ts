@@ -50,6 +50,117 @@ alles in einem Fenster.</translation>
     </message>
 </context>
 <context>
+    <name>CommandName</name>
+    <message>
+        <source>Sizer Tool</source>
+        <translation>Größenwerkzeug</translation>
+    </message>
+    <message>
+        <source>Translate Tool</source>
+        <translation>Verschiebewerkzeug</translation>
+    </message>
+    <message>
+        <source>Rotate Tool</source>
+        <translation>Drehwerkzeug</translation>
+    </message>
+    <message>
+        <source>Select Tool</source>
+        <translation>Auswahlwerkzeug</translation>
+    </message>
+    <message>
+        <source>Render with POVRay</source>
+        <translation>Mit POVRay rendern</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Help Contents</source>
+        <translation>Hilfe-Inhalt</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Vorige Seite</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>One Page</source>
+        <translation>Eine Seite</translation>
+    </message>
+    <message>
+        <source>Two Pages</source>
+        <translation>Zwei Seiten</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit Page</source>
+        <translation>Seite einpassen</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>POVRay v2.2 Renderer</source>
@@ -156,10 +267,6 @@ alles in einem Fenster.</translation>
         <translation>Feld ändern</translation>
     </message>
     <message>
-        <source>Location (X, Y, Z)</source>
-        <translation>Position (X, Y, Z)</translation>
-    </message>
-    <message>
         <source>Distortion (X, Y, Z)</source>
         <translation>Verzerrung (X, Y, Z)</translation>
     </message>
@@ -238,6 +345,10 @@ alles in einem Fenster.</translation>
     <message>
         <source>&amp;Carve</source>
         <translation>&amp;Negativ</translation>
+    </message>
+    <message>
+        <source>Centre (X, Y, Z)</source>
+        <translation>Mitte (X, Y, Z)</translation>
     </message>
 </context>
 <context>
@@ -452,10 +563,6 @@ alles in einem Fenster.</translation>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>&amp;Contents</source>
-        <translation>&amp;Inhalt</translation>
-    </message>
-    <message>
         <source>&amp;Using help</source>
         <translation>Hilfe &amp;verwenden</translation>
     </message>
@@ -643,6 +750,14 @@ alles in einem Fenster.</translation>
         <source>&amp;Modeler Settings...</source>
         <translation>&amp;Modellierer-Einstellungen...</translation>
     </message>
+    <message>
+        <source>&amp;Contents	F1</source>
+        <translation>&amp;Inhalt	F1</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt...</source>
+        <translation>Über &amp;Qt...</translation>
+    </message>
 </context>
 <context>
     <name>ModelMessage</name>
@@ -675,16 +790,16 @@ alles in einem Fenster.</translation>
         <translation>Die Fläche bei Zellgröße %1 bräuchte mehr als %2 Dreiecke, mehr als die %3, die eine Fläche haben darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail); das Modell behält seine letzte Fläche.</translation>
     </message>
     <message>
-        <source>The surface of %1 fields at cell size %2 would need about %3 triangles, each costing a term of every field: more work than one surface may take. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
-        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 bräuchte etwa %3 Dreiecke, jedes mit einem Term je Feld: mehr Arbeit, als eine Fläche kosten darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
-    </message>
-    <message>
-        <source>The surface of %1 fields at cell size %2 would need more than %3 triangles, each costing a term of every field: more work than one surface may take. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
-        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 bräuchte mehr als %3 Dreiecke, jedes mit einem Term je Feld: mehr Arbeit, als eine Fläche kosten darf. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
-    </message>
-    <message>
         <source>Surface Too Costly</source>
         <translation>Fläche zu aufwendig</translation>
+    </message>
+    <message>
+        <source>The surface of %1 fields at cell size %2 would take more work than one surface may: every point of it sums a term of each field, and it would need about %3 triangles. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
+        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 wäre mehr Arbeit, als eine Fläche kosten darf: Jeder ihrer Punkte summiert einen Term jedes Feldes, und sie bräuchte etwa %3 Dreiecke. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
+    </message>
+    <message>
+        <source>The surface of %1 fields at cell size %2 would take more work than one surface may: every point of it sums a term of each field. Choose a larger cell size (a coarser detail) or use fewer fields; the model keeps its last surface.</source>
+        <translation>Die Fläche aus %1 Feldern bei Zellgröße %2 wäre mehr Arbeit, als eine Fläche kosten darf: Jeder ihrer Punkte summiert einen Term jedes Feldes. Wählen Sie eine größere Zellgröße (ein gröberes Detail) oder weniger Felder; das Modell behält seine letzte Fläche.</translation>
     </message>
 </context>
 <context>
@@ -797,6 +912,22 @@ alles in einem Fenster.</translation>
         <source>Page %1</source>
         <translation>Seite %1</translation>
     </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Fit Page</source>
+        <translation>Seite einpassen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
 </context>
 <context>
     <name>Printer</name>
@@ -822,10 +953,44 @@ alles in einem Fenster.</translation>
     </message>
 </context>
 <context>
+    <name>QBApp</name>
+    <message>
+        <source>POV-Ray scene script</source>
+        <translation>POV-Ray-Szenenskript</translation>
+    </message>
+    <message>
+        <source>3D work view of the model: pick, turn, move and size its fields with the tool chosen in the toolbox</source>
+        <translation>3D-Arbeitsansicht des Modells: Felder mit dem im Werkzeugkasten gewählten Werkzeug auswählen, drehen, verschieben und in der Größe ändern</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Command Bar</source>
+        <translation>Befehlsleiste</translation>
+    </message>
+    <message>
+        <source>Toolbox</source>
+        <translation>Werkzeugkasten</translation>
+    </message>
+</context>
+<context>
     <name>QBMDIClient</name>
     <message>
         <source>Print Preview</source>
         <translation>Druckvorschau</translation>
+    </message>
+</context>
+<context>
+    <name>QBObjectViewDlg</name>
+    <message>
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
     </message>
 </context>
 <context>
@@ -905,6 +1070,13 @@ alles in einem Fenster.</translation>
     <message>
         <source>Imported %1: %2 triangles</source>
         <translation>%1 importiert: %2 Dreiecke</translation>
+    </message>
+</context>
+<context>
+    <name>QBView</name>
+    <message>
+        <source>Object List - %1</source>
+        <translation>Objektliste - %1</translation>
     </message>
 </context>
 <context>
@@ -1635,14 +1807,6 @@ Vor dem Rendern speichern? (Nein rendert das Skript so, wie es zuletzt gespeiche
         <translation>Wechselt zu einem anderen Programm</translation>
     </message>
     <message>
-        <source>Field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
-        <translation>Feld bei %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
-    </message>
-    <message>
-        <source>Carving field at %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
-        <translation>Aushöhlendes Feld bei %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
-    </message>
-    <message>
         <source>The recovery copy of %s cannot be written (is the disk full?): its unsaved changes are not protected until a copy can be written.</source>
         <translation>Die Wiederherstellungskopie von %s kann nicht geschrieben werden (ist der Datenträger voll?): Die ungespeicherten Änderungen sind ungeschützt, bis eine Kopie geschrieben werden kann.</translation>
     </message>
@@ -1657,6 +1821,30 @@ Vor dem Rendern speichern? (Nein rendert das Skript so, wie es zuletzt gespeiche
     <message>
         <source>For safety, a script rendered here may read files only in its own folder, in POV-Ray&apos;s include folders and in its private render folder, and may write files only into the render folder, which goes when its picture is closed.</source>
         <translation>Zur Sicherheit darf ein hier gerendertes Skript Dateien nur in seinem eigenen Ordner, in den Include-Ordnern von POV-Ray und in seinem privaten Render-Ordner lesen und Dateien nur in den Render-Ordner schreiben, der mit dem Schließen seines Bildes verschwindet.</translation>
+    </message>
+    <message>
+        <source>Shows the version and licence of Qt, the library the program is built on</source>
+        <translation>Zeigt Version und Lizenz von Qt, der Bibliothek, auf der das Programm aufbaut</translation>
+    </message>
+    <message>
+        <source>Shows the pages larger</source>
+        <translation>Zeigt die Seiten größer</translation>
+    </message>
+    <message>
+        <source>Shows the pages smaller</source>
+        <translation>Zeigt die Seiten kleiner</translation>
+    </message>
+    <message>
+        <source>Fits the pages into the preview</source>
+        <translation>Passt die Seiten in die Vorschau ein</translation>
+    </message>
+    <message>
+        <source>Field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
+        <translation>Feldmitte %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
+    </message>
+    <message>
+        <source>Carving field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8</source>
+        <translation>Mitte des aushöhlenden Felds %1, %2, %3   Stärke %4   Verzerrung %5, %6, %7   Farbe %8</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "platform/help_viewer.h"
 
+#include "platform/application.h"
+#include "platform/mdi_frame.h"
 #include "platform/resource_loader.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,6 +87,22 @@ void HelpViewer::Quit() {
     }
 }
 
+void HelpViewer::KeepAboveMainWindow() {
+    // A window transient for the main window stays above it when the main window is
+    // clicked, as a tool window of the program does.
+    Application* app = Application::Current();
+    QWidget* frame = app != nullptr ? app->GetMainWindow() : nullptr;
+    if (frame == nullptr || frame == window_.get()) {
+        return;
+    }
+    window_->winId(); // makes the native window, whose owner can then be set
+    QWindow* own = window_->windowHandle();
+    QWindow* owner = frame->windowHandle();
+    if (own != nullptr && owner != nullptr && own->transientParent() != owner) {
+        own->setTransientParent(owner);
+    }
+}
+
 bool HelpViewer::ShowPage(const QString& path) {
     if (!QFile::exists(path)) {
         return false;
@@ -97,6 +116,7 @@ bool HelpViewer::ShowPage(const QString& path) {
         window_->setAttribute(Qt::WA_QuitOnClose, false);
         auto* layout = new QVBoxLayout(window_.get());
         browser_ = new QTextBrowser(window_.get());
+        browser_->setAccessibleName(QStringLiteral("Help topic"));
         browser_->setOpenLinks(true);
         browser_->setSearchPaths({QStringLiteral(":/help")});
         layout->addWidget(browser_);
@@ -113,8 +133,15 @@ bool HelpViewer::ShowPage(const QString& path) {
     }
     browser_->setSource(QUrl(QStringLiteral("qrc") + path));
     currentPage_ = path;
-    window_->show();
+    KeepAboveMainWindow();
+    // Every request brings the window forward, restored if it was an icon.
+    if (window_->isMinimized()) {
+        window_->showNormal();
+    } else {
+        window_->show();
+    }
     window_->raise();
+    window_->activateWindow();
     return true;
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
     bool ShowPage(const QString& path);
+    void KeepAboveMainWindow();
 
     std::unique_ptr<QWidget> window_;
     QTextBrowser* browser_ = nullptr;

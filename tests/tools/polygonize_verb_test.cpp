@@ -180,6 +180,43 @@ TEST_F(PolygonizeVerb, NoSurfaceNearTheStartIsAFailureAndWritesNothing) {
 }
 
 // A sphere: the welded OFF mesh is closed, every edge used by exactly two faces.
+// --centre gives a field where the mesh files' numbers put it: centre (3, 0, 0) is the field
+// --field gives with location -3,0,0, and its sphere lies about x = +3 in the OFF file.
+TEST_F(PolygonizeVerb, CentreIsMinusTheLocationAndLandsWhereItsNumbersSay) {
+    struct Case {
+        const char* option;
+        double x, y, z;
+    };
+    for (Case c :
+         {Case{"--centre 3,0,0,8,1,1,1", 3, 0, 0}, Case{"--centre 0,-2,1.5,8,1,1,1", 0, -2, 1.5},
+          Case{"--centre 0,-2,1.5,8,1,1,1,#ff8000", 0, -2, 1.5},
+          Case{"--field -3,0,0,8,1,1,1", 3, 0, 0}}) {
+        const fs::path file = dir / "centre.off";
+        const ToolRun run =
+            Run(std::string(c.option) + " --threshold 6 --out '" + file.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << c.option << ": " << run.err;
+        std::istringstream in(ReadAll(file));
+        std::string magic;
+        int vertices = 0, faces = 0, edges = 0;
+        in >> magic >> vertices >> faces >> edges;
+        ASSERT_GT(vertices, 10) << c.option;
+        double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+        for (int n = 0; n < vertices; ++n) {
+            for (int a = 0; a < 3; ++a) {
+                double v = 0;
+                ASSERT_TRUE(in >> v);
+                low[a] = std::min(low[a], v);
+                high[a] = std::max(high[a], v);
+            }
+        }
+        EXPECT_NEAR(0.5 * (low[0] + high[0]), c.x, 0.05) << c.option;
+        EXPECT_NEAR(0.5 * (low[1] + high[1]), c.y, 0.05) << c.option;
+        EXPECT_NEAR(0.5 * (low[2] + high[2]), c.z, 0.05) << c.option;
+    }
+    const ToolRun bad = Run("--centre 1,2,3 --out -");
+    EXPECT_EQ(bad.exitCode, 2) << "three numbers are not a field";
+}
+
 TEST_F(PolygonizeVerb, OffWeldsEqualVerticesIntoAClosedMesh) {
     const fs::path file = dir / "sphere.OFF";
     const ToolRun run = Run("--field 0,0,0,1,1,1,1 --cell 0.1 --out '" + file.string() + "'");

@@ -1,4 +1,5 @@
-// Writes every text of the resource tables (menus, the string table, dialog templates) as
+// Writes every text of the resource tables (menus, the string table, the command names,
+// dialog templates) as
 // a C++ file of QT_TRANSLATE_NOOP marks, so that lupdate collects them for the translators
 // beside the texts of the code. The tables themselves stay plain data.
 //
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     }
     for (int s = 0; s < res::kStringTableCount; ++s) {
         dump.Add(res::kStringTextContext, res::kStringTable[s].text);
+    }
+    for (int c = 0; c < res::kCommandNameTableCount; ++c) {
+        dump.Add(res::kCommandNameContext, res::kCommandNameTable[c].text);
     }
     for (int d = 0; d < res::kDialogTableCount; ++d) {
         const res::DialogTemplate& dialog = res::kDialogTable[d];

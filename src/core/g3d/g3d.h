@@ -50,7 +50,9 @@ R3dRC R3dCreateRC(R3dPresenter* presenter, int flags);
 void R3dDeleteRC(R3dRC rc);
 // kind 1: switch flag value on; kind 2: switch it off; kind 6: value = samples per
 // pixel for anti-aliasing, rounded down to a square grid of 1 x 1 to 4 x 4 (default 9,
-// a 3 x 3 grid); other kinds are ignored. Anti-aliasing is on while 1024 or 8192 is.
+// a 3 x 3 grid); kind 7: value = threads for large frames (0: as many as the processor
+// has); kind 8: value = the width of line segments in pixels, 1 to 64 (default 1);
+// other kinds are ignored. Anti-aliasing is on while 1024 or 8192 is.
 void R3dSetState(R3dRC rc, int kind, int value);
 // which is a bit set: 1 colour buffer to black, 4 depth buffer to the far plane.
 void R3dClearBuffers(R3dRC rc, int which);

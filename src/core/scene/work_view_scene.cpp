@@ -67,6 +67,15 @@ WorkViewScene::~WorkViewScene() {
     }
 }
 
+void WorkViewScene::StartFromTransform(const float matrix[16]) {
+    for (int i = 0; i < 16; ++i) {
+        keptTransform[i] = matrix[i];
+    }
+    haveKeptTransform = true;
+    keepModelTransform = true;
+    rebuildContexts = 1;
+}
+
 ScreenOrigin WorkViewScene::RememberedOrigin() {
     return rememberedOrigin;
 }
@@ -74,6 +83,14 @@ ScreenOrigin WorkViewScene::RememberedOrigin() {
 void WorkViewScene::SetCamera() {
     G3dSetCameraPosition(graphicsContext, cameraPosition, cameraDirection, cameraUp);
     G3dSetCameraView(graphicsContext, 0.08f, -0.08f, 0.08f, -0.08f, 0.4f, 100.0f);
+    if (pictureWidth > 0 && pictureHeight > 0) {
+        // The port is the whole picture, placed so that this frame shows its tile; the
+        // port's y counts upward from the frame's bottom edge.
+        const float top = static_cast<float>(tileTop + height);
+        G3dSetCameraPort(graphicsContext, static_cast<float>(pictureWidth - tileLeft),
+                         static_cast<float>(-tileLeft), top,
+                         top - static_cast<float>(pictureHeight));
+    }
 }
 
 void WorkViewScene::RebuildContexts() {
@@ -106,6 +123,7 @@ void WorkViewScene::RebuildContexts() {
         R3dSetState(renderContext, 6, 9);
     }
     R3dSetState(renderContext, 1, 512);
+    R3dSetState(renderContext, 8, lineWidth);
     if (graphicsContext == nullptr) {
         graphicsContext = G3dCreateGC(renderContext);
     }

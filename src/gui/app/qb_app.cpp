@@ -30,8 +30,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
@@ -54,14 +56,40 @@ QSize FirstWindowSize(const QWidget& frame) {
     return wanted.boundedTo(screen->availableGeometry().size() - decorations);
 }
 
-constexpr const char* kAppName = "Pebble Yard v1.0a";
+#ifndef PEBBLE_VERSION
+#error "the build defines PEBBLE_VERSION"
+#endif
+// The title carries the same version as --version, the package and the metainfo.
+constexpr const char* kAppName = "Pebble Yard v" PEBBLE_VERSION;
 constexpr const char* kStartupDocument = "TEMP.QMD";
+// The desktop entry's name without ".desktop", and the name that becomes the class of the
+// windows' WM_CLASS under X11: the entry's StartupWMClass, so that docks and launchers
+// match the windows to the entry however the program was started.
+constexpr const char* kDesktopFileName = "org.pebbleyard.PebbleYard";
+constexpr const char* kWindowClass = "pebble-yard";
 constexpr int kGadgetFontPoints = 10;
 
 // Separators are six window-border widths (one pixel each) in size.
 int SeparatorSize() {
     constexpr int kWindowBorder = 1;
     return 6 * kWindowBorder;
+}
+
+// What a screen reader says a view is, by its kind (the first character of its name).
+QString ViewDescription(const platform::View& view) {
+    const char* name = view.GetViewName();
+    switch (name != nullptr ? name[0] : '\0') {
+    case '0':
+        return QCoreApplication::translate("QBApp", "POV-Ray scene script");
+    case '1':
+        return QCoreApplication::translate(
+            "QBApp", "3D work view of the model: pick, turn, move and size its fields "
+                     "with the tool chosen in the toolbox");
+    case '2':
+        return QCoreApplication::translate("QBApp", "Picture");
+    default:
+        return QString();
+    }
 }
 
 // The menu descriptor a child frame gets for its view's kind (the first character of the
@@ -99,6 +127,8 @@ QBApp* TheApp() {
 QBApp::QBApp()
     : platform::Application(QString::fromLatin1(kAppName)), recoveryDelayMs(kRecoveryDelayMs),
       recentFiles_(std::make_unique<platform::RecentFiles>()) {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
     RegisterDocTemplates(GetDocManager());
     for (int i = 0; i < res::kRecentFileCommands; ++i) {
         OnCommand(res::kCmdRecentFile1 + i, [this, i] { OpenRecentFile(i); });
@@ -106,7 +136,11 @@ QBApp::QBApp()
     GetDocManager().documentSaved = [this](platform::Document& document) {
         NoteRecentFile(document);
     };
+    GetDocManager().showOpenDocument = [this](platform::Document& document) {
+        BringDocumentForward(document);
+    };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
+    OnCommand(res::kCmdAboutQt, [this] { ShowAboutQt(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
     // The core's messages in the user's language, their arguments (numbers) filled in.
@@ -148,8 +182,10 @@ void QBApp::BuildMainWindow() {
     commandBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     commandBar->setObjectName(QStringLiteral("commandBar"));
     commandBar->setProperty("windowId", res::kCommandBarId);
+    commandBar->setWindowTitle(QCoreApplication::translate("QBApp", "Command Bar"));
     toolBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setWindowTitle(QCoreApplication::translate("QBApp", "Toolbox"));
     BuildCommandBar();
     BuildToolBar();
     frame->InsertBar(commandBar, Qt::LeftToolBarArea);
@@ -194,7 +230,7 @@ void QBApp::BuildCommandBar() {
 
 void QBApp::BuildToolBar() {
     const int gap = SeparatorSize();
-    toolBar->AddBitmap(res::kBitmapToolboxTitle);
+    toolBar->AddBitmap(res::kBitmapToolboxTitle)->setAccessibleName(toolBar->windowTitle());
     toolBar->AddSeparator(gap);
     toolBar->AddButton(res::kBitmapRender, res::kCmdRenderPovray);
     toolBar->AddSeparator(gap);
@@ -354,13 +390,7 @@ void QBApp::OpenRecentFile(int index) {
     const QString path = paths[index];
     platform::DocManager& manager = GetDocManager();
     if (platform::Document* open = manager.FindDocument(path)) {
-        if (!open->Views().empty() && mdiClient != nullptr) {
-            for (QMdiSubWindow* child : mdiClient->subWindowList()) {
-                if (child->isAncestorOf(open->Views().front()->GetWindow())) {
-                    mdiClient->setActiveSubWindow(child);
-                }
-            }
-        }
+        BringDocumentForward(*open);
         return;
     }
     if (!QFileInfo::exists(path)) {
@@ -392,6 +422,11 @@ void QBApp::ShowAboutBox() {
     about.Execute();
 }
 
+void QBApp::ShowAboutQt() {
+    // Qt's own title, so that Qt's translations name it.
+    QMessageBox::aboutQt(GetMainWindow());
+}
+
 void QBApp::ShowHelpContents() {
     helpOpened = Help().ShowContents();
 }
@@ -403,9 +438,24 @@ void QBApp::ShowHelpOnHelp() {
 void QBApp::OpenDroppedFiles(const QStringList& paths) {
     platform::DocManager& manager = GetDocManager();
     for (const QString& path : paths) {
-        // A path that no template takes (or one already open) is passed over silently.
-        if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        // A file already open brings its window forward; a path that no template takes is
+        // passed over silently.
+        if (platform::Document* open = manager.FindDocument(path)) {
+            BringDocumentForward(*open);
+        } else if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
             manager.CreateDoc(*docTemplate, path, 0);
+        }
+    }
+}
+
+void QBApp::BringDocumentForward(platform::Document& document) {
+    if (document.Views().empty() || mdiClient == nullptr) {
+        return;
+    }
+    if (mdiClient->BringForwardFrameOf(document.Views().front()->GetWindow())) {
+        if (platform::MdiFrame* frame = GetMainWindow()) {
+            frame->raise();
+            frame->activateWindow();
         }
     }
 }
@@ -416,6 +466,9 @@ void QBApp::OnViewCreated(platform::View& view) {
     }
     if (view.GetDocument().Views().size() == 1) {
         NoteRecentFile(view.GetDocument());
+    }
+    if (QWidget* window = view.GetWindow(); window != nullptr) {
+        window->setAccessibleDescription(ViewDescription(view));
     }
     auto* child = new QBMDIChild(*mdiClient, QString(), view.GetWindow(), false);
     child->SetMenuDescriptor(DescriptorForView(view));

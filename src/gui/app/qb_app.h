@@ -36,9 +36,14 @@ public:
     bool FilterMessage(QObject* receiver, QEvent* event) override;
 
     void ShowAboutBox();
+    // Qt's box with the version and licence of the Qt the program runs on.
+    void ShowAboutQt();
     void ShowHelpContents();
     void ShowHelpOnHelp();
     void OpenDroppedFiles(const QStringList& paths);
+    // The window of an open document comes forward: its frame active, on top, restored
+    // if it was an icon, and the main window active.
+    void BringDocumentForward(platform::Document& document);
     // Files named on the command line: opened as dropped files are, once the program has
     // started (after the About box and the start-up model); at once when it already has.
     void OpenStartupFiles(const QStringList& paths);

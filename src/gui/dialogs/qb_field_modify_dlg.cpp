@@ -41,6 +41,12 @@ QString FormatNumber(float value) {
     return QString::fromStdString(FormatFixed(value, 2, 6));
 }
 
+// A field's centre is minus its location, in the frame that imported and exported files
+// use; the dialog shows and takes the centre. Zero stays 0, never "-0.00".
+float Negated(float value) {
+    return value == 0.0f ? 0.0f : -value;
+}
+
 } // namespace
 
 QBFieldModifyDlg::QBFieldModifyDlg(LField* field, QWidget* parent, int resourceId)
@@ -94,9 +100,9 @@ void QBFieldModifyDlg::SetupWindow() {
         return;
     }
     // What is shown comes from the field, not from the record.
-    locationXEdit->setText(FormatNumber(field->location[0]));
-    locationYEdit->setText(FormatNumber(field->location[1]));
-    locationZEdit->setText(FormatNumber(field->location[2]));
+    locationXEdit->setText(FormatNumber(Negated(field->location[0])));
+    locationYEdit->setText(FormatNumber(Negated(field->location[1])));
+    locationZEdit->setText(FormatNumber(Negated(field->location[2])));
     distortionXEdit->setText(FormatNumber(field->distortion[0]));
     distortionYEdit->setText(FormatNumber(field->distortion[1]));
     distortionZEdit->setText(FormatNumber(field->distortion[2]));
@@ -127,8 +133,13 @@ std::array<QLineEdit*, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::Edits(
 }
 
 std::array<float, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::FieldValues() const {
-    return {field->location[0],   field->location[1],   field->location[2], field->distortion[0],
-            field->distortion[1], field->distortion[2], field->strength};
+    return {Negated(field->location[0]),
+            Negated(field->location[1]),
+            Negated(field->location[2]),
+            field->distortion[0],
+            field->distortion[1],
+            field->distortion[2],
+            field->strength};
 }
 
 bool QBFieldModifyDlg::ReadNumbers(float (&values)[kFieldNumbers]) {
@@ -151,7 +162,7 @@ void QBFieldModifyDlg::StoreField(const float (&values)[kFieldNumbers]) {
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        field->location[axis] = values[axis];
+        field->location[axis] = Negated(values[axis]);
         field->distortion[axis] = values[3 + axis];
     }
     field->strength = values[6];

@@ -6,6 +6,7 @@
 #include "gui/povedit/pov_highlighter.h"
 #include "gui/povedit/pov_render_job.h"
 #include "gui/povedit/qb_pov_render_dlg.h"
+#include "gui/povedit/script_colours.h"
 #include "gui/povedit/script_page_painter.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
@@ -109,6 +110,24 @@ QBPOVEditView::QBPOVEditView(platform::TextFileDocument& document, QWidget* pare
     });
     connect(this, &platform::EditView::searchWrapped, this, &QBPOVEditView::ShowSearchWrapped);
     UpdateGutterWidth();
+    FollowPalette();
+}
+
+void QBPOVEditView::FollowPalette() {
+    const QColor background = palette().color(QPalette::Base);
+    highlighter_->SetColours(PovColoursFor(background));
+    const GutterColours gutter = GutterColoursFor(background, palette().color(QPalette::Text));
+    gutter_->background = gutter.background;
+    gutter_->numberColour = gutter.number;
+    gutter_->update();
+    viewport()->update();
+}
+
+void QBPOVEditView::changeEvent(QEvent* event) {
+    platform::EditView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        FollowPalette();
+    }
 }
 
 QBPOVEditView::~QBPOVEditView() = default;

@@ -21,6 +21,11 @@ QString FieldNumber(float value) {
     return QString::number(static_cast<double>(value), 'f', 2);
 }
 
+// The centre of a field, as the field dialog shows it: minus its location.
+QString CentreNumber(float location) {
+    return FieldNumber(location == 0.0f ? 0.0f : -location);
+}
+
 } // namespace
 
 void QBQBMWorkView::RegisterModellerCommands() {
@@ -104,8 +109,8 @@ QString QBQBMWorkView::SelectedFieldText() const {
     }
     return platform::LoadString(field->carves ? res::kStrSelectedCarvingField
                                               : res::kStrSelectedField)
-        .arg(FieldNumber(field->location[0]), FieldNumber(field->location[1]),
-             FieldNumber(field->location[2]), FieldNumber(field->strength),
+        .arg(CentreNumber(field->location[0]), CentreNumber(field->location[1]),
+             CentreNumber(field->location[2]), FieldNumber(field->strength),
              FieldNumber(field->distortion[0]), FieldNumber(field->distortion[1]),
              FieldNumber(field->distortion[2]),
              QString::fromStdString(FormatColour(field->colour)));

@@ -311,6 +311,33 @@ TEST(Frame, AxisLinesToFarPointsReachTheWindowEdge) {
     EXPECT_GT(scene.presenter.LitCount(), 0);
 }
 
+TEST(Frame, LinesAreAsManyPixelsWideAsTheLineWidthSays) {
+    const float white[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    const float segment[6] = {-1, 0, 0, 1, 0, 0}; // horizontal, through the centre
+    struct Case {
+        bool antiAlias;
+        int width;
+        int expectedRows;
+    };
+    // The light across the line adds up to its width in pixels, anti-aliased or not.
+    for (Case c : {Case{false, 1, 1}, Case{false, 5, 5}, Case{true, 1, 1}, Case{true, 4, 4},
+                   Case{false, 0, 1}, Case{false, 1000, 64}}) {
+        Settings settings;
+        settings.antiAlias = c.antiAlias;
+        Scene scene(64, 64, settings);
+        R3dSetState(scene.rc, 8, c.width);
+        scene.Begin();
+        G3dPrimitiveF(scene.gc, 5, 2, segment, 12, nullptr, 0, nullptr, 0, white, 16);
+        scene.End();
+        int light = 0;
+        for (int y = 0; y < 64; ++y) {
+            light += ImagePresenter::Red(scene.presenter.At(32, y));
+        }
+        EXPECT_NEAR(light / 255.0, c.expectedRows, 0.05)
+            << "anti-aliased " << c.antiAlias << ", width " << c.width;
+    }
+}
+
 TEST(Frame, EmptyWindowDrawsAndPresentsNothing) {
     Scene scene(0, 0);
     DrawSphereFrame(scene);

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -233,15 +234,21 @@ TEST(FileOpen, ThreeFiltersThenAllKindsTheLastChosenPreselectedAndTheImageDirect
     EXPECT_EQ(platform::TopLevelTexts(s.Frame().menuBar()),
               (std::vector<QString>{"&File", "&View", "&Window", "&Help"}));
 
-    // The same path again: the platform's message, nothing created; the dialog now starts
-    // with the image filter, in the picture's directory.
+    // The same path again, its window an icon behind the model's: nothing created, the
+    // picture's window restored and active; the dialog now starts with the image filter,
+    // in the picture's directory.
+    platform::MdiChild* pictureFrame = s.app->mdiClient->Children().back();
+    pictureFrame->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().front());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), pictureFrame);
     s.Command(platform::kCmFileOpen);
     ASSERT_EQ(s.requests.size(), 2u);
     EXPECT_EQ(s.requests[1].selectedFilter, 1);
     EXPECT_EQ(s.requests[1].directory, s.workDir.filePath("pictures"));
-    ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_EQ(s.messages[0].text, "Document already loaded.");
+    EXPECT_TRUE(s.messages.empty());
     EXPECT_EQ(s.Manager().Documents().size(), 2u);
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), pictureFrame);
+    EXPECT_FALSE(pictureFrame->isMinimized());
 
     // A cancelled dialog opens nothing.
     s.answer = {};
@@ -322,6 +329,45 @@ TEST(DroppedFiles, OpenInOrderOnFrameAndClientPassingOverWhatMatchesNothing) {
     EXPECT_EQ(s.Titles().back(), "d.bmp");
     EXPECT_EQ(s.Manager().Documents().size(), 5u);
     EXPECT_TRUE(s.messages.empty());
+
+    // A file dropped again brings its window forward, restored, and opens nothing.
+    platform::MdiChild* gifFrame = s.app->mdiClient->Children()[1];
+    ASSERT_EQ(gifFrame->windowTitle(), "A.Gif");
+    gifFrame->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().back());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), gifFrame);
+    Drop(s.Frame(), {gif});
+    EXPECT_EQ(s.Manager().Documents().size(), 5u);
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), gifFrame);
+    EXPECT_FALSE(gifFrame->isMinimized());
+    EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(WindowMenu, ChoosingAnIconRestoresItAndMakesItActive) {
+    DocumentsApp s;
+    Drop(s.Frame(), {s.Copy("picture.gif", "A.Gif")});
+    platform::MdiChild* model = s.app->mdiClient->Children().front();
+    model->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().back());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), model);
+    QMenu* windowMenu = nullptr;
+    for (QAction* top : s.Frame().menuBar()->actions()) {
+        if (top->text() == "&Window") {
+            windowMenu = top->menu();
+        }
+    }
+    ASSERT_NE(windowMenu, nullptr);
+    s.Frame().UpdateMenu(windowMenu);
+    QAction* entry = nullptr;
+    for (QAction* action : windowMenu->actions()) {
+        if (action->text().endsWith("TEMP.QMD")) {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), model);
+    EXPECT_FALSE(model->isMinimized());
 }
 
 TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {

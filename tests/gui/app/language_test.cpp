@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -46,6 +47,11 @@ std::map<std::string, std::string> StartIn(const LanguageCase& c) {
         }
     }
     return report;
+}
+
+// The case's name for test lists and failures, where gtest would print bytes.
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class ProgramLanguage : public ::testing::TestWithParam<LanguageCase> {};

@@ -338,15 +338,16 @@ TEST(ModellerKeys, StatusBarShowsTheSelectedFieldOfTheActiveWorkView) {
     ASSERT_NE(field, nullptr);
     *field = LField{{1.5f, -0.25f, 0.0f}, 2.5f, {1.0f, 0.4f, 0.4f}, field->owner};
     s.app->IdleAction();
-    EXPECT_EQ(s.app->statusBar->ViewText(),
-              "Field at 1.50, -0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40   colour "
-              "#000066");
+    EXPECT_EQ(
+        s.app->statusBar->ViewText(),
+        "Field centre -1.50, 0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40   colour "
+        "#000066");
     field->colour = 0xC03010;
     field->carves = true;
     s.app->IdleAction();
     EXPECT_EQ(s.app->statusBar->ViewText(),
-              "Carving field at 1.50, -0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40   "
-              "colour #c03010");
+              "Carving field centre -1.50, 0.25, 0.00   strength 2.50   distortion 1.00, 0.40, "
+              "0.40   colour #c03010");
     field->carves = false;
     // A drag shows the numbers as they change.
     s.PressCentre(view);

@@ -208,22 +208,6 @@ TEST_F(ToolTest, RightButtonCyclesSelectRotateSizerAndKeepsTranslate) {
     EXPECT_EQ(tools.Tool(), WorkViewScene::TranslateTool);
 }
 
-namespace {
-
-// The distance from point to the pick line (a point and a unit direction).
-float DistanceToLine(const float line[6], const float point[3]) {
-    const float d[3] = {point[0] - line[0], point[1] - line[1], point[2] - line[2]};
-    const float along = d[0] * line[3] + d[1] * line[4] + d[2] * line[5];
-    float sum = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float off = d[i] - along * line[3 + i];
-        sum += off * off;
-    }
-    return std::sqrt(sum);
-}
-
-} // namespace
-
 TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilReset) {
     UseTwoFieldBlob();
     tools.SetTool(WorkViewScene::TranslateTool);

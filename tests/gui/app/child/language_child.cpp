@@ -2,7 +2,7 @@
 // LC_MESSAGES, LANG), as main() starts it, for the language tests. It prints what a user
 // would read first and exits:
 //   menus: the main window's menu bar, items joined by '|'
-//   file: the File menu's items
+//   file: the File menu's items as shown, with their keys
 //   dialog: the Volume dialog's title
 //   qt: Qt's own text for a Cancel button
 //
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (!bar->actions().isEmpty() && bar->actions().front()->menu() != nullptr) {
         for (QAction* item : bar->actions().front()->menu()->actions()) {
             if (!item->isSeparator()) {
-                file << item->text();
+                file << platform::ShownText(item);
             }
         }
     }
