@@ -66,6 +66,7 @@ TEST_P(ProgramLanguage, MenusDialogsAndQtButtonsFollowTheLocale) {
                                       "&Objekte|O&ptionen|&Fenster|&Hilfe");
         EXPECT_EQ(report.at("file").rfind("&Neu\tCtrl+N|Ö&ffnen...\tCtrl+O|", 0), 0u)
             << report.at("file");
+        EXPECT_EQ(report.at("button"), "Neu (Ctrl+N)");
         EXPECT_EQ(report.at("dialog"), "Parameter der Volumendarstellung");
         EXPECT_EQ(report.at("qt"), "Abbrechen");
     } else {
@@ -73,6 +74,7 @@ TEST_P(ProgramLanguage, MenusDialogsAndQtButtonsFollowTheLocale) {
                   "&File|&Edit|&View|&Tools|&Modeler|&Objects|&Options|&Window|&Help");
         EXPECT_EQ(report.at("file").rfind("&New\tCtrl+N|&Open...\tCtrl+O|", 0), 0u)
             << report.at("file");
+        EXPECT_EQ(report.at("button"), "New (Ctrl+N)");
         EXPECT_EQ(report.at("dialog"), "Volume Visualization Parameters");
         EXPECT_EQ(report.at("qt"), "Cancel");
     }

@@ -3,12 +3,14 @@
 // would read first and exits:
 //   menus: the main window's menu bar, items joined by '|'
 //   file: the File menu's items as shown, with their keys
+//   button: the first command-bar button's tooltip
 //   dialog: the Volume dialog's title
 //   qt: Qt's own text for a Cancel button
 //
 //   language_child <config folder>
 
 #include "gui/app/qb_app.h"
+#include "platform/control_bar.h"
 #include "platform/dialog.h"
 #include "platform/guarded_application.h"
 #include "platform/mdi_frame.h"
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     }
     PrintLine("menus", menus);
     PrintLine("file", file);
+    PrintLine("button", {app.commandBar->Buttons().front()->toolTip()});
     platform::Dialog volume(nullptr, res::kDialogVolume);
     PrintLine("dialog", {volume.windowTitle()});
     PrintLine("qt", {QCoreApplication::translate("QPlatformTheme", "Cancel")});
