@@ -1,16 +1,21 @@
 // pebble-tool render: builds one blob from the model options of polygonize, draws it
-// through the work view's rendering sequence into an image in memory and writes a PNG.
+// through the work view's rendering sequence into an image in memory and writes it as BMP
+// when the output name ends in .bmp (no compression, so a big frame is quick to save), else
+// as PNG.
 
 #include "model_options.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
+#include "core/image/bmp_image.h"
+#include "core/image/dib_format.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
 #include "core/scene/work_view_scene.h"
 
 #include <QImage>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,13 +28,15 @@
 namespace {
 
 const char kUsage[] =
-    "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
+    "render --out FILE [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--default-blob] "
     "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
-const char kSummary[] = "Draws one blob as the work view draws it and saves the picture as PNG.";
+const char kSummary[] =
+    "Draws one blob as the work view draws it and saves the picture as BMP or PNG.";
 const char kOptions[] =
-    R"(  --out FILE.png      the picture to write (required)
+    R"(  --out FILE          the picture to write (required): BMP when FILE ends in .bmp,
+                      else PNG
   --width W, --height H
                       its size in pixels (640 by 480, at most 8192)
   --wireframe         edges only
@@ -123,7 +130,7 @@ int Parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (o.out.empty()) {
-        return Usage("--out FILE.png is required");
+        return Usage("--out FILE is required");
     }
     return 0;
 }
@@ -141,6 +148,55 @@ public:
     }
     QImage image;
 };
+
+// A picture from the presenter's frame, to hand to the BMP writer.
+class FramePicture : public Image {
+public:
+    bool Take(const QImage& frame) {
+        const auto width = static_cast<std::uint32_t>(frame.width());
+        const auto height = static_cast<std::uint32_t>(frame.height());
+        img::DibBlock dib = img::NewDib(width, height, 24, 0);
+        if (!dib.block) {
+            return false;
+        }
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const auto* in =
+                reinterpret_cast<const QRgb*>(frame.constScanLine(static_cast<int>(y)));
+            std::uint8_t* out = dib.TopRow(y);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                out[3 * x] = static_cast<std::uint8_t>(qBlue(in[x]));
+                out[3 * x + 1] = static_cast<std::uint8_t>(qGreen(in[x]));
+                out[3 * x + 2] = static_cast<std::uint8_t>(qRed(in[x]));
+            }
+        }
+        Adopt(std::move(dib.block), dib.rowBytes);
+        return true;
+    }
+};
+
+bool EndsInBmp(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext == ".bmp";
+}
+
+bool SavePicture(const QImage& frame, const std::string& path) {
+    if (!EndsInBmp(path)) {
+        return frame.save(QString::fromStdString(path), "PNG");
+    }
+    FramePicture picture;
+    if (!picture.Take(frame)) {
+        return false;
+    }
+    BMPImage writer;
+    writer.ShareData(picture);
+    return writer.Write(path) != 0;
+}
 
 int RunRender(const std::vector<std::string>& args) {
     Options o;
@@ -186,7 +242,7 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
         return 1;
     }
-    if (!presenter.image.save(QString::fromStdString(o.out), "PNG")) {
+    if (!SavePicture(presenter.image, o.out)) {
         std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
         return 1;
     }
