@@ -87,8 +87,9 @@ TEST(BandedFrame, ChangingTheThreadCountBetweenFramesKeepsThePicture) {
 // More triangles than the band queue holds: it is drawn to the end in the middle of the
 // frame and starts again, and the picture must not show where.
 TEST(BandedFrame, AFrameLongerThanTheQueueKeepsThePicture) {
-    const std::vector<float> dense = g3dtest::SphereMesh(0, 0, 0, 1.2f, 370, 370);
-    ASSERT_GT(dense.size() / 18, r3d::kBandQueueLimit);
+    const std::vector<float> dense = g3dtest::SphereMesh(0, 0, 0, 1.2f, 420, 420);
+    // Some of its triangles lie between rows of samples and are never queued.
+    ASSERT_GT(dense.size() / 18, r3d::kBandQueueLimit * 5 / 4);
     auto frame = [&](int threads) {
         // Without culling, so that the far side is queued too.
         Scene scene(1400, 900, {true, true, false, false});
