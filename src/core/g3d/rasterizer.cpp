@@ -253,6 +253,17 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     }
 }
 
+bool SnapTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                  FixedVertex out[3]) {
+    if (!IsFinite(v0) || !IsFinite(v1) || !IsFinite(v2)) {
+        return false;
+    }
+    out[0] = Snap(v0);
+    out[1] = Snap(v1);
+    out[2] = Snap(v2);
+    return true;
+}
+
 void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1,
                          const FixedVertex& v2, bool flat) {
     if (rc.colour.empty()) {
