@@ -29,7 +29,8 @@ std::string FilePath(bool packBits) {
     return packBits ? "/tmp/pebble_tif_bench_packbits.tif" : "/tmp/pebble_tif_bench_stored.tif";
 }
 
-// Gradients with noise in the upper half, flat bands below: both PackBits runs in plenty.
+// Gradients with noise in the upper half, flat grey bands below: both PackBits kinds in
+// plenty.
 void Pixel(std::uint32_t x, std::uint32_t y, std::uint8_t* rgb) {
     if (y < kHeight / 2) {
         const std::uint32_t noise = (x * 1103515245u + y * 12345u) >> 30;
@@ -37,9 +38,8 @@ void Pixel(std::uint32_t x, std::uint32_t y, std::uint8_t* rgb) {
         rgb[1] = static_cast<std::uint8_t>((x / 5 + 40) & 255);
         rgb[2] = static_cast<std::uint8_t>((x / 8 + y / 6 + noise) & 255);
     } else {
-        rgb[0] = 128;
-        rgb[1] = static_cast<std::uint8_t>(y / 50 * 8);
-        rgb[2] = static_cast<std::uint8_t>(x / 100 * 12);
+        // Grey, so that the bytes of neighbouring pixels repeat.
+        rgb[0] = rgb[1] = rgb[2] = static_cast<std::uint8_t>(x / 100 * 12 + y / 50 * 8);
     }
 }
 
