@@ -42,8 +42,7 @@ void WriteFullSettings(const QString& filesFolder) {
     placed.resize(1000, 700);
     placed.move(30, 20);
     platform::SaveWindowPlacement(settings, "MainWindow/geometry", placed);
-    for (const char* key :
-         {"Open", "SaveAs", "SaveImage", "ExportPovray", "ImportOff", "ImportDxf"}) {
+    for (const char* key : {"Open", "SaveAs", "SaveImage", "ExportPovray", "ImportMesh"}) {
         settings.setValue(QStringLiteral("FileDialogs/%1/folder").arg(key), filesFolder);
         settings.setValue(QStringLiteral("FileDialogs/%1/filter").arg(key), "POVRay 2.2 (*.POV)");
     }

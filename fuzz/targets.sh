@@ -15,7 +15,7 @@ kept_corpus_of() {
   case $1 in
     file) echo "$root/tests/data/image/fuzz_corpus/file" ;;
     model) echo "$root/tests/data/model/fuzz_corpus" ;;
-    off | dxf) echo "$root/tests/data/mesh/fuzz_corpus/$1" ;;
+    off | dxf | obj | stl | ply) echo "$root/tests/data/mesh/fuzz_corpus/$1" ;;
     *) echo "$root/tests/data/image/fuzz_corpus/$1" ;;
   esac
 }
@@ -47,7 +47,7 @@ seed_corpus() {
       ;;
     model)
       find "$root/fuzz/seeds" -type f -name "*.qmd" -exec cp -n {} "$corpus/" \; ;;
-    off | dxf)
+    off | dxf | obj | stl | ply)
       find "$root/tests/data/mesh" "$root/fuzz/seeds" -maxdepth 1 -type f -iname "*.$t" \
           -exec cp -n {} "$corpus/" \; ;;
     *)

@@ -95,7 +95,7 @@ constexpr MenuEntry kWorkViewMenu[] = {
     {1, 0, nullptr, kSep},
     {1, 0, "&Import", kPop},
     {2, 11, "&DXF...", 0},
-    {2, 10, "&OFF...", 0},
+    {2, 10, "&Mesh (OBJ, STL, PLY, OFF, DXF)...", 0},
     {1, 0, "Export", kPop},
     {2, 101, "&POVRay...", 0},
     {2, 200, "&Mesh...", 0},

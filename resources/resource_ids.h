@@ -144,6 +144,16 @@ inline constexpr int kStrExportMeshProgress = 33205;   // progress label while e
 inline constexpr int kStrSurfaceProgress = 33206;      // progress label of a long tessellation
 inline constexpr int kStrExportMeshIncomplete = 33207; // a surface could not be made whole
 inline constexpr int kStrExportMeshClosed = 33208;     // every edge has two triangles
+// The report's line a piece: "%1 piece %2: %3 triangles, " then its traits joined by ", ".
+inline constexpr int kStrExportMeshPiece = 33209;
+inline constexpr int kStrExportMeshPieceClosed = 33210;   // closed
+inline constexpr int kStrExportMeshPieceOpen = 33211;     // open, with the count of edges
+inline constexpr int kStrExportMeshPieceWound = 33212;    // consistently wound
+inline constexpr int kStrExportMeshPieceFlipped = 33213;  // inconsistently wound, with a count
+inline constexpr int kStrExportMeshPieceGenus = 33214;    // the genus
+inline constexpr int kStrExportMeshPieceEuler = 33215;    // the Euler characteristic instead
+inline constexpr int kStrExportMeshPieceMeasures = 33216; // volume and area
+inline constexpr int kStrExportMeshMorePieces = 33217;    // the pieces not listed
 
 // ---- Strings of the platform ------------------------------------------------------------
 // Popup hints: one less than the popup's first command.

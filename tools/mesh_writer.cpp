@@ -10,9 +10,9 @@ namespace tool {
 
 namespace {
 
-bool WriteTri(std::FILE* out, const FastObjectSet& set) {
-    for (int n = 0; n < set.Count(); ++n) {
-        const float* values = &set.At(n).positions[0][0];
+bool WriteTri(std::FILE* out, const MeshExportPart& part) {
+    for (std::size_t n = 0; n < part.count; ++n) {
+        const float* values = &part.triangles[n].positions[0][0];
         std::string line;
         for (int k = 0; k < 18; ++k) {
             if (k > 0) {
@@ -37,11 +37,10 @@ bool ParseMeshFormat(const std::string& name, MeshFormat& format) {
     for (char c : name) {
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    static const std::pair<const char*, MeshFormat> kNames[] = {{"tri", MeshFormat::Tri},
-                                                                {"off", MeshFormat::Off},
-                                                                {"obj", MeshFormat::Obj},
-                                                                {"stl", MeshFormat::Stl},
-                                                                {"ply", MeshFormat::Ply}};
+    static const std::pair<const char*, MeshFormat> kNames[] = {
+        {"tri", MeshFormat::Tri},    {"off", MeshFormat::Off}, {"obj", MeshFormat::Obj},
+        {"stl", MeshFormat::Stl},    {"ply", MeshFormat::Ply}, {"glb", MeshFormat::Glb},
+        {"3mf", MeshFormat::ThreeMf}};
     for (const auto& [text, value] : kNames) {
         if (lower == text) {
             format = value;
@@ -51,17 +50,26 @@ bool ParseMeshFormat(const std::string& name, MeshFormat& format) {
     return false;
 }
 
-bool WriteMesh(std::FILE* out, const FastObjectSet& set, MeshFormat format) {
+bool WriteMesh(std::FILE* out, const std::vector<MeshExportPart>& parts, MeshFormat format,
+               MeshExportReport& report) {
     if (format == MeshFormat::Tri) {
-        return WriteTri(out, set);
+        std::vector<MeshFilePart> welded;
+        for (const MeshExportPart& part : parts) {
+            if (!WriteTri(out, part)) {
+                return false;
+            }
+            welded.push_back(MakeMeshFilePart(part));
+        }
+        report = ReportMesh(welded);
+        return true;
     }
     const MeshExportFormat file = format == MeshFormat::Off   ? MeshExportFormat::Off
                                   : format == MeshFormat::Obj ? MeshExportFormat::Obj
                                   : format == MeshFormat::Stl ? MeshExportFormat::Stl
-                                                              : MeshExportFormat::Ply;
-    const std::vector<MeshExportPart> parts = {
-        {"Blob", set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count())}};
-    return WriteMeshFile(out, parts, file, "pebble-tool polygonize");
+                                  : format == MeshFormat::Ply ? MeshExportFormat::Ply
+                                  : format == MeshFormat::Glb ? MeshExportFormat::Glb
+                                                              : MeshExportFormat::ThreeMf;
+    return WriteMeshFile(out, parts, file, "pebble-tool polygonize", &report);
 }
 
 } // namespace tool

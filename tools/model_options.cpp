@@ -1,7 +1,10 @@
 #include "model_options.h"
 
 #include "core/model/float_text.h"
+#include "core/model/mesh.h"
+#include "core/model/mesh_import.h"
 #include "core/model/message_hook.h"
+#include "core/model/model_file.h"
 #include "core/model/volume_space.h"
 
 #include <cerrno>
@@ -130,6 +133,52 @@ std::string WhyUnreadable(const std::string& path) {
                std::strerror(errno != 0 ? errno : EACCES);
     }
     return {};
+}
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+bool AddImportedMesh(const std::string& path, LObjectList& list) {
+    MeshImportFormat format;
+    if (!MeshImportFormatOfPath(path, format)) {
+        std::fprintf(stderr, "%s: only .obj, .stl, .ply, .off and .dxf files can be imported\n",
+                     path.c_str());
+        return false;
+    }
+    if (const std::string why = WhyUnreadable(path); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    MeshImportResult imported = ImportMeshFile(path);
+    if (!imported.ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), imported.message.c_str());
+        return false;
+    }
+    if (!imported.message.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), imported.message.c_str());
+    }
+    auto triangles = std::make_shared<const MeshTriangles>(std::move(imported.triangles));
+    list.Add(std::make_unique<LMesh>(std::move(triangles), BaseName(path)));
+    return true;
+}
+
+bool LoadModelFile(const std::string& path, LObjectList& list) {
+    if (const std::string why = WhyUnreadable(path); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const ModelFileResult read = ReadModel(in, list);
+    if (!read.ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), read.message.c_str());
+    }
+    return read.ok;
 }
 
 bool PolygonizedWhole(const char* verb) {

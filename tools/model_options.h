@@ -4,6 +4,7 @@
 // and the number parsers their values go through.
 
 #include "core/model/blob.h"
+#include "core/model/object_list.h"
 
 #include <cstddef>
 #include <memory>
@@ -57,6 +58,12 @@ bool ParseModelValue(const std::string& arg, const std::string& value, ModelOpti
 // Why a file cannot be opened for reading: "the file does not exist", "it is a folder,
 // not a file", or the system's reason; empty when it opens.
 std::string WhyUnreadable(const std::string& path);
+
+// Adds the mesh of a file (its format from its extension) to list, or says on standard
+// error why not (and any note of what the file held that was left out).
+bool AddImportedMesh(const std::string& path, LObjectList& list);
+// Adds the objects of a model file to list, or says on standard error why not.
+bool LoadModelFile(const std::string& path, LObjectList& list);
 
 // Whether the last blob's Tessellate gave its whole surface. If not (the polygonizer ran
 // out of storage, or found no surface near the start point), says so on standard error

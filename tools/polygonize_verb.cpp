@@ -1,16 +1,15 @@
-// pebble-tool polygonize: builds one blob from the arguments, runs its Tessellate (the code
-// path of a work view) and writes the blob's triangles.
+// pebble-tool polygonize: builds a model from the arguments (a model file's shown objects,
+// imported meshes, one blob from the blob options), runs each blob's Tessellate (the code
+// path of a work view) and writes every object's triangles into one mesh file.
 
 #include "mesh_writer.h"
 #include "model_options.h"
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
-#include "core/model/mesh_closure.h"
+#include "core/model/object_list.h"
 #include "core/model/polygonizer.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,20 +19,30 @@
 namespace {
 
 const char kUsage[] =
-    "polygonize [--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] "
-    "[--cell S] [--bounds B] [--start X,Y,Z] [--tetra] [--literal] [--out FILE|-] "
-    "[--format tri|off|obj|stl|ply]";
-const char kSummary[] = "Polygonizes one blob and writes its triangles as a mesh.";
-const char kOptions[] = PEBBLE_TOOL_BLOB_OPTIONS
+    "polygonize [--model FILE.qmd]... [--import FILE]... [--default-blob] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
+    "[--tetra] [--literal] [--out FILE|-] [--format tri|off|obj|stl|ply|glb|3mf]";
+const char kSummary[] = "Polygonizes a model or a blob and writes its triangles as a mesh.";
+const char kOptions[] =
+    "  --model FILE.qmd    every shown object of a model file: its blobs polygonized at\n"
+    "                      their own volume values, its meshes as they are\n"
+    "  --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more\n"
+    "                      than once\n" PEBBLE_TOOL_BLOB_OPTIONS
     "  --literal           the polygonizer exactly as first written: no grown bound, no\n"
     "                      second search for a start, one part only, no triangle budget\n"
     "  --out FILE|-        where the mesh goes (- for standard output, the default)\n"
-    "  --format F          tri, off, obj, stl or ply; by default from FILE's extension,\n"
-    "                      else tri\n"
-    "The triangle count, and whether the mesh is closed, go to standard error.\n";
+    "  --format F          tri, off, obj, stl, ply, glb (binary glTF) or 3mf; by default\n"
+    "                      from FILE's extension, else tri\n"
+    "With --model or --import, a blob is added only by --field or --default-blob, and the\n"
+    "blob options shape that blob alone. Every object goes into the one file (an object of\n"
+    "its own in OBJ, glTF and 3MF). The triangle count, whether the mesh is closed, and a\n"
+    "line for each piece (triangles, closed, consistently wound, genus, volume, area) go to\n"
+    "standard error.\n";
 
 struct Options {
     tool::ModelOptions model;
+    LObjectList objects; // from --model and --import, in the order given
+    bool objectsGiven = false;
     std::string out = "-";
     std::optional<tool::MeshFormat> format;
     bool literal = false; // the algorithm as written, without the mends
@@ -52,7 +61,7 @@ std::string Extension(const std::string& path) {
     return path.substr(dot + 1);
 }
 
-// Returns 0 when the options are good, else the exit code after the usage message.
+// Returns 0 when the options are good, else the exit code (after the message).
 int Parse(const std::vector<std::string>& args, Options& options) {
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
@@ -63,7 +72,8 @@ int Parse(const std::vector<std::string>& args, Options& options) {
             options.literal = true;
             continue;
         }
-        if (!tool::IsModelValueOption(arg) && arg != "--out" && arg != "--format") {
+        if (!tool::IsModelValueOption(arg) && arg != "--out" && arg != "--format" &&
+            arg != "--model" && arg != "--import") {
             return Usage("unknown argument '" + arg + "'");
         }
         if (n + 1 >= args.size()) {
@@ -71,7 +81,13 @@ int Parse(const std::vector<std::string>& args, Options& options) {
         }
         const std::string& value = args[++n];
         bool good = true;
-        if (arg == "--out") {
+        if (arg == "--model" || arg == "--import") {
+            options.objectsGiven = true;
+            if (!(arg == "--model" ? tool::LoadModelFile(value, options.objects)
+                                   : tool::AddImportedMesh(value, options.objects))) {
+                return 1;
+            }
+        } else if (arg == "--out") {
             good = !value.empty();
             options.out = value;
         } else if (arg == "--format") {
@@ -95,21 +111,83 @@ int Parse(const std::vector<std::string>& args, Options& options) {
     return 0;
 }
 
+// Tessellates every shown object; false (the message shown) when a blob's surface is not
+// whole. parts name the objects as Export Mesh names them: Blob1, Blob2, ..., Mesh1, ...
+bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& parts) {
+    int blobs = 0, meshes = 0;
+    for (int n = 0; n < objects.Count(); ++n) {
+        LObject* object = objects.At(n);
+        if (object->IsShown() == 0) {
+            continue;
+        }
+        auto* blob = dynamic_cast<LBlob*>(object);
+        const std::string name =
+            blob != nullptr ? "Blob" + std::to_string(++blobs) : "Mesh" + std::to_string(++meshes);
+        if (blob != nullptr) {
+            blob->literal = literal;
+        }
+        object->ClearTriangles();
+        object->Tessellate();
+        if (blob != nullptr) {
+            if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
+                LastPolygonizeReport().result == kPolygonizerCancelled) {
+                return false; // the message has been shown
+            }
+            // A part of the surface would pass for the whole of it.
+            if (!tool::PolygonizedWhole("polygonize")) {
+                return false;
+            }
+        }
+        const FastObjectSet& set = *object->triangles;
+        if (set.Count() > 0) {
+            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count())});
+        }
+    }
+    return true;
+}
+
+void PrintReport(const MeshExportReport& report) {
+    const long long triangles = report.Triangles();
+    const bool closed = report.AllSound() && !report.pieces.empty();
+    std::fprintf(stderr, "triangles: %lld, %s\n", triangles,
+                 triangles == 0 ? "empty"
+                 : closed       ? "closed"
+                                : "open");
+    std::string object;
+    int number = 0;
+    long long open = 0, overused = 0, flipped = 0, edges = 0;
+    for (const MeshPieceReport& piece : report.pieces) {
+        number = piece.object == object ? number + 1 : 1;
+        object = piece.object;
+        std::fprintf(stderr, "%s\n", PieceLine(piece, number).c_str());
+        open += piece.openEdges;
+        overused += piece.overusedEdges;
+        flipped += piece.flippedEdges;
+        edges += piece.edges;
+    }
+    if (!closed && triangles > 0) {
+        std::fprintf(stderr,
+                     "pebble-tool polygonize: warning: the mesh is not closed (%lld open, %lld "
+                     "overused, %lld inconsistently wound of %lld edges)\n",
+                     open, overused, flipped, edges);
+    }
+}
+
 int RunPolygonize(const std::vector<std::string>& args) {
     Options options;
     if (const int code = Parse(args, options); code != 0) {
         return code;
     }
-    std::unique_ptr<LBlob> blob = options.model.BuildBlob(false);
-    blob->literal = options.literal;
-    blob->ClearTriangles();
-    blob->Tessellate();
-    if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
-        LastPolygonizeReport().result == kPolygonizerCancelled) {
-        return 1; // the message has been shown
+    if (!options.objectsGiven || options.model.defaultBlob || !options.model.fields.empty()) {
+        options.objects.Add(options.model.BuildBlob(false));
     }
-    // A part of the surface would pass for the whole of it.
-    if (!tool::PolygonizedWhole("polygonize")) {
+    std::vector<MeshExportPart> parts;
+    if (!MakeParts(options.objects, options.literal, parts)) {
+        return 1;
+    }
+    if (parts.empty() && options.objectsGiven) {
+        std::fprintf(stderr, "pebble-tool polygonize: no shown object has a surface; nothing "
+                             "was written\n");
         return 1;
     }
 
@@ -120,23 +198,14 @@ int RunPolygonize(const std::vector<std::string>& args) {
                      options.out.c_str());
         return 1;
     }
-    bool written = tool::WriteMesh(out, *blob->triangles, *options.format);
+    MeshExportReport report;
+    bool written = tool::WriteMesh(out, parts, *options.format, report);
     written = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
     if (!written) {
         std::fprintf(stderr, "pebble-tool polygonize: writing '%s' failed\n", options.out.c_str());
         return 1;
     }
-    const FastObjectSet& set = *blob->triangles;
-    const MeshClosure closure =
-        CheckClosure(set.Count() > 0 ? &set.At(0) : nullptr, static_cast<std::size_t>(set.Count()));
-    const char* state = set.Count() == 0 ? "empty" : closure.Closed() ? "closed" : "open";
-    std::fprintf(stderr, "triangles: %d, %s\n", set.Count(), state);
-    if (!closure.Closed() && set.Count() > 0) {
-        std::fprintf(stderr,
-                     "pebble-tool polygonize: warning: the mesh is not closed (%lld open, %lld "
-                     "overused, %lld inconsistently wound of %lld edges)\n",
-                     closure.openEdges, closure.overusedEdges, closure.flippedEdges, closure.edges);
-    }
+    PrintReport(report);
     return 0;
 }
 

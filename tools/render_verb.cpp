@@ -1,7 +1,7 @@
-// pebble-tool render: builds one blob from the model options of polygonize, draws it
-// through the work view's rendering sequence into an image in memory and writes it as BMP
-// when the output name ends in .bmp (no compression, so a big frame is quick to save), else
-// as PNG.
+// pebble-tool render: builds a model as polygonize does (a model file's shown objects,
+// imported meshes, a blob from the blob options), draws it through the work view's
+// rendering sequence into an image in memory and writes it as BMP when the output name
+// ends in .bmp (no compression, so a big frame is quick to save), else as PNG.
 
 #include "model_options.h"
 #include "verb_registry.h"
@@ -29,11 +29,12 @@ namespace {
 
 const char kUsage[] =
     "render --out FILE [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
-    "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--default-blob] "
+    "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--model FILE.qmd]... "
+    "[--import FILE]... [--default-blob] "
     "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] =
-    "Draws one blob as the work view draws it and saves the picture as BMP or PNG.";
+    "Draws a model or a blob as the work view draws it and saves the picture as BMP or PNG.";
 const char kOptions[] =
     R"(  --out FILE          the picture to write (required): BMP when FILE ends in .bmp,
                       else PNG
@@ -46,8 +47,14 @@ const char kOptions[] =
   --no-cull           draw back faces too
   --rotate AX,AY,AZ,DEG
                       turn the model by DEG degrees about the axis (AX, AY, AZ)
-  --marker N          show the marker box of field N (from 0), as the Select tool does
-)" PEBBLE_TOOL_BLOB_OPTIONS "Without --field the blob is the default blob.\n"
+  --marker N          show the marker box of field N (from 0) of the first blob, as the
+                      Select tool does
+  --model FILE.qmd    every shown object of a model file, blobs at their own volume values
+  --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more than
+                      once
+)" PEBBLE_TOOL_BLOB_OPTIONS
+    "Without --model or --import, and without --field, the blob is the default blob. With\n"
+    "--model or --import, a blob is added only by --field or --default-blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;
@@ -61,6 +68,8 @@ struct Options {
     float rotation[4] = {0, 0, 1, 0};
     int marker = -1;
     tool::ModelOptions model;
+    LObjectList objects; // from --model and --import, in the order given
+    bool objectsGiven = false;
 };
 
 int Usage(const std::string& problem) {
@@ -88,7 +97,8 @@ bool ParseFlag(const std::string& arg, Options& o) {
 
 // Returns 0 when the options are good, else the exit code after the usage message.
 int Parse(const std::vector<std::string>& args, Options& o) {
-    static const char* const valued[] = {"--out", "--width", "--height", "--rotate", "--marker"};
+    static const char* const valued[] = {"--out",    "--width", "--height", "--rotate",
+                                         "--marker", "--model", "--import"};
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (ParseFlag(arg, o)) {
@@ -107,7 +117,13 @@ int Parse(const std::vector<std::string>& args, Options& o) {
         const std::string& value = args[++n];
         std::vector<float> numbers;
         bool good = true;
-        if (arg == "--out") {
+        if (arg == "--model" || arg == "--import") {
+            o.objectsGiven = true;
+            if (!(arg == "--model" ? tool::LoadModelFile(value, o.objects)
+                                   : tool::AddImportedMesh(value, o.objects))) {
+                return 1;
+            }
+        } else if (arg == "--out") {
             good = !value.empty();
             o.out = value;
         } else if (arg == "--width") {
@@ -203,20 +219,32 @@ int RunRender(const std::vector<std::string>& args) {
     if (int code = Parse(args, o); code != 0) {
         return code;
     }
-    LObjectList objects;
-    LBlob* blob = static_cast<LBlob*>(objects.Add(o.model.BuildBlob(true)));
+    LObjectList& objects = o.objects;
+    if (!o.objectsGiven || o.model.defaultBlob || !o.model.fields.empty()) {
+        objects.Add(o.model.BuildBlob(true));
+    }
+    LBlob* blob = nullptr;
+    long long triangles = 0;
+    for (int n = objects.Count() - 1; n >= 0; --n) {
+        if (auto* b = dynamic_cast<LBlob*>(objects.At(n))) {
+            blob = b;
+        }
+    }
     {
         tool::ModelErrorWatch errors;
         objects.RetessellateAll();
         if (errors.Count() != 0) {
-            std::fprintf(stderr, "pebble-tool render: the polygonizer ran out of storage; nothing "
-                                 "was written\n");
+            std::fprintf(stderr, "pebble-tool render: the surface was not made (see above); "
+                                 "nothing was written\n");
             return 1;
         }
     }
-    if (o.marker >= blob->FieldCount()) {
+    for (int n = 0; n < objects.Count(); ++n) {
+        triangles += objects.At(n)->IsShown() != 0 ? objects.At(n)->triangles->Count() : 0;
+    }
+    if (o.marker >= 0 && (blob == nullptr || o.marker >= blob->FieldCount())) {
         return Usage("--marker " + std::to_string(o.marker) + ": the blob has " +
-                     std::to_string(blob->FieldCount()) + " fields");
+                     std::to_string(blob != nullptr ? blob->FieldCount() : 0) + " fields");
     }
 
     ImagePresenter presenter;
@@ -246,7 +274,7 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
         return 1;
     }
-    std::fprintf(stderr, "triangles: %d\n", blob->triangles->Count());
+    std::fprintf(stderr, "triangles: %lld\n", triangles);
     return 0;
 }
 

@@ -2,19 +2,18 @@
 //
 //   export-pov: a model file, imported meshes and a blob from the model options of
 //   polygonize and render, seen as render sees it, written as a POV-Ray scene.
-//   import: reads an OFF or DXF file, prints its triangle count, saves it as a model.
+//   import: reads a mesh file (OBJ, STL, PLY, OFF, DXF), prints its triangle count, saves
+//   it as a model.
 
 #include "model_options.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
 #include "core/model/blob.h"
-#include "core/model/dxf_import.h"
 #include "core/model/float_text.h"
 #include "core/model/model_file.h"
 #include "core/model/model_file_io.h"
 #include "core/model/object_list.h"
-#include "core/model/off_import.h"
 #include "core/model/pov_export.h"
 
 #include <array>
@@ -29,7 +28,7 @@
 namespace {
 
 const char kExportUsage[] =
-    "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE.off|FILE.dxf]... "
+    "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
     "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
     "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
     "[--rotate AX,AY,AZ,DEG]... [--distance D]";
@@ -37,7 +36,8 @@ const char kExportSummary[] = "Writes a model, imported meshes and a blob as a P
 const char kExportOptions[] =
     R"(  --out FILE.pov      the scene to write (required)
   --model FILE.qmd    the objects of a model file
-  --import FILE       a mesh from an OFF or DXF file; may be given more than once
+  --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file (by its extension);
+                      may be given more than once
   --width W, --height H
                       the picture the scene is for: only its shape matters (640 by 480)
   --rotate AX,AY,AZ,DEG
@@ -49,66 +49,11 @@ blob options, as for polygonize (they add a blob to the scene):
     "Without --model, --import or a blob option the scene holds the default blob.\n"
     "The counts of meshes and triangles go to standard output.\n";
 
-const char kImportUsage[] = "import FILE.off|FILE.dxf [--save FILE.qmd]";
+const char kImportUsage[] = "import FILE.obj|.stl|.ply|.off|.dxf [--save FILE.qmd]";
 const char kImportSummary[] =
-    "Reads a mesh from an OFF or DXF file, prints its triangle count and can save it as a "
-    "model.";
+    "Reads a mesh from an OBJ, STL, PLY, OFF or DXF file, prints its triangle count and can "
+    "save it as a model.";
 const char kImportOptions[] = "  --save FILE.qmd     write the mesh as a Pebble Yard model file\n";
-
-bool EndsWith(std::string text, const std::string& ending) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text.size() >= ending.size() &&
-           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-MeshImportResult ImportByExtension(const std::string& path) {
-    if (EndsWith(path, ".off")) {
-        return ImportOffFile(path);
-    }
-    if (EndsWith(path, ".dxf")) {
-        return ImportDxfFile(path);
-    }
-    MeshImportResult r;
-    r.message = "only .off and .dxf files can be imported";
-    return r;
-}
-
-// Adds the file's mesh to list, or prints why not.
-bool AddImport(const std::string& path, LObjectList& list) {
-    const bool importable = EndsWith(path, ".off") || EndsWith(path, ".dxf");
-    if (const std::string why = importable ? tool::WhyUnreadable(path) : ""; !why.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    MeshImportResult imported = ImportByExtension(path);
-    if (!imported.ok) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), imported.message.c_str());
-        return false;
-    }
-    auto triangles = std::make_shared<const MeshTriangles>(std::move(imported.triangles));
-    list.Add(std::make_unique<LMesh>(std::move(triangles), BaseName(path)));
-    return true;
-}
-
-bool LoadModel(const std::string& path, LObjectList& list) {
-    if (const std::string why = tool::WhyUnreadable(path); !why.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const ModelFileResult read = ReadModel(in, list);
-    if (!read.ok) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), read.message.c_str());
-    }
-    return read.ok;
-}
 
 // "1,2,3" into exactly count finite floats.
 bool ParseList(const std::string& text, int count, float* out) {
@@ -176,11 +121,11 @@ int RunExportPov(const std::vector<std::string>& args) {
         float n[7] = {};
         bool good = true;
         if (a == "--model") {
-            if (!LoadModel(value, list)) {
+            if (!tool::LoadModelFile(value, list)) {
                 return 1;
             }
         } else if (a == "--import") {
-            if (!AddImport(value, list)) {
+            if (!tool::AddImportedMesh(value, list)) {
                 return 1;
             }
         } else if (a == "--out") {
@@ -226,7 +171,7 @@ int RunExportPov(const std::vector<std::string>& args) {
         tool::ModelErrorWatch errors;
         list.RetessellateAll();
         if (errors.Count() != 0) {
-            std::fprintf(stderr, "pebble-tool export-pov: the polygonizer ran out of storage; "
+            std::fprintf(stderr, "pebble-tool export-pov: the surface was not made (see above); "
                                  "nothing was written\n");
             return 1;
         }
@@ -253,7 +198,7 @@ int RunImport(const std::vector<std::string>& args) {
         return tool::UsageError("import", "give one file, and --save FILE.qmd if wanted");
     }
     LObjectList list;
-    if (!AddImport(args[0], list)) {
+    if (!tool::AddImportedMesh(args[0], list)) {
         return 1;
     }
     const auto* mesh = dynamic_cast<const LMesh*>(list.At(0));

@@ -33,7 +33,7 @@ TEST(Strings, QuotedTextsAreExact) {
     };
     const Case cases[] = {
         {32501, "--MOSS-3D Files--"},
-        {10, "Import an \".OFF\" File"},
+        {10, "Imports a mesh: OBJ, STL, PLY, OFF or DXF"},
         {11, "Imports a \".DXF\" File"},
         {9, "Turns the cursor into the select tool"},
         {6, "Turns the cursor into the Sizer Tool."},

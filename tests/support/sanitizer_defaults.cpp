@@ -24,7 +24,8 @@ extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
 
-// Leaks inside system libraries that Qt loads (fonts, X, D-Bus, GL drivers); not ours.
+// Leaks inside system libraries that Qt loads (fonts, X, D-Bus, GL drivers), and inside
+// libzip as lib3mf 1.8 drives it when a test reads a 3MF package back; not ours.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
            "leak:libdbus\n"
@@ -32,7 +33,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11\n"
            "leak:libxcb\n"
            "leak:libEGL\n"
-           "leak:libGLX\n";
+           "leak:libGLX\n"
+           "leak:libzip\n";
 }
 
 namespace {

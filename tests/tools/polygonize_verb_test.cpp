@@ -21,6 +21,11 @@
 
 namespace {
 
+// The summary line; a line for each piece follows it.
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n') + 1);
+}
+
 namespace fs = std::filesystem;
 
 using tooltest::ReadAll;
@@ -73,7 +78,8 @@ TEST_F(PolygonizeVerb, DefaultBlobTriMatchesTheLibraryAndCountsOnStandardError) 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto blob = MakeDefaultBlob();
     ExpectSameTriangles(run.out, *blob);
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(blob->triangles->Count()) + ", closed\n");
+    EXPECT_EQ(FirstLine(run.err),
+              "triangles: " + std::to_string(blob->triangles->Count()) + ", closed\n");
     // Each line: 18 numbers separated by single spaces.
     const std::string first = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 17);
@@ -116,7 +122,7 @@ TEST_F(PolygonizeVerb, ReportsClosedOrOpenAndLiteralRunsAsWritten) {
         blob->Tessellate();
         const std::string count = std::to_string(blob->triangles->Count());
         if (c.closed) {
-            EXPECT_EQ(run.err, "triangles: " + count + ", closed\n") << c.arguments;
+            EXPECT_EQ(FirstLine(run.err), "triangles: " + count + ", closed\n") << c.arguments;
         } else {
             EXPECT_EQ(run.err.rfind("triangles: " + count + ", open\n", 0), 0u) << c.arguments;
             EXPECT_NE(run.err.find("warning: the mesh is not closed"), std::string::npos)
@@ -155,7 +161,7 @@ TEST_F(PolygonizeVerb, OffWeldsEqualVerticesIntoAClosedMesh) {
     int vertices = 0, faces = 0, edges = -1;
     in >> magic >> vertices >> faces >> edges;
     ASSERT_EQ(magic, "OFF");
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(faces) + ", closed\n");
+    EXPECT_EQ(FirstLine(run.err), "triangles: " + std::to_string(faces) + ", closed\n");
     EXPECT_EQ(edges, 0);
     for (int n = 0; n < 3 * vertices; ++n) {
         float value;
@@ -222,7 +228,7 @@ TEST_F(PolygonizeVerb, BinaryStlHasItsSizeAndCount) {
     for (int k = 0; k < 4; ++k) {
         count |= static_cast<std::uint32_t>(static_cast<unsigned char>(run.out[80 + k])) << (8 * k);
     }
-    EXPECT_EQ(run.err, "triangles: " + std::to_string(count) + ", closed\n");
+    EXPECT_EQ(FirstLine(run.err), "triangles: " + std::to_string(count) + ", closed\n");
     EXPECT_GT(count, 0u);
     EXPECT_EQ(run.out.size(), 84u + 50u * count);
 }
@@ -240,7 +246,7 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
         "--start 1,2",
         "--bounds -1",
         "--bounds 2.5",
-        "--format 3mf",
+        "--format 3ds",
         "--out mesh.xyz",
         "--out ''",
     };

@@ -34,6 +34,15 @@ void LBlob::Tessellate() {
     Polygonize(*triangles);
     if (LastPolygonizeReport().Incomplete() && lastSurface->Count() > 0) {
         std::swap(triangles, lastSurface);
+        // What the volume dialog shows next is what is drawn, so OK does not start the
+        // same long run again; the failed run's list was sized for the finer surface.
+        SetParameters(surfaceVolume_.decompose, surfaceVolume_.cellSize, surfaceVolume_.bounds,
+                      surfaceVolume_.start[0], surfaceVolume_.start[1], surfaceVolume_.start[2]);
+        lastSurface = std::make_unique<FastObjectSet>(5000);
+        return;
+    }
+    if (!LastPolygonizeReport().Incomplete()) {
+        surfaceVolume_ = {decompose, cellSize, bounds, {start[0], start[1], start[2]}};
     }
     lastSurface->Flush();
 }
@@ -82,6 +91,10 @@ void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
                               -static_cast<double>(f.location[2])});
         }
     }
+}
+
+double LBlob::ValueCost() const {
+    return std::max(1.0, static_cast<double>(fields.Count()));
 }
 
 void LBlob::Describe(std::string& out) {

@@ -24,7 +24,9 @@ public:
 
     void Initialize() override; // triangle set with growth step 5000, name "Blob"
     // The surface set aside by ClearTriangles comes back when the new one is not whole
-    // (over budget, cancelled, out of storage), so the model keeps its last surface.
+    // (over budget, cancelled, out of storage), so the model keeps its last surface; the
+    // volume values it was made with come back with it, and the storage of the failed
+    // run goes.
     void Tessellate() override;
     void ClearTriangles() override;
     void Describe(std::string& out) override;
@@ -39,6 +41,8 @@ public:
     bool SurfaceCover(double low[3], double high[3]) override;
     // The centres of the fields with positive strength, in the order of the fields.
     void InsidePoints(std::vector<std::array<double, 3>>& points) override;
+    // Every field adds a term to each value.
+    double ValueCost() const override;
 
     // The blob takes the field, sets its owner and updates StrengthSum. Returns it.
     LField* AddField(std::unique_ptr<LField> field);
@@ -76,6 +80,13 @@ private:
     bool fieldsPacked = false;
     float strengthSum = 0.0f;
     std::unique_ptr<FastObjectSet> lastSurface;
+    // The volume values of the last whole surface.
+    struct SurfaceVolume {
+        int decompose;
+        float cellSize;
+        int bounds;
+        float start[3];
+    } surfaceVolume_{};
 };
 
 // The five fields and threshold every new work view starts its model with.

@@ -78,7 +78,9 @@ void BuildMeshTriangles(const IndexedMesh& mesh, MeshImportResult& result) {
         }
     }
     const bool givenNormals = mesh.normals.size() == mesh.positions.size();
+    const bool coloured = !mesh.colours.empty() && mesh.colours.size() == mesh.positions.size();
     result.triangles.clear();
+    result.colours.clear();
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         if (!faceUsed[f]) {
             continue;
@@ -96,10 +98,17 @@ void BuildMeshTriangles(const IndexedMesh& mesh, MeshImportResult& result) {
             }
             Store(mesh.positions[index], t.positions[v]);
             Store(normal, t.normals[v]);
+            if (coloured) {
+                const Vec& c = mesh.colours[index];
+                result.colours.push_back({static_cast<float>(std::clamp(c[0], 0.0, 1.0)),
+                                          static_cast<float>(std::clamp(c[1], 0.0, 1.0)),
+                                          static_cast<float>(std::clamp(c[2], 0.0, 1.0))});
+            }
         }
         result.triangles.push_back(t);
     }
     if (result.triangles.empty()) {
+        result.colours.clear();
         result.message = "the file holds no face with an area";
         return;
     }
@@ -114,4 +123,8 @@ MeshImportResult ImportFailure(std::string message) {
 
 MeshImportResult ImportFailureAt(long long line, const std::string& message) {
     return ImportFailure("line " + std::to_string(line) + ": " + message);
+}
+
+MeshImportResult ImportFailureAtByte(unsigned long long offset, const std::string& message) {
+    return ImportFailure("byte " + std::to_string(offset) + ": " + message);
 }

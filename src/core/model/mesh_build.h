@@ -20,8 +20,13 @@
 
 struct MeshImportResult {
     bool ok = false;
-    std::string message; // on failure: what is wrong, with "line N: " where it makes sense
+    // On failure: what is wrong, with "line N: " or "byte N: " where it makes sense. On
+    // success: empty, or a note of what the file held that was left out.
+    std::string message;
     MeshTriangles triangles;
+    // Empty, or the file's vertex colours: one per corner of each triangle, in the order of
+    // triangles, red, green and blue from 0 to 1.
+    std::vector<std::array<float, 3>> colours;
 };
 
 // A file that names more than this is refused before anything is read for it.
@@ -31,14 +36,17 @@ constexpr long long kMaxImportTriangles = 2'000'000;
 struct IndexedMesh {
     std::vector<std::array<double, 3>> positions;
     std::vector<std::array<double, 3>> normals; // empty, or one per position
+    std::vector<std::array<double, 3>> colours; // empty, or one per position, from 0 to 1
     std::vector<std::array<int, 3>> faces;      // indices into positions, checked by the reader
 };
 
 // A coordinate the model can hold: finite as a float.
 bool IsUsableCoordinate(double value);
 
-// Fills result.triangles and sets ok; fails when no face spans an area.
+// Fills result.triangles (and result.colours when the mesh has them) and sets ok; fails
+// when no face spans an area. A note already in result.message is kept on success.
 void BuildMeshTriangles(const IndexedMesh& mesh, MeshImportResult& result);
 
 MeshImportResult ImportFailure(std::string message);
 MeshImportResult ImportFailureAt(long long line, const std::string& message);
+MeshImportResult ImportFailureAtByte(unsigned long long offset, const std::string& message);

@@ -1,6 +1,9 @@
 #include "core/model/mesh_export.h"
 
+#include "core/model/glb_export.h"
+#include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
+#include "core/model/three_mf_export.h"
 
 #include <array>
 #include <cctype>
@@ -13,14 +16,7 @@ namespace {
 
 using Vec = std::array<float, 3>;
 
-// One part in file coordinates: welded positions, one normal per position (the first
-// met), and faces as position indices.
-struct FilePart {
-    std::string name;
-    std::vector<Vec> positions;
-    std::vector<Vec> normals;
-    std::vector<std::array<std::uint32_t, 3>> faces;
-};
+using FilePart = MeshFilePart;
 
 Vec ToFile(const float v[3]) {
     return {v[0], v[1], -v[2]};
@@ -56,9 +52,11 @@ double SignedVolume(const FilePart& part) {
     return sum;
 }
 
+} // namespace
+
 // Negating z turns the handedness, so the order kept from the model reads the other way
 // round in the file; a part is turned over when it then encloses a negative volume.
-FilePart MakeFilePart(const MeshExportPart& in) {
+MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
     FilePart part;
     part.name = in.name;
     PositionWeld weld;
@@ -70,6 +68,9 @@ FilePart MakeFilePart(const MeshExportPart& in) {
             face[v] = weld.IndexOf(p.data());
             if (face[v] == part.normals.size()) {
                 part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                if (in.colours != nullptr) {
+                    part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                }
             }
         }
         part.faces.push_back(face);
@@ -98,6 +99,8 @@ FilePart MakeFilePart(const MeshExportPart& in) {
     }
     return part;
 }
+
+namespace {
 
 // Shortest text that reads back as the same float, whatever the locale.
 class Text {
@@ -286,10 +289,9 @@ bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static const std::pair<const char*, MeshExportFormat> kNames[] = {
-        {"obj", MeshExportFormat::Obj},
-        {"stl", MeshExportFormat::Stl},
-        {"ply", MeshExportFormat::Ply},
-        {"off", MeshExportFormat::Off}};
+        {"obj", MeshExportFormat::Obj}, {"stl", MeshExportFormat::Stl},
+        {"ply", MeshExportFormat::Ply}, {"off", MeshExportFormat::Off},
+        {"glb", MeshExportFormat::Glb}, {"3mf", MeshExportFormat::ThreeMf}};
     for (const auto& [text, value] : kNames) {
         if (lower == text) {
             format = value;
@@ -309,15 +311,22 @@ const char* MeshExportFormatExtension(MeshExportFormat format) {
         return "ply";
     case MeshExportFormat::Off:
         return "off";
+    case MeshExportFormat::Glb:
+        return "glb";
+    case MeshExportFormat::ThreeMf:
+        return "3mf";
     }
     return "";
 }
 
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title) {
+                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
-        fileParts.push_back(MakeFilePart(part));
+        fileParts.push_back(MakeMeshFilePart(part));
+    }
+    if (report != nullptr) {
+        *report = ReportMesh(fileParts);
     }
     switch (format) {
     case MeshExportFormat::Obj:
@@ -328,6 +337,10 @@ bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
         return WritePly(out, fileParts, title);
     case MeshExportFormat::Off:
         return WriteOff(out, fileParts);
+    case MeshExportFormat::Glb:
+        return WriteGlb(out, fileParts, title);
+    case MeshExportFormat::ThreeMf:
+        return WriteThreeMf(out, fileParts, title);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writes model triangles as a mesh file other programs open: Wavefront OBJ with vertex
-// normals, binary STL, binary PLY with normals, and OFF.
+// normals, binary STL, binary PLY with normals, OFF, binary glTF (glb_export.h) and 3MF
+// (three_mf_export.h).
 //
 // Coordinates: the file is right-handed with y up, the model's frame with z negated, the
 // same rule the importers apply the other way, so a written file imported again lies in
@@ -10,23 +11,45 @@
 
 #include "core/model/field.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-enum class MeshExportFormat { Obj, Stl, Ply, Off };
+struct MeshExportReport;
 
-// "obj", "stl", "ply", "off" in any case; false for anything else.
+enum class MeshExportFormat { Obj, Stl, Ply, Off, Glb, ThreeMf };
+
+// "obj", "stl", "ply", "off", "glb", "3mf" in any case; false for anything else.
 bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format);
 const char* MeshExportFormatExtension(MeshExportFormat format);
 
 struct MeshExportPart {
-    std::string name; // an OBJ object name; other formats do not keep it
+    std::string name; // the object's name in OBJ, glTF and 3MF; other formats do not keep it
     const LTriangle* triangles = nullptr;
     std::size_t count = 0;
+    // Optional: one colour per corner (three per triangle, in the order of triangles), red,
+    // green and blue from 0 to 1. The formats that carry colours write them.
+    const std::array<float, 3>* colours = nullptr;
 };
 
-// False when writing failed. title goes into the file's comment or header.
+// One part as it goes into a file: welded positions in file coordinates, one normal (and,
+// when the part has colours, one colour) per position, the first met, and faces as
+// position indices, wound outward.
+struct MeshFilePart {
+    std::string name;
+    std::vector<std::array<float, 3>> positions;
+    std::vector<std::array<float, 3>> normals;
+    std::vector<std::array<float, 3>> colours; // empty, or one per position
+    std::vector<std::array<std::uint32_t, 3>> faces;
+};
+
+MeshFilePart MakeMeshFilePart(const MeshExportPart& part);
+
+// False when writing failed. title goes into the file's comment or header. With report,
+// also says what each piece of the written mesh is like (mesh_report.h).
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title);
+                   MeshExportFormat format, const std::string& title,
+                   MeshExportReport* report = nullptr);

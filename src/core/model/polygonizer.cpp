@@ -677,6 +677,10 @@ int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
     return run.edges.Added(run.heap) ? id : -1;
 }
 
+long long ProgressEvery(const PolygonizerMends& mends) {
+    return mends.progressEvery > 0 ? mends.progressEvery : kProgressEvery;
+}
+
 bool DeliverOne(Run& run, const PendingTriangle& t) {
     const PolygonizerMends* mends = run.mends;
     if (mends != nullptr && mends->triangleBudget > 0 && run.triangles >= mends->triangleBudget) {
@@ -687,7 +691,8 @@ bool DeliverOne(Run& run, const PendingTriangle& t) {
         return false;
     }
     ++run.triangles;
-    if (mends != nullptr && mends->progress != nullptr && run.triangles % kProgressEvery == 0 &&
+    if (mends != nullptr && mends->progress != nullptr &&
+        run.triangles % ProgressEvery(*mends) == 0 &&
         !mends->progress(mends->progressContext, run.triangles)) {
         run.cancelled = true;
         return false;
@@ -738,7 +743,7 @@ bool Emit(Run& run, int a, int b, int c) {
     const PolygonizerMends* mends = run.mends;
     const bool checkpoint =
         mends != nullptr && ((mends->triangleBudget > 0 && run.made >= mends->triangleBudget) ||
-                             (mends->progress != nullptr && run.made % kProgressEvery == 0));
+                             (mends->progress != nullptr && run.made % ProgressEvery(*mends) == 0));
     return !checkpoint || Deliver(run);
 }
 

@@ -74,6 +74,19 @@ void RunHeap::Keep(Chunk* chunk) {
     kept.bytes += chunk->bytes;
 }
 
+void RunHeap::ReleaseKept() {
+    Kept& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    for (Chunk** list : {&kept.chunks, &kept.large}) {
+        while (*list != nullptr) {
+            Chunk* next = (*list)->next;
+            std::free(*list);
+            *list = next;
+        }
+    }
+    kept.bytes = 0;
+}
+
 void RunHeap::SetLimit(std::size_t bytes) {
     LimitStorage() = bytes;
 }

@@ -32,6 +32,9 @@ public:
     // a run against a runaway lattice and lets tests exercise the failure path.
     static void SetLimit(std::size_t bytes);
     static std::size_t Limit();
+    // Frees the blocks kept for later heaps: after a run whose surface is not drawn
+    // (cancelled, refused), they were sized for a run that will not come again.
+    static void ReleaseKept();
 
 private:
     struct Chunk;

@@ -86,6 +86,10 @@ void VolumeSpace::InsidePoints(std::vector<std::array<double, 3>>& points) {
     points.clear();
 }
 
+double VolumeSpace::ValueCost() const {
+    return 1.0;
+}
+
 namespace {
 
 PolygonizeProgressHook progressHook;
@@ -134,6 +138,25 @@ constexpr double kCellsWithoutEstimate = 192.0;
 constexpr double kCellsToSizeNewList = 64.0;
 constexpr int kNoRoom = 1024; // triangles
 constexpr double kEstimateCells = 48.0;
+// A run's work grows with the square of the cells across and with the cost of a value:
+// past the work of a 12-field blob at kCellsWithoutEstimate, a costly field is foreseen
+// as well, from a coarse run of at most a third of the cells so it stays cheap beside it.
+constexpr double kWorkWithoutEstimate = kCellsWithoutEstimate * kCellsWithoutEstimate * 12.0;
+// Terms between two progress checks: about a millisecond of work.
+constexpr double kProgressWork = 8192.0 * 12.0 * kValuesPerTriangle;
+
+// The most triangles a surface whose values cost this much may have.
+long long TriangleBudget(double cost) {
+    return static_cast<long long>(std::min(static_cast<double>(kSurfaceTriangleBudget),
+                                           kSurfaceWorkBudget / (kValuesPerTriangle * cost)));
+}
+
+// Triangles between progress checks, so a check comes about as often whatever a value
+// costs; 0 (the polygonizer's own interval) for cheap fields.
+long long ProgressInterval(double cost) {
+    const double every = kProgressWork / (kValuesPerTriangle * cost);
+    return every >= 8192.0 ? 0 : static_cast<long long>(std::max(16.0, every));
+}
 
 // The triangles a run at cell would give, foreseen from a run at a coarse cell over the
 // same region (a surface's triangle count grows with the square of the detail); 0 when
@@ -150,11 +173,14 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
     }
     const bool noRoom = target.Capacity() - target.Count() < kNoRoom;
     const double cells = extent / cell;
-    if (!(cells > (noRoom ? kCellsToSizeNewList : kCellsWithoutEstimate)) ||
-        !std::isfinite(extent)) {
+    const double cost = space.ValueCost();
+    const bool large = cells > (noRoom ? kCellsToSizeNewList : kCellsWithoutEstimate);
+    const bool costly = cells * cells * cost > kWorkWithoutEstimate;
+    if (!(large || costly) || !std::isfinite(extent)) {
         return 0;
     }
-    const double coarse = extent / kEstimateCells;
+    const double coarse =
+        extent / (large ? kEstimateCells : std::min(kEstimateCells, std::max(4.0, cells / 3.0)));
     const double bound = std::ceil(static_cast<double>(space.bounds) * cell / coarse);
     PolygonizerMends coarseMends = mends;
     coarseMends.progress = nullptr;
@@ -192,6 +218,31 @@ void SayTooFine(float cell, long long foreseen) {
                      "Surface Too Fine");
 }
 
+// A surface whose fields cost too much at this detail; foreseen is its triangles, 0 when
+// the run stopped at the budget without an estimate.
+void SayTooCostly(float cell, long long foreseen, double cost) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
+    const long long fields = static_cast<long long>(cost);
+    const std::string need =
+        foreseen > 0 ? "about " + WithThousands(foreseen) + " triangles"
+                     : "more than " + WithThousands(TriangleBudget(cost)) + " triangles";
+    ShowModelMessage("The surface of " + WithThousands(fields) + " fields at cell size " +
+                         std::string(size) + " would need " + need +
+                         ", each costing a term of every field: more work than one surface "
+                         "may take. Choose a larger cell size (a coarser detail) or use "
+                         "fewer fields; the model keeps its last surface.",
+                     "Surface Too Costly");
+}
+
+void SayOverBudget(float cell, long long foreseen, double cost) {
+    if (TriangleBudget(cost) < kSurfaceTriangleBudget) {
+        SayTooCostly(cell, foreseen, cost);
+    } else {
+        SayTooFine(cell, foreseen);
+    }
+}
+
 } // namespace
 
 void SetPolygonizeProgressHook(PolygonizeProgressHook hook) {
@@ -217,7 +268,8 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         InsidePoints(seeds);
         mends.seeds = seeds.data();
         mends.seedCount = static_cast<int>(seeds.size());
-        mends.triangleBudget = kSurfaceTriangleBudget;
+        mends.triangleBudget = TriangleBudget(ValueCost());
+        mends.progressEvery = ProgressInterval(ValueCost());
         mends.progress = &ReportProgress;
         mends.progressContext = &progress;
         used = &mends;
@@ -226,11 +278,11 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     }
     lastReport = {};
     lastReport.estimate = estimate;
-    if (estimate > kSurfaceTriangleBudget) {
+    if (used != nullptr && estimate > mends.triangleBudget) {
         current = {};
         lastReport.result = kPolygonizerOverBudget;
         if (refusedCell != cellSize) {
-            SayTooFine(cellSize, estimate);
+            SayOverBudget(cellSize, estimate, ValueCost());
         }
         refusedCell = cellSize;
         return;
@@ -269,12 +321,15 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.storageBytes = outcome.storage;
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
     const bool whole = result == nullptr && !lastReport.Incomplete();
+    if (lastReport.Incomplete()) {
+        RunHeap::ReleaseKept();
+    }
     lastTriangles = whole ? outcome.stats.triangles : 0;
     lastCell = cellSize;
     lastDecompose = decompose;
     if (result == kPolygonizerOverBudget) {
         if (refusedCell != cellSize) {
-            SayTooFine(cellSize, 0);
+            SayOverBudget(cellSize, 0, ValueCost());
         }
         refusedCell = cellSize;
     } else if (result != kPolygonizerCancelled) {

@@ -33,6 +33,13 @@ struct PolygonizeReport {
 
 // The most triangles one surface may have; a finer detail is refused with a message.
 constexpr long long kSurfaceTriangleBudget = 20'000'000;
+// The most work one surface may take, in terms of the field function (one field's term
+// at one point; see ValueCost): about 20 s of one core. A surface of many fields reaches
+// it long before the triangle budget, and is refused with a message as well.
+constexpr double kSurfaceWorkBudget = 3e10;
+// Field function values a run takes per triangle it makes, rounded up (8 to 9.5 measured,
+// from a 12-field blob to 4000 scattered fields).
+constexpr double kValuesPerTriangle = 10.0;
 
 // Called every few thousand triangles of a long polygonization with the triangles so far
 // and the number foreseen (0 when unknown); returns false to cancel the run. A run that
@@ -59,6 +66,9 @@ public:
     virtual bool SurfaceCover(double low[3], double high[3]);
     // Points inside the surface where the search for parts of it begins, in order.
     virtual void InsidePoints(std::vector<std::array<double, 3>>& points);
+    // The work of one Value in terms (a blob's fields); the work budget and how often a
+    // long run reports progress follow it.
+    virtual double ValueCost() const;
 
     int decompose = 0; // nonzero: six tetrahedra per cube; 0: the cube table
     float cellSize = 0.37f;

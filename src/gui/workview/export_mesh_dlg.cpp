@@ -10,12 +10,18 @@
 namespace {
 enum : int { kFormat = 101, kDetail = 102, kViewDetail = 103 };
 
-const char* const kFormatNames[] = {"Wavefront OBJ with normals (*.obj)", "Binary STL (*.stl)",
-                                    "Binary PLY with normals (*.ply)", "OFF (*.off)"};
+const char* const kFormatNames[] = {"Wavefront OBJ with normals (*.obj)",
+                                    "Binary STL (*.stl)",
+                                    "Binary PLY with normals (*.ply)",
+                                    "OFF (*.off)",
+                                    "Binary glTF 2.0 (*.glb)",
+                                    "3MF for printers (*.3mf)"};
+constexpr int kFormatCount = static_cast<int>(sizeof kFormatNames / sizeof kFormatNames[0]);
 } // namespace
 
 QString QBExportMeshDlg::FormatName(int index) {
-    return index >= 0 && index < 4 ? QString::fromLatin1(kFormatNames[index]) : QString();
+    return index >= 0 && index < kFormatCount ? QString::fromLatin1(kFormatNames[index])
+                                              : QString();
 }
 
 QBExportMeshDlg::QBExportMeshDlg(QWidget* parent)
@@ -31,7 +37,7 @@ QBExportMeshDlg::QBExportMeshDlg(QWidget* parent)
 
 void QBExportMeshDlg::SetupWindow() {
     if (formatCombo != nullptr) {
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < kFormatCount; ++n) {
             formatCombo->addItem(FormatName(n));
         }
         formatCombo->setCurrentIndex(formatIndex);

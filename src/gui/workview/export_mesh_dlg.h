@@ -14,7 +14,7 @@ class QBExportMeshDlg : public platform::Dialog {
 public:
     explicit QBExportMeshDlg(QWidget* parent);
 
-    // The formats in the order of the list: OBJ, STL, PLY, OFF.
+    // The formats in the order of the list: OBJ, STL, PLY, OFF, glTF binary, 3MF.
     static QString FormatName(int index);
 
     int formatIndex = 0;

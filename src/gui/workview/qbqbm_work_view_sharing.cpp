@@ -1,9 +1,8 @@
 #include "gui/workview/qbqbm_work_view_sharing.h"
 
-#include "core/model/dxf_import.h"
 #include "core/model/mesh.h"
+#include "core/model/mesh_import.h"
 #include "core/model/model_content.h"
-#include "core/model/off_import.h"
 #include "core/model/pov_export.h"
 #include "core/scene/pov_view_of_scene.h"
 #include "gui/dialogs/model_object_watcher.h"
@@ -15,8 +14,10 @@
 #include "platform/command_ids.h"
 #include "platform/doc_manager.h"
 #include "platform/file_dialog.h"
+#include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "platform/status_bar.h"
 #include "resources/resource_ids.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ void RegisterSharingCommands(QBQBMWorkView& view) {
     view.OnCommandEnable(res::kCmdRaytrace, [&view](platform::CommandEnabler& e) {
         e.Enable(!RaytraceRunning(view));
     });
-    view.OnCommand(res::kCmdImportOff, [&view] { ImportMeshFile(view, MeshFileFormat::Off); });
+    view.OnCommand(res::kCmdImportOff, [&view] { ImportMeshFile(view, MeshFileFormat::Any); });
     view.OnCommand(res::kCmdImportDxf, [&view] { ImportMeshFile(view, MeshFileFormat::Dxf); });
 }
 
@@ -212,23 +213,48 @@ bool Raytrace(QBQBMWorkView& view) {
     return true;
 }
 
+// Every mesh format together first, then each alone, upper and lower case alike.
+std::vector<FileFilter> MeshImportFilters() {
+    const unsigned options =
+        platform::kFdFileMustExist | platform::kFdPathMustExist | platform::kFdHideReadOnly;
+    std::vector<FileFilter> filters;
+    QStringList all;
+    for (const MeshImportFormatInfo& info : MeshImportFormats()) {
+        const QString upper = QString::fromLatin1(info.extension).toUpper();
+        all << QStringLiteral("*.") + upper;
+        filters.push_back(
+            FileFilter{QStringLiteral("%1 Files (*.%2)").arg(QString::fromLatin1(info.name), upper),
+                       QStringLiteral("*.") + upper, options, upper});
+    }
+    filters.insert(filters.begin(),
+                   FileFilter{QStringLiteral("Mesh Files (%1)").arg(all.join(QLatin1Char(' '))),
+                              all.join(QLatin1Char(';')), options, QString()});
+    return filters;
+}
+
+void ShowStatus(const QString& text) {
+    platform::Application* app = platform::Application::Current();
+    platform::MdiFrame* frame = app != nullptr ? app->GetMainWindow() : nullptr;
+    if (platform::StatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr) {
+        bar->SetHintText(text);
+    }
+}
+
 bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
-    const bool off = format == MeshFileFormat::Off;
     FileDialogRequest request;
     request.parent = &view;
-    request.title = off ? QStringLiteral("Import OFF") : QStringLiteral("Import DXF");
-    request.memoryKey = off ? QStringLiteral("ImportOff") : QStringLiteral("ImportDxf");
-    request.filters.push_back(FileFilter{
-        off ? QStringLiteral("OFF Files (*.OFF)") : QStringLiteral("DXF Files (*.DXF)"),
-        off ? QStringLiteral("*.OFF") : QStringLiteral("*.DXF"),
-        platform::kFdFileMustExist | platform::kFdPathMustExist | platform::kFdHideReadOnly,
-        off ? QStringLiteral("OFF") : QStringLiteral("DXF")});
+    request.title = QStringLiteral("Import Mesh");
+    request.memoryKey = QStringLiteral("ImportMesh");
+    request.filters = MeshImportFilters();
+    // Import DXF starts at the DXF entry; the format still follows the chosen file's name.
+    request.selectedFilter =
+        format == MeshFileFormat::Dxf ? static_cast<int>(request.filters.size()) - 1 : 0;
     const platform::FileDialogAnswer answer = platform::RunFileDialog(request);
     if (!answer.accepted || answer.path.isEmpty()) {
         return false;
     }
     const std::string path = LocalPath(answer.path);
-    MeshImportResult imported = off ? ImportOffFile(path) : ImportDxfFile(path);
+    MeshImportResult imported = ImportMeshFile(path);
     if (!imported.ok) {
         Tell(view,
              QStringLiteral("Unable to import file %1:\n%2")
@@ -236,6 +262,12 @@ bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
                       QString::fromStdString(imported.message)),
              platform::kMbIconExclamation);
         return false;
+    }
+    QString status = QStringLiteral("Imported %1: %2 triangles")
+                         .arg(QFileInfo(answer.path).fileName())
+                         .arg(imported.triangles.size());
+    if (!imported.message.empty()) {
+        status += QStringLiteral("; ") + QString::fromStdString(imported.message);
     }
     LObjectList& objects = view.logic.objects;
     ModelContent before = ModelContent::Take(objects);
@@ -253,5 +285,6 @@ bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
         }
     }
     view.Render();
+    ShowStatus(status);
     return true;
 }

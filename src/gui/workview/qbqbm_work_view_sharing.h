@@ -2,8 +2,10 @@
 // The work view's sharing commands. Export POVRay (101) writes what the view sees as a
 // POV-Ray scene and opens it in a script view; Raytrace (13) renders that scene with the
 // povray program at the resolution and quality of the render settings dialog and opens
-// the picture in an image view; Import OFF (10) and Import DXF (11) add a file's
-// triangles to the model as one mesh object, as one edit that Undo takes back.
+// the picture in an image view; Import Mesh (10) adds a file's triangles to the model as
+// one mesh object, as one edit that Undo takes back, the format chosen by the file's
+// extension (OBJ, STL, PLY, OFF or DXF). Import DXF (11) is the same command with the
+// dialog's DXF entry selected first.
 //
 // Raytrace is always enabled except while a run of this view goes on: without povray it
 // says so and how to get it, which a grayed item could not.
@@ -13,7 +15,8 @@ class QBQBMWorkView;
 // Registers the four commands in view's response table.
 void RegisterSharingCommands(QBQBMWorkView& view);
 
-enum class MeshFileFormat { Off, Dxf };
+// The file dialog's entry selected first.
+enum class MeshFileFormat { Any, Dxf };
 
 // The commands, for tests. Each asks for its file through the platform's file dialog and
 // reports a failure in a message box naming the file.

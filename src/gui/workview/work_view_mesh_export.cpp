@@ -1,8 +1,8 @@
 #include "gui/workview/work_view_mesh_export.h"
 
 #include "core/model/blob.h"
-#include "core/model/mesh_closure.h"
 #include "core/model/mesh_export.h"
+#include "core/model/mesh_report.h"
 #include "core/model/object_list.h"
 #include "gui/workview/export_mesh_dlg.h"
 #include "gui/workview/polygonize_progress.h"
@@ -30,7 +30,11 @@
 namespace {
 
 constexpr MeshExportFormat kFormats[] = {MeshExportFormat::Obj, MeshExportFormat::Stl,
-                                         MeshExportFormat::Ply, MeshExportFormat::Off};
+                                         MeshExportFormat::Ply, MeshExportFormat::Off,
+                                         MeshExportFormat::Glb, MeshExportFormat::ThreeMf};
+constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
+// Pieces listed one by one in the closing message; the rest are counted.
+constexpr int kListedPieces = 12;
 int lastFormat = 1; // binary STL: what slicers take
 
 QString AppName() {
@@ -115,20 +119,62 @@ Gathered Gather(LObjectList& objects, float detail, std::vector<ExportSource>& s
 
 // The file's bytes, made in memory so that the file is replaced only when all is well.
 bool MeshBytes(const std::vector<MeshExportPart>& parts, MeshExportFormat format,
-               std::string& bytes) {
+               std::string& bytes, MeshExportReport& report) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     if (memory == nullptr) {
         return false;
     }
-    const bool written = WriteMeshFile(memory, parts, format, "Pebble Yard mesh");
+    const bool written = WriteMeshFile(memory, parts, format, "Pebble Yard mesh", &report);
     const bool closed = std::fclose(memory) == 0;
     if (written && closed && buffer != nullptr) {
         bytes.assign(buffer, size);
     }
     std::free(buffer);
     return written && closed;
+}
+
+// A line a piece, in the program's strings.
+QString PieceText(const MeshPieceReport& piece, int number) {
+    const long long open = piece.openEdges + piece.overusedEdges;
+    QString text = platform::LoadString(res::kStrExportMeshPiece)
+                       .arg(QString::fromStdString(piece.object))
+                       .arg(number)
+                       .arg(piece.triangles);
+    QStringList traits;
+    traits << (open == 0 ? platform::LoadString(res::kStrExportMeshPieceClosed)
+                         : platform::LoadString(res::kStrExportMeshPieceOpen).arg(open));
+    traits << (piece.ConsistentlyWound()
+                   ? platform::LoadString(res::kStrExportMeshPieceWound)
+                   : platform::LoadString(res::kStrExportMeshPieceFlipped).arg(piece.flippedEdges));
+    traits << (piece.Genus() >= 0
+                   ? platform::LoadString(res::kStrExportMeshPieceGenus).arg(piece.Genus())
+                   : platform::LoadString(res::kStrExportMeshPieceEuler)
+                         .arg(piece.eulerCharacteristic));
+    traits << platform::LoadString(res::kStrExportMeshPieceMeasures)
+                  .arg(piece.volume, 0, 'g', 4)
+                  .arg(piece.area, 0, 'g', 4);
+    return text + traits.join(QStringLiteral(", "));
+}
+
+QString ReportText(const MeshExportReport& report) {
+    QStringList lines;
+    std::string object;
+    int number = 0;
+    for (std::size_t n = 0; n < report.pieces.size(); ++n) {
+        const MeshPieceReport& piece = report.pieces[n];
+        number = piece.object == object ? number + 1 : 1;
+        object = piece.object;
+        if (static_cast<int>(n) < kListedPieces) {
+            lines << PieceText(piece, number);
+        }
+    }
+    if (static_cast<int>(report.pieces.size()) > kListedPieces) {
+        lines << platform::LoadString(res::kStrExportMeshMorePieces)
+                     .arg(static_cast<int>(report.pieces.size()) - kListedPieces);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString FileNameFor(const QBQBMWorkView& view, MeshExportFormat format) {
@@ -161,7 +207,8 @@ bool ExportMesh(QBQBMWorkView& view) {
              platform::kMbIconExclamation);
         return false;
     }
-    lastFormat = dialog.formatIndex >= 0 && dialog.formatIndex < 4 ? dialog.formatIndex : 0;
+    lastFormat =
+        dialog.formatIndex >= 0 && dialog.formatIndex < kFormatCount ? dialog.formatIndex : 0;
     MeshExportFormat format = kFormats[lastFormat];
     const QString extension = QString::fromLatin1(MeshExportFormatExtension(format));
 
@@ -202,7 +249,7 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     std::vector<MeshExportPart> parts;
-    long long triangles = 0, openEdges = 0;
+    long long triangles = 0;
     for (const ExportSource& source : sources) {
         if (source.set->Count() == 0) {
             continue;
@@ -211,16 +258,15 @@ bool ExportMesh(QBQBMWorkView& view) {
                             static_cast<std::size_t>(source.set->Count())};
         parts.push_back(part);
         triangles += source.set->Count();
-        const MeshClosure closure = CheckClosure(part.triangles, part.count);
-        openEdges += closure.openEdges + closure.overusedEdges + closure.flippedEdges;
     }
     if (parts.empty()) {
         Tell(view, platform::LoadString(res::kStrExportMeshNothing), platform::kMbIconInformation);
         return false;
     }
     std::string bytes;
+    MeshExportReport report;
     QSaveFile file(path);
-    if (!MeshBytes(parts, format, bytes) || !file.open(QIODevice::WriteOnly) ||
+    if (!MeshBytes(parts, format, bytes, report) || !file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
         !file.commit()) {
@@ -234,9 +280,14 @@ bool ExportMesh(QBQBMWorkView& view) {
                        .arg(triangles)
                        .arg(parts.size())
                        .arg(QDir::toNativeSeparators(path));
+    long long openEdges = 0;
+    for (const MeshPieceReport& piece : report.pieces) {
+        openEdges += piece.openEdges + piece.overusedEdges + piece.flippedEdges;
+    }
     text += QStringLiteral("\n\n") +
             (openEdges > 0 ? platform::LoadString(res::kStrExportMeshOpen).arg(openEdges)
                            : platform::LoadString(res::kStrExportMeshClosed));
+    text += QStringLiteral("\n\n") + ReportText(report);
     Tell(view, text, openEdges > 0 ? platform::kMbIconExclamation : platform::kMbIconInformation);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/model/object_list.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_logic.h"
+#include "platform/freed_memory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -457,6 +458,13 @@ void WorkViewTools::VolumeOptions() {
         logic.objects.SetVolumeParameters(logic.specialCaseDecomp, logic.detailLevel, kVolumeBounds,
                                           0.0f, 0.0f, 0.0f);
         logic.RetessellateTimed();
+        // A blob whose new surface was cancelled or refused has taken back the detail it
+        // shows (so the model may be unchanged), and a finer detail left freed pages.
+        if (const LBlob* blob = FirstBlob(logic.objects)) {
+            logic.detailLevel = blob->cellSize;
+            logic.specialCaseDecomp = blob->decompose;
+        }
+        platform::ReturnFreedMemory();
         host.ModelEdited(std::move(before));
     }
     logic.RequestRebuild();

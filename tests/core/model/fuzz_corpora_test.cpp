@@ -1,9 +1,13 @@
-// The fuzzers' kept corpora of model files and OFF and DXF meshes, replayed: each input
-// ends in a clean result, and a model file that reads writes back to what it read.
+// The fuzzers' kept corpora of model files and of OFF, DXF, OBJ, STL and PLY meshes,
+// replayed: each input ends in a clean result, and a model file that reads writes back to
+// what it read.
 
 #include "core/model/dxf_import.h"
 #include "core/model/model_file.h"
+#include "core/model/obj_import.h"
 #include "core/model/off_import.h"
+#include "core/model/ply_import.h"
+#include "core/model/stl_import.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +66,10 @@ TEST(FuzzCorpora, MeshFilesImportCleanly) {
         MeshImportResult (*import)(std::istream&);
     };
     for (const Importer& importer : {Importer{"mesh/fuzz_corpus/off", &ImportOff},
-                                     Importer{"mesh/fuzz_corpus/dxf", &ImportDxf}}) {
+                                     Importer{"mesh/fuzz_corpus/dxf", &ImportDxf},
+                                     Importer{"mesh/fuzz_corpus/obj", &ImportObj},
+                                     Importer{"mesh/fuzz_corpus/stl", &ImportStl},
+                                     Importer{"mesh/fuzz_corpus/ply", &ImportPly}}) {
         SCOPED_TRACE(importer.folder);
         const auto files = Corpus(importer.folder);
         EXPECT_GT(files.size(), 20u);
@@ -73,9 +80,12 @@ TEST(FuzzCorpora, MeshFilesImportCleanly) {
             if (!result.ok) {
                 EXPECT_FALSE(result.message.empty());
                 EXPECT_TRUE(result.triangles.empty());
+                EXPECT_TRUE(result.colours.empty());
                 continue;
             }
             ASSERT_FALSE(result.triangles.empty());
+            ASSERT_TRUE(result.colours.empty() ||
+                        result.colours.size() == 3 * result.triangles.size());
             for (const LTriangle& t : result.triangles) {
                 for (int k = 0; k < 9; ++k) {
                     ASSERT_TRUE(std::isfinite((&t.positions[0][0])[k]));

@@ -54,9 +54,15 @@ TEST(SharingVerbs, ImportPrintsTheTriangleCountOrWhatIsWrong) {
     o = Tool("import '" + kData + "faces.dxf.missing.off'");
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.out.find("faces.dxf.missing.off: the file does not exist"), std::string::npos);
-    o = Tool("import '" + kData + "cube.stl'");
+    for (const char* name : {"cube_quads.obj", "cube_binary.stl", "cube_be.ply"}) {
+        o = Tool("import '" + kData + name + "'");
+        EXPECT_EQ(o.status, 0) << name;
+        EXPECT_NE(o.out.find("12 triangles\n"), std::string::npos) << name << o.out;
+    }
+    o = Tool("import '" + kData + "cube.3ds'");
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.out.find("only .off and .dxf files can be imported"), std::string::npos);
+    EXPECT_NE(o.out.find("only .obj, .stl, .ply, .off and .dxf files can be imported"),
+              std::string::npos);
 }
 
 TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {

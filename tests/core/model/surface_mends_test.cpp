@@ -234,6 +234,65 @@ TEST(SurfaceMends, HugeLatticeIsRefusedAndTheLastSurfaceKept) {
     EXPECT_EQ(messages.seen.size(), 2u);
 }
 
+// A thousand fields at one place: a unit sphere whose every value sums a thousand terms.
+std::unique_ptr<LBlob> CostlySphere(float cell) {
+    auto blob = std::make_unique<LBlob>(1000.0f);
+    for (int n = 0; n < 1000; ++n) {
+        blob->AddField(0, 0, 0, 1, 1, 1, 1);
+    }
+    blob->Initialize();
+    blob->SetParameters(0, cell, 30, 0, 0, 0);
+    return blob;
+}
+
+// Many fields make each value cost as much as a field each: a detail whose triangles are
+// well within their budget is refused at once when their work is not, and the blob keeps
+// its surface.
+TEST(SurfaceMends, CostlyFieldsAreRefusedByTheirWork) {
+    Messages messages;
+    auto blob = CostlySphere(0.1f);
+    blob->Tessellate();
+    const int kept = blob->triangles->Count();
+    ASSERT_GT(kept, 100);
+    EXPECT_TRUE(Closure(*blob->triangles).Closed());
+
+    blob->cellSize = 0.002f; // about 6 million triangles
+    blob->ClearTriangles();
+    blob->Tessellate();
+    EXPECT_EQ(LastPolygonizeReport().result, "over budget");
+    EXPECT_LT(LastPolygonizeReport().estimate, kSurfaceTriangleBudget);
+    EXPECT_GT(LastPolygonizeReport().estimate * 1000 * kValuesPerTriangle, kSurfaceWorkBudget);
+    EXPECT_EQ(blob->triangles->Count(), kept);
+    ASSERT_EQ(messages.seen.size(), 1u);
+    EXPECT_EQ(messages.seen[0].second, "Surface Too Costly");
+    EXPECT_NE(messages.seen[0].first.find("1,000 fields"), std::string::npos);
+}
+
+// Progress comes as often in work whatever a value costs, so a window that shows it
+// answers as quickly for a blob of many fields as for one of few.
+TEST(SurfaceMends, CostlyFieldsReportProgressByTheirWork) {
+    long long calls = 0;
+    SetPolygonizeProgressHook([&calls](long long triangles, long long) {
+        calls += triangles > 0 ? 1 : 0;
+        return true;
+    });
+    auto costly = CostlySphere(0.1f);
+    costly->Tessellate();
+    const long long costlyCalls = calls;
+    const int triangles = costly->triangles->Count();
+    calls = 0;
+    LBlob cheap(1.0f);
+    cheap.AddField(0, 0, 0, 1, 1, 1, 1);
+    cheap.Initialize();
+    cheap.SetParameters(0, 0.1f, 30, 0, 0, 0);
+    cheap.Tessellate();
+    SetPolygonizeProgressHook(nullptr);
+    ASSERT_EQ(cheap.triangles->Count(), triangles); // the same sphere
+    ASSERT_LT(triangles, 8192);
+    EXPECT_EQ(calls, 0);
+    EXPECT_GE(costlyCalls, triangles / 128);
+}
+
 // The progress hook sees a long run and can cancel it; the blob keeps its last surface.
 TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
     auto blob = MakeDefaultBlob();
@@ -244,6 +303,7 @@ TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
         seen = std::max(seen, triangles);
         return false;
     });
+    const float shownCell = blob->cellSize;
     blob->cellSize = 0.02f;
     blob->ClearTriangles();
     blob->Tessellate();
@@ -251,6 +311,13 @@ TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
     EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
     EXPECT_GT(seen, 0);
     EXPECT_EQ(blob->triangles->Count(), kept);
+    // The detail of the surface kept, and none of the room the cancelled run took.
+    EXPECT_EQ(blob->cellSize, shownCell);
+    blob->ClearTriangles();
+    EXPECT_LE(blob->triangles->Capacity(), kept + 5000);
+    blob->Tessellate();
+    ASSERT_EQ(blob->triangles->Count(), kept);
+    blob->cellSize = 0.02f;
     blob->ClearTriangles();
     blob->Tessellate();
     EXPECT_GT(blob->triangles->Count(), kept);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -409,6 +410,31 @@ TEST_F(ToolTest, VolumeOptionsFillTheRecordAndApplyItOnOk) {
     EXPECT_EQ(BlobAt(0).decompose, 1);
     EXPECT_EQ(BlobAt(0).bounds, 30);
     EXPECT_EQ(host.renders + host.invalidations, 0) << "the picture changes at the next paint";
+}
+
+// A detail whose run is cancelled leaves the surface on screen, and the dialog shows that
+// surface's detail again: OK must not start the same long wait once more.
+TEST_F(ToolTest, VolumeOptionsAfterACancelShowTheDetailOnScreen) {
+    SetPolygonizeProgressHook([](long long, long long) { return false; });
+    host.volumeDialog = [] {
+        std::strcpy(tessellateParamsXfer.detailLevel, "0.0025");
+        return true;
+    };
+    const int edits = host.edits;
+    tools.VolumeOptions();
+    SetPolygonizeProgressHook(nullptr);
+    EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
+    EXPECT_EQ(BlobAt(0).cellSize, 0.37f);
+    EXPECT_GT(BlobAt(0).triangles->Count(), 0);
+    EXPECT_EQ(host.edits, edits) << "the model did not change";
+
+    std::string shown;
+    host.volumeDialog = [&shown] {
+        shown = tessellateParamsXfer.detailLevel;
+        return false;
+    };
+    tools.VolumeOptions();
+    EXPECT_EQ(shown, "0.370000");
 }
 
 TEST_F(ToolTest, VolumeOptionsUsePointsUnderACommaLocale) {

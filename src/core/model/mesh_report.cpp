@@ -1,0 +1,184 @@
+#include "core/model/mesh_report.h"
+
+#include "core/model/float_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+using Vec = std::array<float, 3>;
+
+class DisjointSets {
+public:
+    explicit DisjointSets(std::size_t count) : parent(count) {
+        std::iota(parent.begin(), parent.end(), std::uint32_t{0});
+    }
+    std::uint32_t Find(std::uint32_t v) {
+        while (parent[v] != v) {
+            parent[v] = parent[parent[v]];
+            v = parent[v];
+        }
+        return v;
+    }
+    void Join(std::uint32_t a, std::uint32_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) {
+            parent[std::max(a, b)] = std::min(a, b);
+        }
+    }
+
+private:
+    std::vector<std::uint32_t> parent;
+};
+
+// One directed use of an edge: its ends, smaller first, and the way it runs.
+struct EdgeUse {
+    std::uint64_t key;
+    int direction; // +1 smaller to larger, -1 the other way
+    bool operator<(const EdgeUse& other) const { return key < other.key; }
+};
+
+void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
+    const std::size_t vertexCount = part.positions.size();
+    DisjointSets sets(vertexCount);
+    for (const auto& f : part.faces) {
+        sets.Join(f[0], f[1]);
+        sets.Join(f[1], f[2]);
+    }
+    // Pieces numbered in order of their first triangle.
+    std::vector<std::int64_t> pieceOfRoot(vertexCount, -1);
+    std::vector<std::size_t> pieceOfFace(part.faces.size());
+    const std::size_t first = out.size();
+    for (std::size_t n = 0; n < part.faces.size(); ++n) {
+        const std::uint32_t root = sets.Find(part.faces[n][0]);
+        if (pieceOfRoot[root] < 0) {
+            pieceOfRoot[root] = static_cast<std::int64_t>(out.size() - first);
+            out.push_back({});
+            out.back().object = part.name;
+        }
+        pieceOfFace[n] = static_cast<std::size_t>(pieceOfRoot[root]);
+    }
+    std::vector<std::vector<EdgeUse>> edges(out.size() - first);
+    for (std::size_t n = 0; n < part.faces.size(); ++n) {
+        MeshPieceReport& piece = out[first + pieceOfFace[n]];
+        const auto& f = part.faces[n];
+        const Vec& a = part.positions[f[0]];
+        const Vec& b = part.positions[f[1]];
+        const Vec& c = part.positions[f[2]];
+        const double e1[3] = {static_cast<double>(b[0]) - a[0], static_cast<double>(b[1]) - a[1],
+                              static_cast<double>(b[2]) - a[2]};
+        const double e2[3] = {static_cast<double>(c[0]) - a[0], static_cast<double>(c[1]) - a[1],
+                              static_cast<double>(c[2]) - a[2]};
+        const double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                 e1[0] * e2[1] - e1[1] * e2[0]};
+        piece.area +=
+            0.5 * std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+        // The signed volume of the tetrahedron from the origin, a · (b × c) / 6.
+        piece.volume +=
+            (a[0] * (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
+             a[1] * (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
+             a[2] * (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0])) /
+            6.0;
+        ++piece.triangles;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t from = f[k], to = f[(k + 1) % 3];
+            const bool forward = from < to;
+            const std::uint64_t low = forward ? from : to, high = forward ? to : from;
+            edges[pieceOfFace[n]].push_back({low << 32 | high, forward ? 1 : -1});
+        }
+    }
+    // A vertex no face uses belongs to no piece.
+    std::vector<long long> vertices(edges.size(), 0);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const std::int64_t piece = pieceOfRoot[sets.Find(static_cast<std::uint32_t>(v))];
+        if (piece >= 0) {
+            ++vertices[static_cast<std::size_t>(piece)];
+        }
+    }
+    for (std::size_t p = 0; p < edges.size(); ++p) {
+        std::vector<EdgeUse>& uses = edges[p];
+        std::sort(uses.begin(), uses.end());
+        MeshPieceReport& piece = out[first + p];
+        long long distinct = 0;
+        for (std::size_t at = 0; at < uses.size();) {
+            std::size_t end = at;
+            int balance = 0;
+            while (end < uses.size() && uses[end].key == uses[at].key) {
+                balance += uses[end].direction;
+                ++end;
+            }
+            const std::size_t count = end - at;
+            ++distinct;
+            if (count == 1) {
+                ++piece.openEdges;
+            } else if (count > 2) {
+                ++piece.overusedEdges;
+            } else if (balance != 0) {
+                ++piece.flippedEdges;
+            }
+            at = end;
+        }
+        piece.edges = distinct;
+        piece.eulerCharacteristic = vertices[p] - distinct + piece.triangles;
+    }
+}
+
+// "1234567" as "1,234,567".
+std::string Grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
+} // namespace
+
+long long MeshPieceReport::Genus() const {
+    if (!Closed() || !ConsistentlyWound() || eulerCharacteristic % 2 != 0 ||
+        eulerCharacteristic > 2) {
+        return -1;
+    }
+    return (2 - eulerCharacteristic) / 2;
+}
+
+long long MeshExportReport::Triangles() const {
+    long long sum = 0;
+    for (const MeshPieceReport& piece : pieces) {
+        sum += piece.triangles;
+    }
+    return sum;
+}
+
+bool MeshExportReport::AllSound() const {
+    return std::all_of(pieces.begin(), pieces.end(), [](const MeshPieceReport& piece) {
+        return piece.Closed() && piece.ConsistentlyWound();
+    });
+}
+
+MeshExportReport ReportMesh(const std::vector<MeshFilePart>& parts) {
+    MeshExportReport report;
+    for (const MeshFilePart& part : parts) {
+        ReportPart(part, report.pieces);
+    }
+    return report;
+}
+
+std::string PieceLine(const MeshPieceReport& piece, int number) {
+    std::string line = piece.object + " piece " + std::to_string(number) + ": " +
+                       Grouped(piece.triangles) + " triangles, ";
+    const long long open = piece.openEdges + piece.overusedEdges;
+    line += open == 0 ? "closed" : "open (" + Grouped(open) + " edges)";
+    line += piece.ConsistentlyWound()
+                ? ", consistently wound"
+                : ", inconsistently wound (" + Grouped(piece.flippedEdges) + " edges)";
+    const long long genus = piece.Genus();
+    line += genus >= 0 ? ", genus " + std::to_string(genus)
+                       : ", Euler characteristic " + std::to_string(piece.eulerCharacteristic);
+    line += ", volume " + FormatGeneral(piece.volume, 4) + ", area " + FormatGeneral(piece.area, 4);
+    return line;
+}
