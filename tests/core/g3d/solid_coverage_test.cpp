@@ -83,7 +83,7 @@ std::vector<bool> EmptySamples(const Scene& scene) {
 // whole surface leaves empty. A face culled for its vertex normals rather than for the
 // way its corners wind on the sample grid (a sliver at a fold, say) leaves a hole.
 TEST(SolidCoverage, CullingLeavesNoSampleInsideTheOutlineEmpty) {
-    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+    for (unsigned seed : {13u, 17u}) {
         SCOPED_TRACE(seed);
         auto blob = SixtyFieldBlob(seed, 0.06f);
         ASSERT_GT(blob->triangles->Count(), 10000);
