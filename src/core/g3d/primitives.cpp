@@ -331,11 +331,11 @@ private:
     }
 
     // How the summed normals of three packed vertices read in place face the camera, by
-    // the test of BackFaceInModel: towards it, away from it by more than about 105 degrees
-    // (a cosine below -1/4), or in between, near the outline, where a face of a closed
+    // the test of BackFaceInModel: towards it, away from it by more than about 97 degrees
+    // (a cosine below -1/8), or in between, near the outline, where a face of a closed
     // surface may still be turned towards the camera on the sample grid (see KeepsFace).
     // Faces further away lie behind the surface's near side, which covers their samples;
-    // holes were seen only within a few degrees of 90.
+    // the faces that left holes lay within three degrees of 90.
     enum class Facing { Towards, Grazing, Away };
     Facing PackedFacing(const unsigned char* positions, const unsigned char* normals) const {
 #if defined(__SSE2__)
@@ -370,9 +370,9 @@ private:
         if (facing > 0.0f) {
             return Facing::Towards;
         }
-        // cos < -1/4, and NaN, which culls.
+        // cos < -1/8, and NaN, which culls.
         const float limit = sum3(_mm_mul_ps(sum, sum)) * sum3(_mm_mul_ps(toCamera, toCamera));
-        return !(16.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
+        return !(64.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
 #else
         Vec3 p[3], n[3];
         std::memcpy(p, positions, sizeof p);
@@ -387,7 +387,7 @@ private:
             return Facing::Towards;
         }
         const float limit = g3d::Dot(sum, sum) * g3d::Dot(toCamera, toCamera);
-        return !(16.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
+        return !(64.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
 #endif
     }
 
