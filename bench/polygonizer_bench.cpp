@@ -4,6 +4,7 @@
 // spends nothing beyond the evaluations the algorithm requires.
 
 #include "core/model/blob.h"
+#include "core/model/fast_object_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,14 +34,31 @@ std::unique_ptr<LBlob> TwelveFieldBlob(float cell) {
 // memory is the run's storage at its most plus the triangle list it leaves.
 const float kSweepCells[] = {0.2f, 0.1f, 0.05f, 0.025f, 0.0125f};
 
+// The twelve-field blob as it is (0), with a colour of its own on every field (1), or with
+// two carving fields denting its outer side (2).
+enum Paint { kAsItIs = 0, kColoured = 1, kCarved = 2 };
+
+void Paint(LBlob& blob, int paint) {
+    if (paint == kColoured) {
+        for (int n = 0; n < blob.FieldCount(); ++n) {
+            blob.FieldAt(n)->colour = 0x102030u * static_cast<std::uint32_t>(n + 1) & 0xFFFFFFu;
+        }
+    } else if (paint == kCarved) {
+        blob.AddField(-1.15f, 0.0f, 0.0f, 0.15f, 1, 1, 1, kDefaultFieldColour, true);
+        blob.AddField(0.0f, -1.15f, 0.1f, 0.15f, 1, 1, 1, kDefaultFieldColour, true);
+    }
+}
+
 void BM_TwelveFieldsFirstTessellation(benchmark::State& state) {
     const float cell = kSweepCells[state.range(0)];
+    const int paint = state.range(1);
     using Clock = std::chrono::steady_clock;
     double seconds = 0.0;
     long long triangles = 0, peakBytes = 0, heapBytes = 0;
     for (auto _ : state) {
         auto blob = TwelveFieldBlob(cell);
         blob->start[0] = 1.2f;
+        Paint(*blob, paint);
         const auto begin = Clock::now();
         blob->Tessellate();
         const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -50,6 +68,10 @@ void BM_TwelveFieldsFirstTessellation(benchmark::State& state) {
         heapBytes = LastPolygonizeReport().storageBytes;
         peakBytes = heapBytes + static_cast<long long>(blob->triangles->Capacity()) *
                                     static_cast<long long>(sizeof(LTriangle));
+        if (blob->triangles->HasVertexColours()) {
+            peakBytes += static_cast<long long>(blob->triangles->Capacity()) *
+                         static_cast<long long>(sizeof(LTriangleColours));
+        }
         state.PauseTiming();
         blob.reset();
         state.ResumeTiming();
@@ -172,7 +194,7 @@ BENCHMARK(BM_DefaultBlobTetrahedra)->UseManualTime()->Unit(benchmark::kMicroseco
 BENCHMARK(BM_TwelveFieldsCell010)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwelveFieldsCell005)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwelveFieldsFirstTessellation)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {kAsItIs, kColoured, kCarved}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleField)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
-// Rendering speed: the work view's default model frame, and 100,000 triangles at
+// Rendering speed: the work view's default model frame, its picture for a 600 dpi page,
+// and 100,000 triangles at
 // 800 x 600 (solid with Gouraud shading and the depth test, and as wireframe), each with
 // and without anti-aliasing. Each reports triangles per second and milliseconds per
 // frame; a frame is the clears, the primitives and the swap. The large meshes also report
@@ -7,6 +8,7 @@
 #include "core/g3d/g3d.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
+#include "core/scene/view_picture.h"
 #include "core/scene/work_view_scene.h"
 
 #include <benchmark/benchmark.h>
@@ -91,6 +93,27 @@ BENCHMARK(LargeFrame)
     ->ArgName("threads")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The work view's default model, as the screen shows it at 763 x 577, drawn again for the
+// printable width of an A4 page at 600 dpi (4491 x 3396 pixels, anti-aliased, in tiles):
+// what printing or previewing a work view pays for its picture.
+void PagePictureAt600Dpi(benchmark::State& state) {
+    LObjectList objects;
+    objects.Add(MakeDefaultBlob());
+    objects.RetessellateAll();
+    NullPresenter presenter;
+    WorkViewScene view(objects, &presenter);
+    view.Render(763, 577, WorkViewScene::RememberedOrigin());
+    std::vector<std::uint32_t> pixels;
+    for (auto _ : state) {
+        if (!DrawViewPicture(view, 4491, 3396, 6, pixels)) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(PagePictureAt600Dpi)->Unit(benchmark::kMillisecond);
 
 // A wavy sheet facing the camera that fills the 800 x 600 view: 2 x 224 x 224 = 100,352
 // triangles, 18 floats each (positions, then normals).

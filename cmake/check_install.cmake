@@ -15,7 +15,8 @@ set(expected
   share/mime/packages/${APP_ID}.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/icons/hicolor/scalable/mimetypes/application-x-pebble-yard-model.svg
-  share/doc/pebble-yard/LICENSE share/doc/pebble-yard/copyright)
+  share/doc/pebble-yard/LICENSE share/doc/pebble-yard/copyright
+  share/doc/pebble-yard/examples/painted-pebble.qmd)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png
                        share/icons/hicolor/${size}x${size}/mimetypes/application-x-pebble-yard-model.png)

@@ -33,9 +33,24 @@ foreach(case "Help;--help;^Usage: pebble-yard \\[options\\]" "Version;--version;
   list(GET case 1 option)
   list(GET case 2 expected)
   add_test(NAME CommandLine.Yard${name}WithoutDisplay
-           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> -DOPTION=${option}
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> -DOPTIONS=${option}
                    -DEXPECTED=${expected} -P ${checks_dir}/check_command_line.cmake)
 endforeach()
+# An unknown option is refused with the usage (exit 2) before the window system is asked,
+# Qt's own options are not unknown; without a display the program says so in one line and
+# exits 1, rather than aborting inside Qt.
+add_test(NAME CommandLine.YardUnknownOptionGivesUsage
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> "-DOPTIONS=-style|fusion|--bogus"
+                 -DSTATUS=2 "-DSTDERR=Unknown option 'bogus'.*Usage: pebble-yard"
+                 -P ${checks_dir}/check_command_line.cmake)
+add_test(NAME CommandLine.YardWithoutDisplaySaysSo
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> "-DOPTIONS=-style|fusion|x.qmd"
+                 -DSTATUS=1 -DONE_LINE=1 "-DSTDERR=^pebble-yard: .*DISPLAY is not set.*xvfb-run"
+                 -P ${checks_dir}/check_command_line.cmake)
+add_test(NAME CommandLine.YardWithAnUnreachableDisplaySaysSo
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> -DDISPLAY_NAME=:97
+                 -DSTATUS=1 -DONE_LINE=1 "-DSTDERR=^pebble-yard: .*':97'.*xvfb-run"
+                 -P ${checks_dir}/check_command_line.cmake)
 
 add_test(NAME Install.TreeHoldsEveryDesktopFile
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install_check

@@ -62,6 +62,9 @@ install(FILES ${desktop_dir}/icons/scalable.svg RENAME application-x-pebble-yard
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+# Sample models the README walks through.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/samples/painted-pebble.qmd
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard/examples)
 # Debian looks for the licence under this name in the package's doc folder.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE RENAME copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)

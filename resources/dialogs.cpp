@@ -68,7 +68,7 @@ constexpr DialogControl kModelParamsControls[] = {
     {-1, K::GroupFrame, "Settings", 4, 4, 117, 80, 0, 0},
 };
 
-// 5: one field's location, distortion and strength.
+// 5: one field's location, distortion and strength, its colour and whether it carves.
 constexpr DialogControl kFieldModifyControls[] = {
     {101, K::Edit, "", 7, 16, 30, 12, kEditStyle, 0},
     {102, K::Edit, "", 39, 16, 30, 12, kEditStyle, 0},
@@ -79,9 +79,11 @@ constexpr DialogControl kFieldModifyControls[] = {
     {107, K::Edit, "", 8, 66, 25, 12, kEditStyle, 0},
     {1, K::PushButton, "OK", 40, 64, 28, 14, kTab, 0},
     {2, K::PushButton, "Cancel", 70, 64, 31, 14, kTab, 0},
-    {-1, K::GroupFrame, "Location (X, Y, Z)", 5, 5, 100, 25, 0, 0},
+    {-1, K::GroupFrame, "Centre (X, Y, Z)", 5, 5, 100, 25, 0, 0},
     {-1, K::GroupFrame, "Distortion (X, Y, Z)", 5, 30, 100, 25, 0, 0},
     {-1, K::GroupFrame, "Strength", 5, 55, 30, 25, 0, 0},
+    {108, K::PushButton, "C&olour...", 7, 84, 50, 14, kTab, 0},
+    {109, K::CheckBox, "&Carve", 62, 86, 40, 10, kTab, 0},
 };
 
 // 6: the object list, a child window that fills an MDI child frame.
@@ -141,7 +143,7 @@ const DialogTemplate kDialogTable[] = {
      Count(kVolumeControls)},
     {4, "Modeling Parametes", kFont, 8, 206, 89, kModal, kModelParamsControls,
      Count(kModelParamsControls)},
-    {5, "Field Modify", kFont, 8, 107, 86, kModal, kFieldModifyControls,
+    {5, "Field Modify", kFont, 8, 107, 104, kModal, kFieldModifyControls,
      Count(kFieldModifyControls)},
     {6, "Object View", kFont, 8, 171, 133,
      kDialogChild | kDialogCaption | kDialogSysMenu | kDialogSizingBorder | kDialogMinMaxBoxes |

@@ -49,6 +49,8 @@ inline constexpr int kStrGoToLineBad = 33304;        // "%1": the last line
 inline constexpr int kStrRenderSaveFirst = 33305;    // "%1": the script
 inline constexpr int kStrRenderUnreadable = 33306;   // "%1": the script, "%2": why
 inline constexpr int kStrRenderSaveUntitled = 33307; // "%1": the script's title
+inline constexpr int kStrRenderWarnings = 33308;     // "%1": POV-Ray's warnings
+inline constexpr int kStrRenderFileAccess = 33309;
 
 // ---- Standard commands ------------------------------------------------------------------
 inline constexpr int kCmdExit = 24310;
@@ -85,6 +87,9 @@ inline constexpr int kCmdPreviewOne = 24502;
 inline constexpr int kCmdPreviewTwo = 24503;
 inline constexpr int kPreviewPageText = 24504; // text gadget, no bitmap
 inline constexpr int kCmdPreviewDone = 24505;
+inline constexpr int kCmdPreviewZoomIn = 24506;
+inline constexpr int kCmdPreviewZoomOut = 24507;
+inline constexpr int kCmdPreviewFitPage = 24508;
 
 // ---- Recent files and recovery ----------------------------------------------------------
 // The File menu's recently used files, newest first: command (and hint) 260 + position.
@@ -95,6 +100,8 @@ inline constexpr int kStrRecoveryOffer = 33261;       // "%s": the document, "%t
 inline constexpr int kStrRecoveryCaption = 33262;     // caption of the recovery questions
 inline constexpr int kStrRecoveryAlreadyOpen = 33263; // "%s": the document; copy kept
 inline constexpr int kStrRecoveryUnusable = 33264;    // "%s": the document; copy kept
+inline constexpr int kStrRecoveryUnwritable = 33265;  // "%s": the document
+inline constexpr int kStrSettingsUnwritable = 33266;  // "%s": the settings file
 
 // ---- Menus and accelerators ----------------------------------------------------------
 inline constexpr int kMenuMain = 100;
@@ -206,8 +213,12 @@ inline constexpr int kStrSaveAsBmp = 33346;         // Save As filter descriptio
 inline constexpr int kStrSaveAsPng = 33347;
 // Work view status line: "%1" ... "%7", the selected field's location, strength, distortion.
 inline constexpr int kStrSelectedField = 33220;
+inline constexpr int kStrSelectedCarvingField = 33221;
 // Opening documents: "%s" is the path of a folder, device, FIFO or socket.
 inline constexpr int kStrNotPlainFile = 33380;
+inline constexpr int kStrUnknownFileKind = 33384; // "%s": the path
+inline constexpr int kStrAllProgramFiles = 33385; // File Open's filter of every kind
+inline constexpr int kStrAllFiles = 33386;
 
 // Printing.
 inline constexpr int kStrPrintOn = 32590;

@@ -91,6 +91,9 @@ const StringEntry kStringTable[] = {
     {24502, "Shows one page at a time"},
     {24503, "Shows two pages side by side"},
     {24505, "Closes the print preview"},
+    {24506, "Shows the pages larger"},
+    {24507, "Shows the pages smaller"},
+    {24508, "Fits the pages into the preview"},
 
     // Document manager.
     {32500, "&File"},
@@ -170,7 +173,8 @@ const StringEntry kStringTable[] = {
     {33216, "volume %1, area %2"},
     {33217, "... and %1 more pieces"},
     // Work view status line.
-    {33220, "Field at %1, %2, %3   strength %4   distortion %5, %6, %7"},
+    {33220, "Field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
+    {33221, "Carving field centre %1, %2, %3   strength %4   distortion %5, %6, %7   colour %8"},
     // Recent files and recovery copies.
     {33260, "The file %s no longer exists. It has been taken off the list of recent files."},
     {33261, "Pebble Yard ended without closing while %s had changes that were not saved. A "
@@ -181,6 +185,10 @@ const StringEntry kStringTable[] = {
             "the next start."},
     {33264, "The recovery copy of %s could not be opened. It was kept and will be offered "
             "again at the next start."},
+    {33265, "The recovery copy of %s cannot be written (is the disk full?): its unsaved "
+            "changes are not protected until a copy can be written."},
+    {33266, "The settings cannot be written to %s (is the disk full?): what Pebble Yard "
+            "remembers from this run will be lost."},
     // Script view: search wrap, caret place, Go to Line, Render.
     {33300, "Find Next passed the end of the script and went on from the top."},
     {33301, "Find Next passed the top of the script and went on from the end."},
@@ -191,6 +199,10 @@ const StringEntry kStringTable[] = {
             "script as it was last saved.)"},
     {33306, "The script %1 cannot be read for the render: %2"},
     {33307, "%1 has not been saved yet. Save it before rendering?"},
+    {33308, "POV-Ray warned: %1"},
+    {33309, "For safety, a script rendered here may read files only in its own folder, in "
+            "POV-Ray's include folders and in its private render folder, and may write files "
+            "only into the render folder, which goes when its picture is closed."},
     // Image view.
     {33340, "%1 x %2, %3 bits, %4%"},
     {33341, "It does not exist."},
@@ -202,6 +214,10 @@ const StringEntry kStringTable[] = {
     {33347, "PNG picture"},
     // Opening documents.
     {33380, "%s is not a plain file (a folder, a device or a pipe), so it cannot be opened."},
+    {33384, "The extension of %s names no kind of file this program opens. Choose a file "
+            "type (Pebble Model, Image Files or POVRay) to open it as one."},
+    {33385, "All Pebble Yard files"},
+    {33386, "All files (*)"},
     // Numbers typed into dialogs.
     {33420, "\"%s\" is not a number the model can use. Type a finite number, such as 0.25."},
 

@@ -3,6 +3,7 @@
 // extension is refused by name. pebble-tool info FILE: prints the picture's size, depth
 // and colours.
 
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/image/bmp_image.h"
@@ -10,8 +11,9 @@
 #include "core/image/image_format.h"
 #include "core/image/rgb_convert.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
 #include <cctype>
 #include <cstdio>
@@ -51,22 +53,28 @@ std::string LowerExtension(const std::string& path) {
     return ext;
 }
 
-bool WritePng(const Image& image, const std::string& path) {
+// The picture as a PNG file's bytes; empty when it cannot be made.
+QByteArray PngBytes(const Image& image) {
     img::RgbPicture picture;
     if (!img::ImageToRgb(image, picture)) {
-        return false;
+        return {};
     }
     QImage out(static_cast<int>(picture.width), static_cast<int>(picture.height),
                QImage::Format_RGB32);
     if (out.isNull()) {
-        return false;
+        return {};
     }
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         std::memcpy(out.scanLine(static_cast<int>(y)),
                     &picture.pixels[std::size_t{y} * picture.width],
                     std::size_t{picture.width} * 4);
     }
-    return out.save(QString::fromLocal8Bit(path.c_str()), "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !out.save(&buffer, "PNG")) {
+        return {};
+    }
+    return bytes;
 }
 
 int RunConvert(const std::vector<std::string>& args) {
@@ -84,16 +92,25 @@ int RunConvert(const std::vector<std::string>& args) {
     if (!image) {
         return 1;
     }
+    std::string why;
     bool written = false;
     if (ext == "png") {
-        written = WritePng(*image, args[1]);
+        const QByteArray bytes = PngBytes(*image);
+        written =
+            !bytes.isEmpty() && tool::ReplaceFileBytes(args[1], bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size()), why);
+        if (bytes.isEmpty()) {
+            why = "the picture cannot be made into a PNG";
+        }
     } else {
         BMPImage writer;
         writer.ShareData(*image);
-        written = writer.Write(args[1]) != 0;
+        written = tool::ReplaceFile(
+            args[1], [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; }, why);
     }
     if (!written) {
-        std::fprintf(stderr, "pebble-tool: cannot write %s\n", args[1].c_str());
+        std::fprintf(stderr, "pebble-tool convert: cannot write '%s': %s\n", args[1].c_str(),
+                     why.empty() ? "the picture cannot be saved in that format" : why.c_str());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "model_options.h"
 
+#include "core/model/colour_text.h"
 #include "core/model/float_text.h"
 #include "core/model/mesh.h"
 #include "core/model/mesh_import.h"
@@ -7,6 +8,7 @@
 #include "core/model/model_file.h"
 #include "core/model/volume_space.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,12 +25,19 @@ std::unique_ptr<LBlob> ModelOptions::BuildBlob(bool defaultWithoutFields) const 
     std::unique_ptr<LBlob> blob =
         useDefault ? MakeDefaultBlob() : std::make_unique<LBlob>(threshold);
     blob->threshold = threshold;
-    for (const std::vector<float>& f : fields) {
-        blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+    for (const FieldOption& field : fields) {
+        const float* f = field.numbers;
+        blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6], field.colour, field.carves);
     }
     blob->SetParameters(tetra ? 1 : 0, cell, bounds, start[0], start[1], start[2]);
     blob->growBounds = !boundsGiven;
     return blob;
+}
+
+void CentreToLocation(float* xyz) {
+    for (int axis = 0; axis < 3; ++axis) {
+        xyz[axis] = xyz[axis] == 0.0f ? 0.0f : -xyz[axis];
+    }
 }
 
 bool ParseFloat(const std::string& text, float& value) {
@@ -62,6 +71,24 @@ bool ParseFloats(const std::string& text, std::size_t count, std::vector<float>&
     return values.size() == count;
 }
 
+bool ParseFieldOption(const std::string& text, bool carves, FieldOption& field) {
+    std::string numbers = text;
+    const std::size_t comma = text.rfind(',');
+    if (comma != std::string::npos && text.compare(comma + 1, 1, "#") == 0) {
+        if (!ParseColour(std::string_view(text).substr(comma + 1), field.colour)) {
+            return false;
+        }
+        numbers = text.substr(0, comma);
+    }
+    std::vector<float> values;
+    if (!ParseFloats(numbers, 7, values)) {
+        return false;
+    }
+    std::copy(values.begin(), values.end(), field.numbers);
+    field.carves = carves;
+    return true;
+}
+
 bool ParseInt(const std::string& text, long low, long high, int& value) {
     if (text.empty()) {
         return false;
@@ -89,15 +116,19 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options) {
 }
 
 bool IsModelValueOption(const std::string& arg) {
-    return arg == "--field" || arg == "--threshold" || arg == "--cell" || arg == "--bounds" ||
-           arg == "--start";
+    return arg == "--field" || arg == "--carve" || arg == "--centre" || arg == "--threshold" ||
+           arg == "--cell" || arg == "--bounds" || arg == "--start";
 }
 
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options) {
     std::vector<float> numbers;
-    if (arg == "--field") {
-        const bool good = ParseFloats(value, 7, numbers);
-        options.fields.push_back(numbers);
+    if (arg == "--field" || arg == "--carve" || arg == "--centre") {
+        FieldOption field;
+        const bool good = ParseFieldOption(value, arg == "--carve", field);
+        if (good && arg == "--centre") {
+            CentreToLocation(field.numbers);
+        }
+        options.fields.push_back(field);
         return good;
     }
     if (arg == "--threshold") {

@@ -7,6 +7,7 @@
 #include "core/model/object_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,15 @@
 // string literal, so that each verb's option text stays one literal around it.
 #define PEBBLE_TOOL_BLOB_OPTIONS                                                                   \
     "  --default-blob      the five-field blob a new work view starts with\n"                      \
-    "  --field LX,LY,LZ,S,DX,DY,DZ\n"                                                              \
-    "                      one more field: location, strength, distortion per axis\n"              \
+    "  --field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
+    "                      one more field: location, strength, distortion per axis and\n"          \
+    "                      its colour (#000066, the work view's surface, unless given);\n"         \
+    "                      its centre lies at -LX,-LY,-LZ in the frame of mesh files\n"            \
+    "  --centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]\n"                                                      \
+    "                      one more field given by its centre, in the frame of mesh files\n"       \
+    "                      (as the Field Modify dialog shows it), strength and distortion\n"       \
+    "  --carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]\n"                                                    \
+    "                      one more field that carves: it takes matter away\n"                     \
     "  --threshold T       the blob's threshold (6)\n"                                             \
     "  --cell S            the polygonizer's cell size (0.37)\n"                                   \
     "  --bounds B          how many cells the surface may reach from the start; by default\n"      \
@@ -26,9 +34,19 @@
 
 namespace tool {
 
+// One --field or --carve: the seven numbers, then the colour.
+struct FieldOption {
+    float numbers[7] = {};
+    std::uint32_t colour = kDefaultFieldColour;
+    bool carves = false;
+};
+
+// "LX,LY,LZ,S,DX,DY,DZ" with an optional ",#RRGGBB" after it.
+bool ParseFieldOption(const std::string& text, bool carves, FieldOption& field);
+
 struct ModelOptions {
     bool defaultBlob = false;
-    std::vector<std::vector<float>> fields;
+    std::vector<FieldOption> fields;
     float threshold = 6.0f;
     float cell = 0.37f;
     int bounds = 20;
@@ -41,6 +59,8 @@ struct ModelOptions {
     std::unique_ptr<LBlob> BuildBlob(bool defaultWithoutFields) const;
 };
 
+// A field's centre (x, y, z) in the frame of mesh files turned into its location, in place.
+void CentreToLocation(float* xyz);
 // A finite float and nothing after it.
 bool ParseFloat(const std::string& text, float& value);
 // Exactly count comma-separated floats.
@@ -53,6 +73,7 @@ bool ParseModelFlag(const std::string& arg, ModelOptions& options);
 // Whether arg is a model option that takes a value.
 bool IsModelValueOption(const std::string& arg);
 // Stores the value of a model option that takes one; false when the value is bad.
+// --centre gives a field by its centre, stored as the location minus the centre.
 bool ParseModelValue(const std::string& arg, const std::string& value, ModelOptions& options);
 
 // Why a file cannot be opened for reading: "the file does not exist", "it is a folder,

@@ -1,5 +1,6 @@
 // pebble-tool: a command-line companion over the program's libraries.
 
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ bool IsHelpFlag(const std::string& arg) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tool::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(tool::ToolHelp().c_str(), stderr);

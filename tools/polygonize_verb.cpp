@@ -4,23 +4,30 @@
 
 #include "mesh_writer.h"
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
 #include "core/model/polygonizer.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 const char kUsage[] =
     "polygonize [--model FILE.qmd]... [--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--threshold T] [--cell S] [--bounds B] [--start X,Y,Z] "
     "[--tetra] [--literal] [--out FILE|-] [--format tri|off|obj|stl|ply|glb|3mf]";
 const char kSummary[] = "Polygonizes a model or a blob and writes its triangles as a mesh.";
 const char kOptions[] =
@@ -113,7 +120,9 @@ int Parse(const std::vector<std::string>& args, Options& options) {
 
 // Tessellates every shown object; false (the message shown) when a blob's surface is not
 // whole. parts name the objects as Export Mesh names them: Blob1, Blob2, ..., Mesh1, ...
-bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& parts) {
+// colours keeps each part's corner colours for as long as the parts are written.
+bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& parts,
+               std::vector<std::vector<std::array<float, 3>>>& colours) {
     int blobs = 0, meshes = 0;
     for (int n = 0; n < objects.Count(); ++n) {
         LObject* object = objects.At(n);
@@ -131,7 +140,7 @@ bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& 
         if (blob != nullptr) {
             if (LastPolygonizeReport().result == kPolygonizerOverBudget ||
                 LastPolygonizeReport().result == kPolygonizerCancelled) {
-                return false; // the message has been shown
+                return false; // the message has been shown (ModelErrorWatch)
             }
             // A part of the surface would pass for the whole of it.
             if (!tool::PolygonizedWhole("polygonize")) {
@@ -140,7 +149,9 @@ bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& 
         }
         const FastObjectSet& set = *object->triangles;
         if (set.Count() > 0) {
-            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count())});
+            colours.push_back(MeshExportColours(set));
+            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count()),
+                             colours.back().empty() ? nullptr : colours.back().data()});
         }
     }
     return true;
@@ -182,8 +193,13 @@ int RunPolygonize(const std::vector<std::string>& args) {
         options.objects.Add(options.model.BuildBlob(false));
     }
     std::vector<MeshExportPart> parts;
-    if (!MakeParts(options.objects, options.literal, parts)) {
-        return 1;
+    std::vector<std::vector<std::array<float, 3>>> colours;
+    {
+        // The core's own messages (a surface too fine for the budget) say why a run failed.
+        const tool::ModelErrorWatch messages;
+        if (!MakeParts(options.objects, options.literal, parts, colours)) {
+            return 1;
+        }
     }
     if (parts.empty() && options.objectsGiven) {
         std::fprintf(stderr, "pebble-tool polygonize: no shown object has a surface; nothing "
@@ -191,18 +207,16 @@ int RunPolygonize(const std::vector<std::string>& args) {
         return 1;
     }
 
-    const bool toStdout = options.out == "-";
-    std::FILE* out = toStdout ? stdout : std::fopen(options.out.c_str(), "wb");
-    if (out == nullptr) {
-        std::fprintf(stderr, "pebble-tool polygonize: cannot open '%s' for writing\n",
-                     options.out.c_str());
-        return 1;
-    }
     MeshExportReport report;
-    bool written = tool::WriteMesh(out, parts, *options.format, report);
-    written = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+    const auto writeMesh = [&parts, &options, &report](std::FILE* out) {
+        return tool::WriteMesh(out, parts, *options.format, report);
+    };
+    std::string why;
+    const bool written = options.out == "-" ? writeMesh(stdout) && std::fflush(stdout) == 0
+                                            : tool::ReplaceFile(options.out, writeMesh, why);
     if (!written) {
-        std::fprintf(stderr, "pebble-tool polygonize: writing '%s' failed\n", options.out.c_str());
+        std::fprintf(stderr, "pebble-tool polygonize: cannot write '%s': %s\n", options.out.c_str(),
+                     why.empty() ? std::strerror(errno) : why.c_str());
         return 1;
     }
     PrintReport(report);

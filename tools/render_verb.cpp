@@ -4,6 +4,7 @@
 // ends in .bmp (no compression, so a big frame is quick to save), else as PNG.
 
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
@@ -13,6 +14,8 @@
 #include "core/model/object_list.h"
 #include "core/scene/work_view_scene.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <cctype>
@@ -31,7 +34,8 @@ const char kUsage[] =
     "render --out FILE [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--model FILE.qmd]... "
     "[--import FILE]... [--default-blob] "
-    "[--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] [--bounds B] "
+    "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... "
+    "[--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] =
     "Draws a model or a blob as the work view draws it and saves the picture as BMP or PNG.";
@@ -53,8 +57,9 @@ const char kOptions[] =
   --import FILE       a mesh from an OBJ, STL, PLY, OFF or DXF file; may be given more than
                       once
 )" PEBBLE_TOOL_BLOB_OPTIONS
-    "Without --model or --import, and without --field, the blob is the default blob. With\n"
-    "--model or --import, a blob is added only by --field or --default-blob.\n"
+    "Without --model or --import, and without --field, --centre or --carve, the blob is the\n"
+    "default blob. With --model or --import, a blob is added only by --field, --centre,\n"
+    "--carve or --default-blob.\n"
     "The triangle count goes to standard error.\n";
 
 constexpr int kMaxSide = 8192;
@@ -201,17 +206,31 @@ bool EndsInBmp(const std::string& path) {
     return ext == ".bmp";
 }
 
-bool SavePicture(const QImage& frame, const std::string& path) {
+// Writes beside the target and renames into place; false with the reason in why.
+bool SavePicture(const QImage& frame, const std::string& path, std::string& why) {
     if (!EndsInBmp(path)) {
-        return frame.save(QString::fromStdString(path), "PNG");
+        QByteArray png;
+        QBuffer buffer(&png);
+        why = "the picture cannot be made into a PNG";
+        return buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "PNG") &&
+               tool::ReplaceFileBytes(path, png.constData(), static_cast<std::size_t>(png.size()),
+                                      why);
     }
     FramePicture picture;
     if (!picture.Take(frame)) {
+        why = "there is not enough memory for the picture";
         return false;
     }
     BMPImage writer;
     writer.ShareData(picture);
-    return writer.Write(path) != 0;
+    if (!tool::ReplaceFile(
+            path, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; }, why)) {
+        if (why.empty()) {
+            why = "the picture cannot be made into a BMP";
+        }
+        return false;
+    }
+    return true;
 }
 
 int RunRender(const std::vector<std::string>& args) {
@@ -270,8 +289,10 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
         return 1;
     }
-    if (!SavePicture(presenter.image, o.out)) {
-        std::fprintf(stderr, "pebble-tool render: cannot write '%s'\n", o.out.c_str());
+    std::string why;
+    if (!SavePicture(presenter.image, o.out, why)) {
+        std::fprintf(stderr, "pebble-tool render: cannot write '%s': %s\n", o.out.c_str(),
+                     why.c_str());
         return 1;
     }
     std::fprintf(stderr, "triangles: %lld\n", triangles);

@@ -6,6 +6,7 @@
 //   it as a model.
 
 #include "model_options.h"
+#include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
@@ -27,11 +28,12 @@
 
 namespace {
 
-const char kExportUsage[] =
-    "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
-    "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ]... [--threshold T] [--cell S] "
-    "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
-    "[--rotate AX,AY,AZ,DEG]... [--distance D]";
+const char kExportUsage[] = "export-pov --out FILE.pov [--model FILE.qmd] [--import FILE]... "
+                            "[--default-blob] [--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre "
+                            "X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... [--carve "
+                            "LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] "
+                            "[--bounds B] [--start X,Y,Z] [--tetra] [--width W] [--height H] "
+                            "[--rotate AX,AY,AZ,DEG]... [--distance D]";
 const char kExportSummary[] = "Writes a model, imported meshes and a blob as a POV-Ray scene.";
 const char kExportOptions[] =
     R"(  --out FILE.pov      the scene to write (required)
@@ -75,7 +77,7 @@ bool ParseList(const std::string& text, int count, float* out) {
 // The model options of polygonize and render: a blob from --field options (or the
 // default blob), with the volume options applied to it.
 struct BlobOptions {
-    std::vector<std::array<float, 7>> fields;
+    std::vector<tool::FieldOption> fields;
     bool defaultBlob = false;
     float threshold = 6.0f;
     float cell = 0.37f;
@@ -86,8 +88,9 @@ struct BlobOptions {
     std::unique_ptr<LBlob> Build() const {
         std::unique_ptr<LBlob> blob =
             fields.empty() ? MakeDefaultBlob() : std::make_unique<LBlob>(threshold);
-        for (const auto& f : fields) {
-            blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        for (const tool::FieldOption& field : fields) {
+            const float* f = field.numbers;
+            blob->AddField(f[0], f[1], f[2], f[3], f[4], f[5], f[6], field.colour, field.carves);
         }
         blob->SetParameters(tetra ? 1 : 0, cell, bounds, start[0], start[1], start[2]);
         return blob;
@@ -144,9 +147,13 @@ int RunExportPov(const std::vector<std::string>& args) {
             float rotation[16];
             G3dRotateMatrix(n[3], n[0], n[1], n[2], rotation);
             G3dMultMatrix(rotation, view.transform, view.transform);
-        } else if (a == "--field") {
-            good = ParseList(value, 7, n);
-            blob.fields.push_back({n[0], n[1], n[2], n[3], n[4], n[5], n[6]});
+        } else if (a == "--field" || a == "--carve" || a == "--centre") {
+            tool::FieldOption field;
+            good = tool::ParseFieldOption(value, a == "--carve", field);
+            if (good && a == "--centre") {
+                tool::CentreToLocation(field.numbers);
+            }
+            blob.fields.push_back(field);
             wantBlob = true;
         } else if (a == "--threshold" || a == "--cell") {
             good = ParseList(value, 1, a == "--threshold" ? &blob.threshold : &blob.cell);
@@ -176,17 +183,20 @@ int RunExportPov(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    std::ofstream out(outPath, std::ios::binary);
-    if (!out) {
-        std::fprintf(stderr, "%s: the file cannot be written there\n", outPath.c_str());
-        return 1;
-    }
-    const PovExportResult result = WritePovScene(out, list, view);
-    out.close();
-    if (!result.ok || !out) {
+    PovExportResult result;
+    std::string why;
+    const bool written = tool::ReplaceFile(
+        outPath,
+        [&](std::ostream& out) {
+            result = WritePovScene(out, list, view);
+            return result.ok;
+        },
+        why);
+    if (!written) {
         std::fprintf(stderr, "%s: %s\n", outPath.c_str(),
-                     result.ok ? "writing the file failed" : result.message.c_str());
-        std::remove(outPath.c_str());
+                     !why.empty() ? ("cannot be written: " + why).c_str()
+                     : !result.ok ? result.message.c_str()
+                                  : "cannot be written");
         return 1;
     }
     std::printf("%d meshes, %lld triangles\n", result.meshes, result.triangles);
@@ -204,19 +214,20 @@ int RunImport(const std::vector<std::string>& args) {
     const auto* mesh = dynamic_cast<const LMesh*>(list.At(0));
     std::printf("%d triangles\n", mesh->MeshTriangleCount());
     if (args.size() == 3) {
-        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
-        ModelFileResult written;
-        if (!out) {
-            written.message = "cannot be opened for writing";
-        } else {
-            written = WriteModel(out, list);
-            out.close();
-            if (written.ok && out.fail()) {
-                written = {false, 0, "writing failed"};
-            }
-        }
-        if (!written.ok) {
-            std::fprintf(stderr, "%s: %s\n", args[2].c_str(), written.message.c_str());
+        ModelFileResult model;
+        std::string why;
+        const bool written = tool::ReplaceFile(
+            args[2],
+            [&](std::ostream& out) {
+                model = WriteModel(out, list);
+                return model.ok;
+            },
+            why);
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", args[2].c_str(),
+                         !why.empty() ? ("cannot be written: " + why).c_str()
+                         : !model.ok  ? model.message.c_str()
+                                      : "cannot be written");
             return 1;
         }
     }

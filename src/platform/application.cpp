@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 
 namespace platform {
 
@@ -142,7 +143,7 @@ void Application::StartInstance() {
 
 int Application::Run() {
     StartInstance();
-    const int result = QApplication::exec();
+    const int result = ending_ ? endResult_ : QApplication::exec();
     if (auto* guarded = qobject_cast<GuardedApplication*>(qApp)) {
         guarded->RethrowPending();
     }
@@ -151,6 +152,25 @@ int Application::Run() {
 
 bool Application::ConfirmClose() {
     return docManager_->CanCloseAll();
+}
+
+void Application::EndRun(int result) {
+    ending_ = true;
+    endResult_ = result;
+    // Only a loop that runs is ended: told without one, Qt would end the next at once.
+    const auto endLoops = [this] {
+        if (QThread::currentThread()->loopLevel() > 0) {
+            QCoreApplication::exit(endResult_);
+        }
+    };
+    endLoops();
+    // A loop that starts on the way out (a message box after the dialog it came from
+    // ended) is ended as soon as it runs.
+    if (!endTimer_) {
+        endTimer_ = std::make_unique<QTimer>();
+        QObject::connect(endTimer_.get(), &QTimer::timeout, endLoops);
+        endTimer_->start(10);
+    }
 }
 
 bool Application::FilterMessage(QObject*, QEvent*) {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace platform {
 
 class DocManager;
@@ -51,6 +53,11 @@ public:
     virtual void BuildMainWindow();
     // The may-close check before the main window closes: every document is asked.
     virtual bool ConfirmClose();
+    // Ends the run without asking anything: every event loop running now ends (a dialog's
+    // too), and so does any that starts before Run returns; a Run not yet in its loop
+    // returns without entering it. Run's result is then result.
+    void EndRun(int result);
+    bool Ending() const { return ending_; }
     // Sees each event before its receiver does; true swallows it.
     virtual bool FilterMessage(QObject* receiver, QEvent* event);
 
@@ -72,6 +79,9 @@ private:
     std::unique_ptr<MdiFrame> mainWindow_;
     std::unique_ptr<HelpViewer> help_;
     std::unique_ptr<EventHook> eventHook_;
+    bool ending_ = false;
+    int endResult_ = 0;
+    std::unique_ptr<QTimer> endTimer_;
 };
 
 } // namespace platform

@@ -192,6 +192,14 @@ QSize Dc::TabbedTextOut(int x, int y, const QString& text, std::span<const int> 
     return QSize(pen - x, metrics.height);
 }
 
+QSize Dc::DevicePixelsOf(const QRect& logical) const {
+    const QRectF painted = painter_.worldTransform().mapRect(QRectF(logical));
+    const QPaintDevice* device = painter_.device();
+    const double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    return QSize(static_cast<int>(std::lround(painted.width() * ratio)),
+                 static_cast<int>(std::lround(painted.height() * ratio)));
+}
+
 void Dc::StretchImage(const QRect& dest, const QImage& image) {
     if (image.isNull() || dest.isEmpty()) {
         return;

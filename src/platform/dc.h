@@ -77,6 +77,9 @@ public:
                         int tabOrigin = 0);
     // Stretches image onto dest (logical units), stored losslessly in a PDF.
     void StretchImage(const QRect& dest, const QImage& image);
+    // The size in pixels of the painted device (a printer's dots, a preview's screen
+    // pixels) that the logical rectangle covers.
+    QSize DevicePixelsOf(const QRect& logical) const;
     void FillRect(const QRect& rect, const QColor& colour);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include "platform/command_ids.h"
+#include "platform/plain_text_edit.h"
 #include "platform/resource_loader.h"
 
 #include <QAbstractButton>
@@ -129,7 +130,7 @@ QWidget* Dialog::MakeControl(const res::DialogControl& control) {
     }
     case res::ControlKind::Edit:
         if ((control.style & res::kStyleMultiLine) != 0) {
-            auto* edit = new QPlainTextEdit(text, this);
+            auto* edit = new PlainTextEdit(text, this);
             edit->setReadOnly((control.style & res::kStyleReadOnly) != 0);
             widget = edit;
         } else {

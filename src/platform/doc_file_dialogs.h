@@ -4,9 +4,13 @@
 //
 // File New: with more than one offered template, a pick list titled by the document-type
 // string (32501) that lists their descriptions. File Open: one filter per visible template
-// in list order, the template chosen last preselected and its directory the starting one;
-// a template with kDtFollowDialogDirectory takes the chosen file's directory. Save As: the
-// document's own template's filter, starting at the document's path.
+// in list order, then every kind at once and every file; the template chosen last
+// preselected and its directory the starting one. The chosen file's extension picks the
+// template whatever filter is shown (a name no template fits goes to the shown filter's
+// template, or is refused with a message under the last two); a template with
+// kDtFollowDialogDirectory takes the chosen file's directory. Each of its filters lists its
+// patterns in lower case too. Save As: the document's own template's filter, starting at
+// the document's path.
 
 #include <QWidget>
 

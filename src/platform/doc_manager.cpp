@@ -257,8 +257,12 @@ void DocManager::CmFileOpen() {
     if (choice.docTemplate == nullptr || choice.path.isEmpty()) {
         return;
     }
-    if (FindDocument(choice.path) != nullptr) {
-        Report(LoadString(kStrDuplicateDoc));
+    if (Document* open = FindDocument(choice.path)) {
+        if (showOpenDocument) {
+            showOpenDocument(*open);
+        } else {
+            Report(LoadString(kStrDuplicateDoc));
+        }
         return;
     }
     CreateDoc(*choice.docTemplate, choice.path, 0);

@@ -77,6 +77,9 @@ public:
     };
     std::function<OpenChoice(const std::vector<DocTemplate*>&)> chooseOpenFile;
     std::function<QString(Document&)> chooseSavePath;
+    // File Open of a path that is open already: its window comes forward. Without it the
+    // platform's "Document already loaded." is shown instead.
+    std::function<void(Document&)> showOpenDocument;
     // Shows a platform message (e.g. "Document already loaded."); a message box by default.
     std::function<void(const QString&)> reportMessage;
 

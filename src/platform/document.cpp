@@ -104,8 +104,8 @@ bool FileDocument::ReadFile(QByteArray& contents) const {
     return file.error() == QFileDevice::NoError;
 }
 
-bool FileDocument::WriteFile(const QByteArray& contents) const {
-    return SaveFile(GetDocPath(), contents);
+bool FileDocument::WriteFile(const QByteArray& contents, QString* error) const {
+    return SaveFile(GetDocPath(), contents, error);
 }
 
 } // namespace platform

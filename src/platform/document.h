@@ -84,8 +84,9 @@ public:
 
     // The file's bytes; false when it cannot be read.
     bool ReadFile(QByteArray& contents) const;
-    // Replaces the file's contents; false when it cannot be written.
-    bool WriteFile(const QByteArray& contents) const;
+    // Replaces the file's contents; false when it cannot be written, with the system's
+    // reason in error when given.
+    bool WriteFile(const QByteArray& contents, QString* error = nullptr) const;
 
     // Makes the next reads come from copyPath (a recovery copy) instead of the document's
     // own file; the document is then modified once its view has read it.

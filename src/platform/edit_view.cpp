@@ -8,7 +8,9 @@
 #include "platform/resource_loader.h"
 #include "platform/text_file_document.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QTextBlock>
 
 namespace platform {
@@ -32,7 +34,7 @@ QString EditorText(const QPlainTextEdit& editor) {
 } // namespace
 
 EditView::EditView(TextFileDocument& document, QWidget* parent)
-    : QPlainTextEdit(parent), View(document) {
+    : PlainTextEdit(parent), View(document) {
     RegisterWindow(this, false);
     document.SetEditor(this);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -44,6 +46,8 @@ EditView::EditView(TextFileDocument& document, QWidget* parent)
     connect(this->document(), &QTextDocument::contentsChanged, this,
             [this] { GetDocument().NoteContentChanged(); });
     SetUpCommands();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditView::AskClipboard);
+    AskClipboard();
     if (recovered_) {
         // A recovery copy holds edits that its file does not: the text starts modified.
         this->document()->setModified(true);
@@ -78,11 +82,21 @@ void EditView::SetUpCommands() {
         e.Enable(e.Enabled() && !isReadOnly());
     });
     OnCommandEnable(kCmEditCopy, hasSelection);
-    OnCommandEnable(kCmEditPaste, [this](CommandEnabler& e) { e.Enable(canPaste()); });
+    OnCommandEnable(kCmEditPaste,
+                    [this](CommandEnabler& e) { e.Enable(pasteable_ && !isReadOnly()); });
     OnCommandEnable(kCmEditDelete, hasSelection);
     OnCommandEnable(kCmEditClear, [this](CommandEnabler& e) { e.Enable(!document()->isEmpty()); });
     OnCommandEnable(kCmEditFindNext,
                     [this](CommandEnabler& e) { e.Enable(!searchOptions.findWhat.isEmpty()); });
+}
+
+void EditView::AskClipboard() {
+    pasteable_ = canInsertFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+void EditView::focusInEvent(QFocusEvent* event) {
+    AskClipboard();
+    PlainTextEdit::focusInEvent(event);
 }
 
 void EditView::LoadText() {
@@ -132,10 +146,14 @@ bool EditView::SaveText() {
     const bool unchanged = text == loadedText_ && !loadedBytes_.isNull();
     const QByteArray bytes = unchanged ? loadedBytes_ : EncodeText(text, format_);
     auto& file = static_cast<const FileDocument&>(GetDocument());
-    if (GetDocument().GetDocPath().isEmpty() || !file.WriteFile(bytes)) {
-        ShowMessage(
-            LoadString(kStrUnableWrite).replace(QLatin1String("%s"), GetDocument().GetDocPath()),
-            kMbOk | kMbIconExclamation);
+    QString why;
+    if (GetDocument().GetDocPath().isEmpty() || !file.WriteFile(bytes, &why)) {
+        QString text =
+            LoadString(kStrUnableWrite).replace(QLatin1String("%s"), GetDocument().GetDocPath());
+        if (!why.isEmpty()) {
+            text += QLatin1Char('\n') + why;
+        }
+        ShowMessage(text, kMbOk | kMbIconExclamation);
         return false;
     }
     loadedBytes_ = bytes;

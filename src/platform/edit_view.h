@@ -3,20 +3,25 @@
 // the view is made and written back on Save and Save As, with its encoding and line
 // endings kept. Answers Undo, Cut, Copy, Paste, Delete and Clear All, and Find, Replace
 // and Find Next with modeless search dialogs. The frame's caption marks unsaved changes.
+//
+// Paste's state is kept rather than asked at idle time: asking the X clipboard is a round
+// trip to its owner whose reply wakes the event loop, which would then ask again. It is
+// asked once when the view is made, when the clipboard changes and when the view gains the
+// focus.
 
 #include "platform/find_replace_dialog.h"
+#include "platform/plain_text_edit.h"
 #include "platform/text_format.h"
 #include "platform/text_search.h"
 #include "platform/view.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace platform {
 
 class TextFileDocument;
 
-class EditView : public QPlainTextEdit, public View {
+class EditView : public PlainTextEdit, public View {
     Q_OBJECT
 public:
     // Loads the document's file when it has a path (or its recovery copy, when it has one:
@@ -46,6 +51,9 @@ public:
     bool ReplaceNext();
     // Replaces every match and says how many; the number replaced.
     int ReplaceEverything();
+    // Whether the clipboard held something to paste when last asked.
+    bool ClipboardPasteable() const { return pasteable_; }
+
     // The open Find or Replace dialog, or null.
     FindReplaceDialog* SearchDialog() const { return searchDialog_; }
 
@@ -66,8 +74,12 @@ signals:
     // the end (up).
     void searchWrapped(bool down);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void SetUpCommands();
+    void AskClipboard();
     void LoadText();
     void OpenSearchDialog(int kind);
     void TakeDialogOptions();
@@ -75,6 +87,7 @@ private:
     void OnModificationChanged(bool changed);
 
     bool loaded_ = true;
+    bool pasteable_ = false;
     // Whether the text came from a recovery copy rather than the document's file.
     bool recovered_ = false;
     TextFormat format_;

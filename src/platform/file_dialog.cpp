@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QMimeDatabase>
 #include <QSettings>
+#include <QStyle>
 
 namespace platform {
 
@@ -83,6 +85,7 @@ void KeepDialogMemory(const FileDialogRequest& request, const FileDialogAnswer& 
             group + QLatin1String("filter"),
             request.filters[static_cast<std::size_t>(answer.filterIndex)].description);
     }
+    StoreSettings(*settings);
 }
 
 } // namespace
@@ -95,9 +98,40 @@ NameOnlyIconProvider::~NameOnlyIconProvider() = default;
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
     if (info.isRoot()) {
-        return QAbstractFileIconProvider::icon(Drive);
+        return icon(Drive);
     }
-    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    return icon(info.isDir() ? Folder : File);
+}
+
+QIcon NameOnlyIconProvider::icon(IconType type) const {
+    const QIcon themed = QAbstractFileIconProvider::icon(type);
+    if (!themed.isNull()) {
+        return themed;
+    }
+    QStyle::StandardPixmap standard = QStyle::SP_FileIcon;
+    switch (type) {
+    case Computer:
+        standard = QStyle::SP_ComputerIcon;
+        break;
+    case Desktop:
+        standard = QStyle::SP_DesktopIcon;
+        break;
+    case Trashcan:
+        standard = QStyle::SP_TrashIcon;
+        break;
+    case Network:
+        standard = QStyle::SP_DriveNetIcon;
+        break;
+    case Drive:
+        standard = QStyle::SP_DriveHDIcon;
+        break;
+    case Folder:
+        standard = QStyle::SP_DirIcon;
+        break;
+    case File:
+        break;
+    }
+    return QApplication::style()->standardIcon(standard);
 }
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const {

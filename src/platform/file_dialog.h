@@ -72,13 +72,15 @@ FileDialogAnswer RunQtFileDialog(const FileDialogRequest& request);
 // The file dialog's icons and type names, from the name and the kind of entry alone. Qt's
 // own provider asks the MIME database, which opens and reads a file whose name says
 // nothing: /proc/kmsg (whose read waits for the next kernel message) then blocks the
-// dialog, and with it the program, for good.
+// dialog, and with it the program, for good. Where the icon theme has no icon of a kind,
+// the style's own stands in: the dialog's side bar scales each icon, and a missing one
+// made Qt print "Pixmap is a null pixmap" at every dialog.
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
 public:
     NameOnlyIconProvider();
     ~NameOnlyIconProvider() override;
     QIcon icon(const QFileInfo& info) const override;
-    using QAbstractFileIconProvider::icon;
+    QIcon icon(IconType type) const override;
     QString type(const QFileInfo& info) const override;
 
 private:

@@ -67,6 +67,28 @@ void MdiClient::Cascade() {
     }
 }
 
+void MdiClient::BringForward(MdiChild* child) {
+    if (child == nullptr ||
+        std::find(children_.begin(), children_.end(), child) == children_.end()) {
+        return;
+    }
+    if (child->isMinimized()) {
+        child->showNormal();
+    }
+    setActiveSubWindow(child);
+    child->raise();
+}
+
+bool MdiClient::BringForwardFrameOf(const QWidget* window) {
+    for (MdiChild* child : children_) {
+        if (window != nullptr && (child == window || child->isAncestorOf(window))) {
+            BringForward(child);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MdiClient::ArrangeIcons() {
     // Minimized frames go in a row along the bottom edge, left to right.
     int x = 0;

@@ -26,6 +26,10 @@ public:
     // Cascade: the open frames overlap down and to the right, each at a usable size.
     void Cascade();
     void ArrangeIcons();
+    // Makes child the active frame, on top, restored first when it is an icon.
+    void BringForward(MdiChild* child);
+    // The same for the frame that holds window; false when no frame does.
+    bool BringForwardFrameOf(const QWidget* window);
     // Close All: asks every document shown in a frame once, in frame order, whether it
     // may close (a modified one prompts to save); a refusal (Cancel) ends the command
     // with every frame still open. Then closes every frame. False when refused.

@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace platform {
@@ -241,20 +243,17 @@ void MdiFrame::FillWindowList(QMenu* menu) {
     MdiChild* active = client_->ActiveChild();
     int number = 1;
     for (MdiChild* child : children) {
+        if (const View* view = child->GetView(); view != nullptr && !view->IsListedWindow()) {
+            continue;
+        }
         const QString prefix =
             number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
         QAction* entry = menu->addAction(prefix + child->windowTitle());
         entry->setProperty(kWindowListProperty, true);
         entry->setCheckable(true);
         entry->setChecked(child == active);
-        connect(entry, &QAction::triggered, this, [this, child] {
-            for (MdiChild* open : client_->Children()) {
-                if (open == child) {
-                    client_->setActiveSubWindow(child);
-                    return;
-                }
-            }
-        });
+        // A frame closed since the menu was filled is passed over.
+        connect(entry, &QAction::triggered, this, [this, child] { client_->BringForward(child); });
         ++number;
     }
 }
@@ -275,6 +274,7 @@ void MdiFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 
 void MdiFrame::RebuildMenuBar(const MenuDescriptor* child) {
     childMenuMerged_ = child != nullptr;
+    hoveredTitle_ = nullptr; // the titles are made anew
     if (!menuDescriptor_) {
         return;
     }
@@ -282,7 +282,8 @@ void MdiFrame::RebuildMenuBar(const MenuDescriptor* child) {
     hooks.command = [this](int command) { PostCommand(command); };
     hooks.aboutToShow = [this](QMenu* menu) { UpdateMenu(menu); };
     hooks.highlighted = [this](int hintId) { ShowHint(hintId); };
-    hooks.closed = [this] { ShowHint(0); };
+    // A popup closing under a title that the pointer has moved to leaves that title's hint.
+    hooks.closed = [this] { ShowHint(TitleHintUnderPointer()); };
     FillMenuBar(menuBar(), MergeMenus(*menuDescriptor_, child), hooks);
 }
 
@@ -294,7 +295,23 @@ bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
         QApplication::activePopupWidget() == nullptr) {
         ShowHint(0);
     }
+    // Moving over the titles, with or without a popup open, shows the hint of the title
+    // under the pointer, and none between titles.
+    if (watched == menuBar() && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        QAction* title = menuBar()->actionAt(move->position().toPoint());
+        if (title != hoveredTitle_) {
+            hoveredTitle_ = title;
+            ShowHint(title != nullptr ? HintOf(title) : 0);
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+int MdiFrame::TitleHintUnderPointer() const {
+    const QPoint at = menuBar()->mapFromGlobal(QCursor::pos());
+    QAction* title = menuBar()->rect().contains(at) ? menuBar()->actionAt(at) : nullptr;
+    return title != nullptr ? HintOf(title) : 0;
 }
 
 void MdiFrame::ShowHint(int hintId) {

@@ -108,6 +108,8 @@ private:
     void RebuildMenuBar(const MenuDescriptor* child);
     void FillWindowList(QMenu* menu);
     void FillRecentFiles(QMenu* menu);
+    // The hint of the menu bar title under the pointer; 0 when it is over none.
+    int TitleHintUnderPointer() const;
 
     MdiClient* client_;
     std::unique_ptr<MenuDescriptor> menuDescriptor_;
@@ -116,6 +118,8 @@ private:
     std::vector<ControlBar*> controlBars_;
     StatusBar* statusBar_ = nullptr;
     CommandChain chainTail_;
+    // The title the pointer was last seen over; null between titles. Not owned.
+    QAction* hoveredTitle_ = nullptr;
 };
 
 } // namespace platform

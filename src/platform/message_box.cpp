@@ -37,6 +37,8 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
         return Hook()(text, caption, flags);
     }
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
+    // The text names files and folders, and a name like "<h1>x.qmd" is no markup.
+    box.setTextFormat(Qt::PlainText);
     switch (flags & 0xF) {
     case kMbOkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -8,9 +8,10 @@
 namespace platform {
 
 PreviewPage::PreviewPage(QWidget* parent, Printout& printout, QSize printExtent, QSize printerDpi,
-                         int page)
+                         int page, QSize paperSize, QPoint printableOrigin)
     : QWidget(parent), printout_(printout), printExtent_(printExtent), printerDpi_(printerDpi),
-      page_(page) {}
+      paperSize_(paperSize.isEmpty() ? printExtent : paperSize),
+      printableOrigin_(paperSize.isEmpty() ? QPoint() : printableOrigin), page_(page) {}
 
 void PreviewPage::SetPageNumber(int page) {
     page_ = page;
@@ -24,13 +25,17 @@ void PreviewPage::paintEvent(QPaintEvent*) {
 
 void PreviewPage::PaintPage(QPainter& painter) {
     painter.fillRect(rect(), Qt::white);
-    if (printExtent_.isEmpty() || !printout_.HasPage(page_)) {
+    if (printExtent_.isEmpty() || paperSize_.isEmpty() || !printout_.HasPage(page_)) {
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QTransform toWindow = QTransform::fromScale(double(width()) / printExtent_.width(),
-                                                      double(height()) / printExtent_.height());
+    // Printer pixels of the printable area, moved to their place on the sheet, scaled to
+    // this window.
+    const QTransform toWindow =
+        QTransform::fromTranslate(printableOrigin_.x(), printableOrigin_.y()) *
+        QTransform::fromScale(double(width()) / paperSize_.width(),
+                              double(height()) / paperSize_.height());
     Dc dc(painter, printExtent_, printerDpi_, toWindow);
     printout_.SetPrintParams(&dc, printExtent_);
     printout_.BeginPrinting();

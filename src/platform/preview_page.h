@@ -1,7 +1,8 @@
 #pragma once
-// One page of a print preview: paints the printout's page scaled into its area, on white,
-// through a device context that keeps the printer's page size and resolution. A page the
-// printout does not have stays white.
+// One page of a print preview: the sheet of paper, white, with the printout's page painted
+// scaled into its printable area, through a device context that keeps the printer's page
+// size and resolution, so that lines and page breaks fall as on the printed page. A page
+// the printout does not have stays white.
 
 #include <QSize>
 #include <QWidget>
@@ -13,8 +14,11 @@ class Printout;
 class PreviewPage : public QWidget {
     Q_OBJECT
 public:
-    // printExtent and printerDpi: the printer's printable area (pixels) and resolution.
-    PreviewPage(QWidget* parent, Printout& printout, QSize printExtent, QSize printerDpi, int page);
+    // printExtent and printerDpi: the printer's printable area (pixels) and resolution;
+    // paper: the sheet's size and the printable area's place on it (pixels). An empty
+    // paper is the printable area itself.
+    PreviewPage(QWidget* parent, Printout& printout, QSize printExtent, QSize printerDpi, int page,
+                QSize paperSize = QSize(), QPoint printableOrigin = QPoint());
 
     int PageNumber() const { return page_; }
     // Shows page (repaints).
@@ -34,6 +38,8 @@ private:
     Printout& printout_;
     QSize printExtent_;
     QSize printerDpi_;
+    QSize paperSize_;
+    QPoint printableOrigin_;
     int page_;
 };
 

@@ -159,6 +159,14 @@ QSize Printer::PageExtent() const {
     return device_->pageLayout().paintRectPixels(device_->resolution()).size();
 }
 
+QSize Printer::PaperSize() const {
+    return device_->pageLayout().fullRectPixels(device_->resolution()).size();
+}
+
+QRect Printer::PrintableRect() const {
+    return device_->pageLayout().paintRectPixels(device_->resolution());
+}
+
 QSize Printer::Resolution() const {
     return QSize(device_->resolution(), device_->resolution());
 }

@@ -63,6 +63,9 @@ public:
     QPrinter& Device() const { return *device_; }
     // Printable area in device pixels, and pixels per inch.
     QSize PageExtent() const;
+    // The whole sheet of paper, and the printable area's place on it, in device pixels.
+    QSize PaperSize() const;
+    QRect PrintableRect() const;
     QSize Resolution() const;
 
     // Runs the print dialog and returns its result; tests answer it instead of a user.

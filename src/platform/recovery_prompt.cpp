@@ -24,6 +24,8 @@ RecoveryChoice AskAboutRecoveryCopy(QWidget* owner, const QString& text, const Q
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("recoveryPrompt"));
+    // The text names the copy's document, whose title is no markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton* later = box.addButton(QStringLiteral("Decide &Later"), QMessageBox::RejectRole);

@@ -20,9 +20,31 @@ constexpr const char* kDataSuffix = ".data";
 constexpr const char* kDescriptionSuffix = ".json";
 constexpr const char* kFormatTag = "pebble-yard recovery 1";
 
+// The copies are the user's unsaved work: the folders and files are the user's alone,
+// whatever the umask (which can only take bits away, so the modes are set, not asked for).
+constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kPrivateFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Makes folder (and what it needs above it) and leaves it private, also when it was there
+// already with a wider mode.
+bool MakePrivateFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        // Another start making the same folder at once is no failure: it is asked again.
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(info.absoluteFilePath(), kPrivateFolder);
+    }
+    return QFileInfo(folder).isDir() && QFile::setPermissions(folder, kPrivateFolder);
+}
+
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so that a short write (a full disk) fails here: a buffered one fails in
+    // the flush at commit, which QSaveFile does not count, and commits a truncated copy.
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // The new file's mode is set before a byte is in it; the rename keeps it.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.setPermissions(kPrivateFile) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 std::unique_ptr<QLockFile> MakeLock(const QString& folder) {
@@ -99,7 +121,7 @@ bool RecoveryStore::Start() {
                              .arg(QDateTime::currentMSecsSinceEpoch())
                              .arg(QCoreApplication::applicationPid());
     const QString folder = root_ + QLatin1Char('/') + name;
-    if (!QDir().mkpath(folder)) {
+    if (!MakePrivateFolder(root_) || !MakePrivateFolder(folder)) {
         return false;
     }
     std::unique_ptr<QLockFile> lock = MakeLock(folder);
@@ -107,6 +129,7 @@ bool RecoveryStore::Start() {
         QDir(folder).removeRecursively();
         return false;
     }
+    QFile::setPermissions(lock->fileName(), kPrivateFile);
     runFolder_ = folder;
     lock_ = std::move(lock);
     return true;
@@ -149,6 +172,15 @@ void RecoveryStore::Finish() {
     lock_->unlock();
     lock_.reset();
     QDir(runFolder_).removeRecursively();
+    runFolder_.clear();
+}
+
+void RecoveryStore::Leave() {
+    if (!Started()) {
+        return;
+    }
+    lock_->unlock();
+    lock_.reset();
     runFolder_.clear();
 }
 

@@ -52,6 +52,8 @@ public:
     void Remove(const QString& key);
     // The run ended cleanly: its folder and copies go.
     void Finish();
+    // The run ends but its copies stay for the next start to offer: the lock goes.
+    void Leave();
 
     // The copies of runs that died, oldest first. Their folders stay claimed (locked
     // against other runs) until this store is destroyed; those left without copies are

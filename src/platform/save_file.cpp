@@ -3,7 +3,9 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 
@@ -17,6 +19,9 @@ public:
     explicit DeviceBuffer(QIODevice& device) : device_(device) {
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
+
+    // The system's error number of the write that failed, 0 when none was seen.
+    int SystemError() const { return systemError_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -34,7 +39,11 @@ protected:
 private:
     bool Drain() {
         const qint64 pending = pptr() - pbase();
+        errno = 0;
         if (pending > 0 && device_.write(pbase(), pending) != pending) {
+            // A short write (a full disk, a file-size limit) leaves the device's own error
+            // text empty of the reason; the system's number still holds it.
+            systemError_ = errno;
             return false;
         }
         setp(buffer_.data(), buffer_.data() + buffer_.size());
@@ -43,6 +52,7 @@ private:
 
     QIODevice& device_;
     std::array<char, 64 * 1024> buffer_{};
+    int systemError_ = 0;
 };
 
 } // namespace
@@ -52,7 +62,10 @@ bool SaveFile(const QString& path, const std::function<bool(std::ostream&)>& wri
     // QSaveFile writes a temporary file beside path and renames it over path on commit,
     // keeping the old file's permissions and resolving a symbolic link to its target.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the stream buffer below holds the bytes, and a buffered device would
+    // report a failed write only from its flush at commit, which QSaveFile then ignores,
+    // committing a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error != nullptr) {
             *error = file.errorString();
         }
@@ -64,7 +77,9 @@ bool SaveFile(const QString& path, const std::function<bool(std::ostream&)>& wri
     out.flush();
     if (!written || !out || file.error() != QFileDevice::NoError) {
         if (error != nullptr && (!out || file.error() != QFileDevice::NoError)) {
-            *error = file.errorString();
+            *error = buffer.SystemError() != 0
+                         ? QString::fromLocal8Bit(std::strerror(buffer.SystemError()))
+                         : file.errorString();
         }
         file.cancelWriting();
         return false;

@@ -18,6 +18,37 @@ std::unique_ptr<QSettings> OpenSettings() {
                                        QSettings::IniFormat);
 }
 
+namespace {
+
+struct UnwritableNotice {
+    std::function<void(const QString&)> notice;
+    bool told = false;
+};
+
+UnwritableNotice& Notice() {
+    static UnwritableNotice notice;
+    return notice;
+}
+
+} // namespace
+
+void SetSettingsUnwritableNotice(std::function<void(const QString& path)> notice) {
+    Notice() = {std::move(notice), false};
+}
+
+bool StoreSettings(QSettings& settings) {
+    settings.sync();
+    if (settings.status() == QSettings::NoError) {
+        return true;
+    }
+    UnwritableNotice& notice = Notice();
+    if (!notice.told && notice.notice) {
+        notice.told = true;
+        notice.notice(settings.fileName());
+    }
+    return false;
+}
+
 void SaveWindowPlacement(QSettings& settings, const QString& key, const QWidget& window) {
     settings.setValue(key, window.saveGeometry());
 }

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -17,6 +18,13 @@ namespace platform {
 QString ConfigFolder();
 // The settings file in ConfigFolder(); reading a missing one gives no values.
 std::unique_ptr<QSettings> OpenSettings();
+
+// Writes what was set in settings to its file now. False when the file cannot be written
+// (a full disk, a folder in its place); the first such failure of a run is also told to
+// the notice set with SetSettingsUnwritableNotice.
+bool StoreSettings(QSettings& settings);
+// Told once a run, with the settings file's path, when StoreSettings first fails.
+void SetSettingsUnwritableNotice(std::function<void(const QString& path)> notice);
 
 // A top-level window's size, place and maximized state under key.
 void SaveWindowPlacement(QSettings& settings, const QString& key, const QWidget& window);

@@ -12,6 +12,8 @@ namespace {
 
 QLabel* EmbossedLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
+    // Hints and notes may hold file names, which are never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setMargin(1);
@@ -36,6 +38,9 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     setFont(gadgetFont);
     setSizeGripEnabled(true);
     hint_ = EmbossedLabel(this);
+    // A long hint or note is cut at the bar's end; it never widens the window.
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    hint_->setMinimumWidth(1);
     addWidget(hint_, 1);
     viewPane_ = EmbossedLabel(this);
     viewPane_->setObjectName(QStringLiteral("viewPane"));
@@ -52,7 +57,13 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
 }
 
 void StatusBar::SetHintText(const QString& text) {
-    hint_->setText(text);
+    hintText_ = text;
+    hint_->setText(text.isEmpty() ? note_ : text);
+}
+
+void StatusBar::SetNote(const QString& text) {
+    note_ = text;
+    hint_->setText(hintText_.isEmpty() ? note_ : hintText_);
 }
 
 QString StatusBar::HintText() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The status bar: a hint line on the left and mode indicators on the right. An
 // indicator shows its text while its mode is on and a blank of the same width while off.
+// The hint line shows the hint (a menu item's, a button's) while there is one, else the
+// note: what the user should know but need not answer, kept until it is replaced.
 
 #include <QStatusBar>
 
@@ -19,7 +21,11 @@ public:
               QWidget* parent = nullptr);
 
     void SetHintText(const QString& text);
+    // What the hint line shows: the hint, or the note while there is no hint.
     QString HintText() const;
+    // The note behind the hints; empty: none.
+    void SetNote(const QString& text);
+    QString Note() const { return note_; }
     // The active view's pane, between the hint line and the indicators; hidden while empty.
     void SetViewText(const QString& text);
     QString ViewText() const;
@@ -41,6 +47,8 @@ private:
     const Indicator* Find(StatusMode mode) const;
 
     QLabel* hint_;
+    QString hintText_;
+    QString note_;
     QLabel* viewPane_;
     std::vector<Indicator> indicators_;
 };

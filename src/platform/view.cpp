@@ -24,8 +24,18 @@ View::~View() {
 QString View::Caption() const {
     const Document& document = GetDocument();
     QString title = document.GetTitle().isEmpty() ? LoadString(kStrUntitled) : document.GetTitle();
-    if (document.Views().size() > 1) {
-        title += QStringLiteral(":%1").arg(document.ViewNumber(this));
+    int listed = 0;
+    int number = 0;
+    for (const View* view : document.Views()) {
+        if (view->IsListedWindow()) {
+            ++listed;
+            if (view == this) {
+                number = listed;
+            }
+        }
+    }
+    if (listed > 1 && number > 0) {
+        title += QStringLiteral(":%1").arg(number);
     }
     return title;
 }

@@ -29,8 +29,11 @@ public:
     virtual bool CanClose() { return true; }
 
     // The caption of the view's frame: the document's title, numbered when the document
-    // has several views. A view may add to it (an editor marks unsaved changes).
+    // has several listed views. A view may add to it (an editor marks unsaved changes).
     virtual QString Caption() const;
+    // A window of the document itself: numbered in captions and listed in the Window
+    // menu. A tool window over the document (an object list) is neither.
+    virtual bool IsListedWindow() const { return true; }
 
     // What the status bar's view pane shows while this view is active (a picture's size
     // and zoom); empty for none. Asked at idle time.

@@ -424,7 +424,10 @@ TEST_F(EditViewTest, FailedSaveSaysSoKeepsTheTextAndRefusesToClose) {
     view.GetDocument().SetDocPath(nowhere);
     EXPECT_FALSE(view.GetDocument().Commit(true));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("The file %1 could not be written.").arg(nowhere));
+    const QStringList lines = messages[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << "the failure, then the system's reason";
+    EXPECT_EQ(lines[0], QStringLiteral("The file %1 could not be written.").arg(nowhere));
+    EXPECT_FALSE(lines[1].isEmpty());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("original\nmore"));
     EXPECT_TRUE(view.GetDocument().IsDirty());
     EXPECT_EQ(view.Caption(), QStringLiteral("keep.pov *"));

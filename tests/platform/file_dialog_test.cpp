@@ -130,6 +130,31 @@ TEST(FileDialog, DefaultExtensionOnlyForANameWithoutOne) {
     }
 }
 
+// Without an icon theme that has them, Qt's file icons are empty, and the dialog's side
+// bar scaled them: "QPixmap::scaleWidth: Pixmap is a null pixmap" at every dialog.
+TEST(FileDialog, EveryKindOfEntryHasAnIconAndTheDialogWarnsOfNone) {
+    QtApp();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    {
+        platform::NameOnlyIconProvider icons;
+        for (const auto type :
+             {QAbstractFileIconProvider::Computer, QAbstractFileIconProvider::Desktop,
+              QAbstractFileIconProvider::Trashcan, QAbstractFileIconProvider::Network,
+              QAbstractFileIconProvider::Drive, QAbstractFileIconProvider::Folder,
+              QAbstractFileIconProvider::File}) {
+            EXPECT_FALSE(icons.icon(type).isNull()) << type;
+        }
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&icons);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.join('\n').contains("null pixmap")) << warnings.join('\n').toStdString();
+}
+
 // /proc/kmsg is a regular file whose read waits for the next kernel message. Qt's own icon
 // provider asks the MIME database, which reads a file whose name says nothing, so merely
 // listing /proc (or typing "/proc/" into the name box) froze the program. The dialog's

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,41 @@ TEST(MdiFrame, CascadeKeepsFramesAtAUsableSize) {
 
 // Escape out of the menu bar (the bar loses the keyboard) or the pointer leaving it with
 // no menu open ends the menu: the popup's hint goes.
+TEST(MdiFrame, MovingOverTheTitlesShowsEachTitlesHintAndNoneBetweenThem) {
+    FrameFixture f;
+    auto* status = new platform::StatusBar({platform::StatusMode::CapsLock}, 10, f.frame.get());
+    f.frame->InsertStatusBar(status);
+    f.frame->resize(800, 600);
+    f.frame->show();
+    QMenuBar* bar = f.frame->menuBar();
+    QAction* help = nullptr;
+    QAction* file = nullptr;
+    for (QAction* top : bar->actions()) {
+        help = top->text() == "&Help" ? top : help;
+        file = top->text() == "&File" ? top : file;
+    }
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(file, nullptr);
+    const auto moveTo = [bar](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), bar->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    };
+    // An item's hint is on the line when the pointer reaches the titles.
+    platform::FindCommandItem(bar, 24310)->hover();
+    ASSERT_FALSE(status->HintText().isEmpty());
+    moveTo(bar->actionGeometry(help).center());
+    EXPECT_EQ(status->HintText(), "Access online help");
+    moveTo(bar->actionGeometry(file).center());
+    EXPECT_EQ(status->HintText(), "") << "File has no hint string";
+    moveTo(bar->actionGeometry(help).center());
+    // Past the last title the bar is empty: no hint.
+    const QRect last = bar->actionGeometry(bar->actions().back());
+    ASSERT_LT(last.right() + 20, bar->width());
+    moveTo(QPoint(last.right() + 20, last.center().y()));
+    EXPECT_EQ(status->HintText(), "");
+}
+
 TEST(MdiFrame, LeavingTheMenuBarClearsTheHint) {
     FrameFixture f;
     auto* status = new platform::StatusBar({platform::StatusMode::CapsLock}, 10, f.frame.get());

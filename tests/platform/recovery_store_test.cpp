@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using platform::RecoveryEntry;
@@ -91,6 +93,36 @@ TEST(RecoveryStore, CleanEndRemovesTheRunAndOfferedFoldersGoOnceEmpty) {
     }
     EXPECT_TRUE(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
         << "a dead run's folder goes with its last copy";
+}
+
+// The mode bits of path as the system has them.
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777)
+                                                                   : mode_t(07777);
+}
+
+TEST(RecoveryStore, CopiesAreTheUsersAloneWhateverTheUmaskAndAnOldWideRootIsNarrowed) {
+    QTemporaryDir home;
+    const QString root = home.filePath(QStringLiteral("recovery"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::setPermissions(root, QFile::Permissions(0x7755))); // rwxr-xr-x
+    const mode_t oldMask = ::umask(0);
+    RecoveryStore run(root);
+    const bool started = run.Start();
+    const bool written =
+        started &&
+        run.Write(QStringLiteral("doc1"), About("/home/ann/private.qmd", "private.qmd"), "x") &&
+        run.Write(QStringLiteral("doc1"), About("/home/ann/private.qmd", "private.qmd"), "xy");
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ModeOf(root), 0700u);
+    EXPECT_EQ(ModeOf(run.RunFolder()), 0700u);
+    const QStringList files = QDir(run.RunFolder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : files) {
+        EXPECT_EQ(ModeOf(run.RunFolder() + QLatin1Char('/') + name), 0600u) << name.toStdString();
+    }
 }
 
 TEST(RecoveryStore, DamagedOrForeignDescriptionsAreNotOffered) {

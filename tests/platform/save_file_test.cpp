@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/resource.h>
 
 #include <filesystem>
@@ -108,20 +111,23 @@ TEST(SaveFile, AFailedSaveKeepsTheOldFileAndLeavesNothingBeside) {
 }
 
 // Beyond the file-size limit the kernel sends SIGXFSZ, which would end the program; with
-// the signal ignored the write fails like any other and the old file stays.
+// the signal ignored the write fails like any other and the old file stays. A file small
+// enough to sit in the device's buffer until the commit fails the same way.
 TEST(SaveFile, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
     QtApp();
     platform::IgnoreFileSizeSignal();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("big.bmp");
-    Put(path, "old");
-    const QByteArray big(200 * 1024, 'x');
-    QString error;
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(platform::SaveFile(path, big, &error));
+    for (const qsizetype size : {qsizetype{200 * 1024}, qsizetype{100}}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.bmp");
+        Put(path, "old");
+        QString error;
+        {
+            FileSizeLimit limit(size > 4096 ? 4096 : 8);
+            EXPECT_FALSE(platform::SaveFile(path, QByteArray(size, 'x'), &error));
+        }
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(Contents(path), "old");
+        EXPECT_EQ(Entries(dir), QStringList{"big.bmp"});
     }
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Contents(path), "old");
-    EXPECT_EQ(Entries(dir), QStringList{"big.bmp"});
 }

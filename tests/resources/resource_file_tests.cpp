@@ -141,7 +141,8 @@ std::set<QString> Links(const QString& html) {
 // Every command the user can reach: the items of every menu resource (those added later
 // too) and the buttons of the bars.
 std::set<int> ReachableCommands() {
-    std::set<int> commands = {23, 9, 8, 7, 6, 24500, 24501, 24502, 24503, 24505, 24337};
+    std::set<int> commands = {23,    9,     8,     7,     6,     24500, 24501,
+                              24502, 24503, 24505, 24506, 24507, 24508, 24337};
     for (int m = 0; m < res::kMenuTableCount; ++m) {
         const res::MenuResource* menu = &res::kMenuTable[m];
         for (int i = 0; i < menu->count; ++i) {

@@ -98,6 +98,34 @@ TEST_F(PolygonizeVerb, FieldsFollowTheDefaultOnesAndParametersReachTheBlob) {
     ExpectSameTriangles(run.out, *blob);
 }
 
+// A coloured field and a carving one reach the blob as given; the PLY carries the colours.
+TEST_F(PolygonizeVerb, ColouredAndCarvingFieldsReachTheBlobAndThePly) {
+    const std::string fields = "--threshold 2 --cell 0.1 --field 0.6,0,0,1,1,1,1,#FF0000 "
+                               "--field -0.6,0,0,1,1,1,1,#0000ff --carve 0,-0.9,0,0.2,1,1,1";
+    const ToolRun tri = Run(fields);
+    ASSERT_EQ(tri.exitCode, 0) << tri.err;
+    LBlob blob(2.0f);
+    blob.AddField(0.6f, 0, 0, 1, 1, 1, 1, 0xFF0000);
+    blob.AddField(-0.6f, 0, 0, 1, 1, 1, 1, 0x0000FF);
+    blob.AddField(0, -0.9f, 0, 0.2f, 1, 1, 1, kDefaultFieldColour, true);
+    blob.SetParameters(0, 0.1f, 20, 0, 0, 0);
+    ExpectSameTriangles(tri.out, blob);
+
+    const ToolRun ply = Run(fields + " --format ply");
+    ASSERT_EQ(ply.exitCode, 0) << ply.err;
+    EXPECT_NE(ply.out.find("property uchar red\nproperty uchar green\nproperty uchar blue\n"),
+              std::string::npos);
+    const ToolRun obj = Run(fields + " --format obj");
+    ASSERT_EQ(obj.exitCode, 0) << obj.err;
+    const std::size_t v = obj.out.find("\nv ");
+    ASSERT_NE(v, std::string::npos);
+    std::istringstream first(obj.out.substr(v + 3, obj.out.find('\n', v + 1) - v - 3));
+    double numbers[6];
+    for (double& n : numbers) {
+        EXPECT_TRUE(first >> n) << "a position and a colour";
+    }
+}
+
 // At cell 0.1 the literal run's lattice (bound 20) cuts the default blob open; the mended
 // run grows the bound and closes it, unless --bounds keeps the bound as asked.
 TEST_F(PolygonizeVerb, ReportsClosedOrOpenAndLiteralRunsAsWritten) {
@@ -152,6 +180,43 @@ TEST_F(PolygonizeVerb, NoSurfaceNearTheStartIsAFailureAndWritesNothing) {
 }
 
 // A sphere: the welded OFF mesh is closed, every edge used by exactly two faces.
+// --centre gives a field where the mesh files' numbers put it: centre (3, 0, 0) is the field
+// --field gives with location -3,0,0, and its sphere lies about x = +3 in the OFF file.
+TEST_F(PolygonizeVerb, CentreIsMinusTheLocationAndLandsWhereItsNumbersSay) {
+    struct Case {
+        const char* option;
+        double x, y, z;
+    };
+    for (Case c :
+         {Case{"--centre 3,0,0,8,1,1,1", 3, 0, 0}, Case{"--centre 0,-2,1.5,8,1,1,1", 0, -2, 1.5},
+          Case{"--centre 0,-2,1.5,8,1,1,1,#ff8000", 0, -2, 1.5},
+          Case{"--field -3,0,0,8,1,1,1", 3, 0, 0}}) {
+        const fs::path file = dir / "centre.off";
+        const ToolRun run =
+            Run(std::string(c.option) + " --threshold 6 --out '" + file.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << c.option << ": " << run.err;
+        std::istringstream in(ReadAll(file));
+        std::string magic;
+        int vertices = 0, faces = 0, edges = 0;
+        in >> magic >> vertices >> faces >> edges;
+        ASSERT_GT(vertices, 10) << c.option;
+        double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+        for (int n = 0; n < vertices; ++n) {
+            for (int a = 0; a < 3; ++a) {
+                double v = 0;
+                ASSERT_TRUE(in >> v);
+                low[a] = std::min(low[a], v);
+                high[a] = std::max(high[a], v);
+            }
+        }
+        EXPECT_NEAR(0.5 * (low[0] + high[0]), c.x, 0.05) << c.option;
+        EXPECT_NEAR(0.5 * (low[1] + high[1]), c.y, 0.05) << c.option;
+        EXPECT_NEAR(0.5 * (low[2] + high[2]), c.z, 0.05) << c.option;
+    }
+    const ToolRun bad = Run("--centre 1,2,3 --out -");
+    EXPECT_EQ(bad.exitCode, 2) << "three numbers are not a field";
+}
+
 TEST_F(PolygonizeVerb, OffWeldsEqualVerticesIntoAClosedMesh) {
     const fs::path file = dir / "sphere.OFF";
     const ToolRun run = Run("--field 0,0,0,1,1,1,1 --cell 0.1 --out '" + file.string() + "'");
@@ -243,6 +308,12 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
         "--field 1,2,3,4,5,6",
         "--field 1,2,3,4,5,6,7,8",
         "--field 1,,3,4,5,6,7",
+        "--field 1,2,3,4,5,6,7,#12345",
+        "--field 1,2,3,4,5,6,7,#1234567",
+        "--field 1,2,3,4,5,6,7,#12g456",
+        "--field 1,2,3,4,5,6,#ff0000",
+        "--carve 1,2,3,4,5,6",
+        "--carve",
         "--start 1,2",
         "--bounds -1",
         "--bounds 2.5",
@@ -261,7 +332,30 @@ TEST_F(PolygonizeVerb, BadArgumentsGetUsageAndExitCode2) {
 TEST_F(PolygonizeVerb, UnwritableOutputFails) {
     const ToolRun run = Run("--default-blob --out '" + (dir / "missing" / "x.tri").string() + "'");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot open"), std::string::npos);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// A run that fails says why, whichever of the two runs it is.
+TEST_F(PolygonizeVerb, ACellSizeOfZeroFailsWithAReason) {
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--default-blob --cell 0", "cell size 0 would need endlessly many triangles"},
+        {"--default-blob --cell 0 --literal", "can't find starting point"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run =
+            Run(std::string(c.arguments) + " --out '" + (dir / "x.tri").string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir / "x.tri")) << c.arguments;
+    }
 }
 
 } // namespace

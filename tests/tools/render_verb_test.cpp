@@ -79,6 +79,30 @@ TEST_F(RenderVerb, OptionsChangeThePicture) {
     EXPECT_LT(LitPixels(Load("w.png")), LitPixels(plain));
 }
 
+// Two coloured fields side by side: the picture shows each colour on its own side.
+TEST_F(RenderVerb, FieldColoursAreDrawn) {
+    ASSERT_EQ(Render("c.png", "--width 160 --height 120 --threshold 2 --cell 0.1 "
+                              "--field -0.7,0,0,1,1,1,1,#ff0000 --field 0.7,0,0,1,1,1,1,#00ff00"),
+              0);
+    QImage image = Load("c.png");
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    // Field location -0.7 is centred at model x 0.7, on the right of the picture.
+    int redRight = 0, greenLeft = 0, wrongSide = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool red = qRed(p) > qGreen(p) + 60, green = qGreen(p) > qRed(p) + 60;
+            const bool right = x > image.width() / 2 + 8, left = x < image.width() / 2 - 8;
+            redRight += red && right;
+            greenLeft += green && left;
+            wrongSide += (red && left) || (green && right);
+        }
+    }
+    EXPECT_GT(redRight, 200);
+    EXPECT_GT(greenLeft, 200);
+    EXPECT_EQ(wrongSide, 0);
+}
+
 TEST_F(RenderVerb, BadArgumentsExitWithTwo) {
     EXPECT_EQ(Render("x.png", "--width 0"), 2);
     EXPECT_EQ(Render("x.png", "--rotate 1,2,3"), 2);

@@ -60,6 +60,7 @@ std::string YardPage() {
     page += ".SH OPTIONS\n" + Option(cmdline::kHelpOption) + Option(cmdline::kVersionOption);
     page += ".PP\nQt's own options, such as \\fB\\-platform\\fR and \\fB\\-style\\fR, are "
             "taken as well.\n";
+    page += ".SH EXIT STATUS\n" + Roff(cmdline::kExitStatus) + "\n";
     page += ".SH FILES\nThe help topics are in the program itself (Help, Contents).\n";
     page += ".SH SEE ALSO\n.BR pebble\\-tool (1)\n";
     return page;

@@ -50,7 +50,9 @@ R3dRC R3dCreateRC(R3dPresenter* presenter, int flags);
 void R3dDeleteRC(R3dRC rc);
 // kind 1: switch flag value on; kind 2: switch it off; kind 6: value = samples per
 // pixel for anti-aliasing, rounded down to a square grid of 1 x 1 to 4 x 4 (default 9,
-// a 3 x 3 grid); other kinds are ignored. Anti-aliasing is on while 1024 or 8192 is.
+// a 3 x 3 grid); kind 7: value = threads for large frames (0: as many as the processor
+// has); kind 8: value = the width of line segments in pixels, 1 to 64 (default 1);
+// other kinds are ignored. Anti-aliasing is on while 1024 or 8192 is.
 void R3dSetState(R3dRC rc, int kind, int value);
 // which is a bit set: 1 colour buffer to black, 4 depth buffer to the far plane.
 void R3dClearBuffers(R3dRC rc, int which);
@@ -141,6 +143,9 @@ int G3dLineSphereIntersect(const float line[6], const float sphere[4], float poi
 // unless colours are given, which are then used unlit; without normals they are lit
 // from the face normal. Back faces are culled for kinds 6 and 7 alike. Kind 5 without
 // colours is white. texCoords are unused.
+// Kinds 8 (filled) and 9 (outline) are kinds 7 and 6 lit with each vertex's colour in place
+// of the material's diffuse reflectance (colour / 255 per channel); the material's ambient
+// stays, so a vertex coloured 255 x the material's diffuse is lit exactly as kind 7 lights it.
 // Lines are drawn over the depth test like triangles. Primitives with a non-finite
 // coordinate after transformation are dropped.
 void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,

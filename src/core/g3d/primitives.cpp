@@ -155,21 +155,22 @@ public:
     }
 
     // normals may be null (lit from the face normal); colours, when given, replace the
-    // lighting.
-    void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline) {
+    // lighting, or with litColours replace the material's diffuse reflectance.
+    void Triangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline,
+                  bool litColours = false) {
         static_assert(sizeof(Vec3) == kPackedVertexStride);
         if (normals != nullptr && colours == nullptr && !outline &&
             FilledInside(reinterpret_cast<const unsigned char*>(p),
                          reinterpret_cast<const unsigned char*>(normals))) {
             return;
         }
-        AnyTriangle(p, normals, colours, outline);
+        AnyTriangle(p, normals, colours, outline, litColours);
     }
 
 private:
     // Triangle past the fast path: clipped, outlined, coloured or lit from its face.
-    void AnyTriangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3],
-                     bool outline) {
+    void AnyTriangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline,
+                     bool litColours = false) {
         ClipVertex polygon[g3d::kMaxClippedVertices];
         Vec3 worldNormals[3];
         float lit[3][3];
@@ -225,13 +226,20 @@ private:
         }
         if (!lighted) {
             for (int i = 0; i < 3; ++i) {
-                if (colours != nullptr) {
+                if (colours != nullptr && !litColours) {
                     for (int c = 0; c < 3; ++c) {
                         lit[i][c] = Saturate255(colours[i][c]);
                     }
                 } else {
                     Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p[i]) : p[i];
-                    Light(point, worldNormals[i], lit[i]);
+                    if (colours != nullptr) {
+                        const float diffuse[3] = {Saturate255(colours[i][0]) / 255.0f,
+                                                  Saturate255(colours[i][1]) / 255.0f,
+                                                  Saturate255(colours[i][2]) / 255.0f};
+                        Light(point, worldNormals[i], lit[i], diffuse);
+                    } else {
+                        Light(point, worldNormals[i], lit[i], material.diffuse);
+                    }
                 }
             }
         }
@@ -471,7 +479,7 @@ private:
     void LightCachedVertex(G3dCachedVertex& v, const Vec3& p) const {
         Vec3 point = gc.anyPointLight ? g3d::TransformPoint(gc.transform, p) : p;
         float lit[3];
-        Light(point, v.worldNormal, lit);
+        Light(point, v.worldNormal, lit, material.diffuse);
         v.screen.r = lit[0];
         v.screen.g = lit[1];
         v.screen.b = lit[2];
@@ -560,7 +568,7 @@ private:
     }
 #endif
 
-    void Light(Vec3 point, Vec3 normal, float out[3]) const {
+    void Light(Vec3 point, Vec3 normal, float out[3], const float* diffuseReflectance) const {
         float diffuse = 0.0f;
         if (g3d::Normalize(normal)) {
             for (int i = 0; i < gc.activeLightCount; ++i) {
@@ -579,7 +587,7 @@ private:
             }
         }
         for (int c = 0; c < 3; ++c) {
-            out[c] = Saturate255(255.0f * (material.ambient[c] + material.diffuse[c] * diffuse));
+            out[c] = Saturate255(255.0f * (material.ambient[c] + diffuseReflectance[c] * diffuse));
         }
     }
 
@@ -606,7 +614,7 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
                                   colours, colourStride);
     }
     if (gc->rc == nullptr || vertices == nullptr || vertexCount <= 0 || vertexStride < 0 ||
-        normalStride < 0 || colourStride < 0 || (kind != 5 && kind != 6 && kind != 7)) {
+        normalStride < 0 || colourStride < 0 || kind < 5 || kind > 9) {
         return;
     }
     if (gc->dirty) {
@@ -679,6 +687,6 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
             }
         }
         drawer.Triangle(p, normals != nullptr ? n : nullptr, colours != nullptr ? c : nullptr,
-                        kind == 6);
+                        kind == 6 || kind == 9, kind >= 8);
     }
 }

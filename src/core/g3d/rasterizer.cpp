@@ -482,7 +482,7 @@ void DrawSegment(R3dContext& rc, const ScreenVertex& a, const ScreenVertex& b) {
     if (rc.colour.empty() || !IsFinite(a) || !IsFinite(b)) {
         return;
     }
-    int width = rc.grid;
+    int width = rc.grid * rc.lineWidth;
     float ax = std::clamp(a.x, -kCoordinateLimit, kCoordinateLimit);
     float ay = std::clamp(a.y, -kCoordinateLimit, kCoordinateLimit);
     float bx = std::clamp(b.x, -kCoordinateLimit, kCoordinateLimit);

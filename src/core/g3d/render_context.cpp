@@ -213,6 +213,9 @@ void R3dSetState(R3dRC rc, int kind, int value) {
     case 7:
         rc->requestedThreads = std::max(0, value);
         break;
+    case 8:
+        rc->lineWidth = std::clamp(value, 1, r3d::kMaxLineWidth);
+        break;
     case 6: {
         int grid = 1;
         while (grid < 4 && (grid + 1) * (grid + 1) <= value) {

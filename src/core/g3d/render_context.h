@@ -31,6 +31,7 @@ struct R3dContext {
     R3dPresenter* presenter = nullptr;
     int flags = 0;
     int requestedGrid = 3; // samples per pixel side while anti-aliasing is on
+    int lineWidth = 1;     // pixels across a line segment
     int width = 0;         // window size in pixels
     int height = 0;
     // The back buffers as allocated: (width * grid) x (height * grid) samples.
@@ -55,6 +56,7 @@ struct R3dContext {
 namespace r3d {
 
 constexpr int kMaxSide = 16384;
+constexpr int kMaxLineWidth = 64;
 // Back buffers larger than this many samples fall back to one sample per pixel; a
 // window larger than this many pixels draws nothing.
 constexpr long long kMaxSamples = 64LL * 1024 * 1024;

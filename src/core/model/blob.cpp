@@ -51,13 +51,19 @@ bool LBlob::SurfaceCover(double low[3], double high[3]) {
     if (!(threshold > 0.0f)) {
         return false; // the surface, if any, reaches to infinity
     }
+    // Each field's coefficient c_n of the expanded sum (see ColourAt); only positive
+    // terms can bring the sum up to the threshold.
     std::vector<double> weights;
     double weight = 1.0;
     int positive = 0;
     for (int n = 0; n < fields.Count(); ++n) {
-        weight *= fields[n]->strength;
-        weights.push_back(weight);
-        positive += weight > 0.0 ? 1 : 0;
+        if (fields[n]->carves) {
+            weights.push_back(-weight * fields[n]->strength);
+        } else {
+            weight *= fields[n]->strength;
+            weights.push_back(weight);
+        }
+        positive += weights.back() > 0.0 ? 1 : 0;
     }
     bool any = false;
     for (int n = 0; n < fields.Count(); ++n) {
@@ -85,12 +91,63 @@ void LBlob::InsidePoints(std::vector<std::array<double, 3>>& points) {
     points.clear();
     for (int n = 0; n < fields.Count(); ++n) {
         const LField& f = *fields[n];
-        if (f.strength > 0.0f) {
+        if (f.strength > 0.0f && !f.carves) {
             points.push_back({-static_cast<double>(f.location[0]),
                               -static_cast<double>(f.location[1]),
                               -static_cast<double>(f.location[2])});
         }
     }
+}
+
+void LBlob::OutsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+    for (int n = 0; n < fields.Count(); ++n) {
+        const LField& f = *fields[n];
+        if (f.carves) {
+            points.push_back({-static_cast<double>(f.location[0]),
+                              -static_cast<double>(f.location[1]),
+                              -static_cast<double>(f.location[2])});
+        }
+    }
+}
+
+bool LBlob::Carves() const {
+    for (int n = 0; n < fields.Count(); ++n) {
+        if (fields[n]->carves) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LBlob::UniformColour(std::uint32_t& colour) {
+    colour = fields.Count() > 0 ? fields[0]->colour : kDefaultFieldColour;
+    for (int n = 1; n < fields.Count(); ++n) {
+        if (fields[n]->colour != colour) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The coefficient of each field in the expanded sum, in the order of the fields.
+template <typename Field> double NextCoefficient(const Field& f, double& product) {
+    if (f.carves) {
+        return -product * f.strength;
+    }
+    product *= f.strength;
+    return product;
+}
+
+} // namespace
+
+std::uint32_t LBlob::ColourAt(double x, double y, double z) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+    std::uint32_t colour = 0;
+    ColoursAt(&fx, &fy, &fz, &colour, 1);
+    return colour;
 }
 
 double LBlob::ValueCost() const {
@@ -110,7 +167,8 @@ void LBlob::Describe(std::string& out) {
 namespace {
 
 // fieldAt(n) gives field n, an LField or its packed copy: both give the same doubles.
-template <typename FieldAt>
+// Without carving fields the sum is the plain nested one, with not one operation more.
+template <bool withCarving, typename FieldAt>
 double SumOfFields(int count, FieldAt fieldAt, double x, double y, double z) {
     double sum = 0.0;
     for (int n = count - 1; n >= 0; --n) {
@@ -119,6 +177,12 @@ double SumOfFields(int count, FieldAt fieldAt, double x, double y, double z) {
         const double dy = (y + f.location[1]) * f.distortion[1];
         const double dz = (z + f.location[2]) * f.distortion[2];
         const double r2 = dx * dx + dy * dy + dz * dz;
+        if constexpr (withCarving) {
+            if (f.carves) {
+                sum = sum - f.strength * (1.0 / std::max(r2, 0.000001));
+                continue;
+            }
+        }
         sum = f.strength * (sum + 1.0 / std::max(r2, 0.000001));
     }
     return sum;
@@ -130,10 +194,13 @@ double LBlob::Value(double x, double y, double z) {
     // While polygonizer runs last, every value comes from the same copy of the fields.
     if (fieldsPacked) {
         auto packed = [this](int n) -> const PackedField& { return packedFields[n]; };
-        return threshold - SumOfFields(static_cast<int>(packedFields.size()), packed, x, y, z);
+        const int count = static_cast<int>(packedFields.size());
+        return threshold - (packedCarving ? SumOfFields<true>(count, packed, x, y, z)
+                                          : SumOfFields<false>(count, packed, x, y, z));
     }
     auto field = [this](int n) -> const LField& { return *fields[n]; };
-    return threshold - SumOfFields(fields.Count(), field, x, y, z);
+    return threshold - (Carves() ? SumOfFields<true>(fields.Count(), field, x, y, z)
+                                 : SumOfFields<false>(fields.Count(), field, x, y, z));
 }
 
 namespace {
@@ -156,7 +223,7 @@ template <int width> Lanes<width> Splat(double v) {
 }
 
 // Up to width x groups points, the spare lanes of the last group repeating a point.
-template <int width, int groups>
+template <int width, int groups, bool withCarving>
 __attribute__((always_inline)) inline void
 GroupValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
             const double* y, const double* z, double* values, int points) {
@@ -184,6 +251,12 @@ GroupValues(const PackedField* fields, int fieldCount, double threshold, const d
             const L dy = (py[g] + ly) * sy;
             const L dz = (pz[g] + lz) * sz;
             const L r2 = dx * dx + dy * dy + dz * dz;
+            if constexpr (withCarving) {
+                if (f.carves != 0.0) {
+                    sum[g] = sum[g] - strength * (1.0 / (r2 < floor ? floor : r2));
+                    continue;
+                }
+            }
             sum[g] = strength * (sum[g] + 1.0 / (r2 < floor ? floor : r2));
         }
     }
@@ -196,18 +269,33 @@ GroupValues(const PackedField* fields, int fieldCount, double threshold, const d
 // about twice the time of a narrow one, and the walk often asks for one or two points. With
 // AVX-512 a group of eight is one register; with AVX, two; without, four. All round every
 // operation alike, so the result does not depend on the processor.
+template <bool withCarving>
+__attribute__((always_inline)) inline void
+AnyBlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+               const double* y, const double* z, double* values, int points) {
+    if (points <= 2) {
+        GroupValues<2, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= 4) {
+        GroupValues<4, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values, points);
+    } else if (points <= kWidest) {
+        GroupValues<kWidest, 1, withCarving>(fields, fieldCount, threshold, x, y, z, values,
+                                             points);
+    } else {
+        GroupValues<kWidest, kGroups, withCarving>(fields, fieldCount, threshold, x, y, z, values,
+                                                   points);
+    }
+}
+
 __attribute__((target_clones("avx512f", "avx", "default"))) void
 BlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
             const double* y, const double* z, double* values, int points) {
-    if (points <= 2) {
-        GroupValues<2, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else if (points <= 4) {
-        GroupValues<4, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else if (points <= kWidest) {
-        GroupValues<kWidest, 1>(fields, fieldCount, threshold, x, y, z, values, points);
-    } else {
-        GroupValues<kWidest, kGroups>(fields, fieldCount, threshold, x, y, z, values, points);
-    }
+    AnyBlockValues<false>(fields, fieldCount, threshold, x, y, z, values, points);
+}
+
+__attribute__((target_clones("avx512f", "avx", "default"))) void
+CarvingBlockValues(const PackedField* fields, int fieldCount, double threshold, const double* x,
+                   const double* y, const double* z, double* values, int points) {
+    AnyBlockValues<true>(fields, fieldCount, threshold, x, y, z, values, points);
 }
 
 } // namespace
@@ -227,13 +315,119 @@ void LBlob::Values(const double* x, const double* y, const double* z, double* va
     }
     const int fieldCount = static_cast<int>(packedFields.size());
     for (int n = 0; n < count; n += kBlock) {
-        BlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n, values + n,
-                    std::min(kBlock, count - n));
+        if (packedCarving) {
+            CarvingBlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n,
+                               values + n, std::min(kBlock, count - n));
+        } else {
+            BlockValues(packedFields.data(), fieldCount, threshold, x + n, y + n, z + n, values + n,
+                        std::min(kBlock, count - n));
+        }
+    }
+}
+
+namespace {
+
+// The blend of the colours for up to kWidest points side by side (see ColourAt in blob.h):
+// per lane, the weighted channels and the weights' sum of the adding terms and of the
+// others.
+template <int width>
+__attribute__((always_inline)) inline void
+GroupColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
+             std::uint32_t fallback, const float* x, const float* y, const float* z,
+             std::uint32_t* out, int points) {
+    using L = Lanes<width>;
+    L px, py, pz;
+    for (int l = 0; l < width; ++l) {
+        const int n = std::min(l, points - 1);
+        px[l] = x[n];
+        py[l] = y[n];
+        pz[l] = z[n];
+    }
+    L adding[4], other[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        adding[ch] = Splat<width>(0.0);
+        other[ch] = Splat<width>(0.0);
+    }
+    const L floor = Splat<width>(0.000001);
+    for (int n = 0; n < fieldCount; ++n) {
+        const PackedField& f = fields[n];
+        const PackedColour& c = colours[n];
+        const L dx = (px + f.location[0]) * f.distortion[0];
+        const L dy = (py + f.location[1]) * f.distortion[1];
+        const L dz = (pz + f.location[2]) * f.distortion[2];
+        L r2 = dx * dx + dy * dy + dz * dz;
+        r2 = r2 < floor ? floor : r2;
+        const L weight = c.squaredCoefficient / (r2 * r2); // the term, squared
+        L* sums = c.adds != 0.0 ? adding : other;
+        sums[0] += weight * c.rgb[0];
+        sums[1] += weight * c.rgb[1];
+        sums[2] += weight * c.rgb[2];
+        sums[3] += weight;
+    }
+    // Where no term adds, every term weighs.
+    const L zero = Splat<width>(0.0);
+    const auto anyAdds = adding[3] > zero;
+    L mean[3];
+    const L total = anyAdds ? adding[3] : adding[3] + other[3];
+    const L inverse = 1.0 / total;
+    for (int ch = 0; ch < 3; ++ch) {
+        mean[ch] = (anyAdds ? adding[ch] : adding[ch] + other[ch]) * inverse;
+    }
+    for (int p = 0; p < points; ++p) {
+        if (!(total[p] > 0.0) || !std::isfinite(total[p])) {
+            out[p] = fallback;
+            continue;
+        }
+        std::uint32_t colour = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const double v = mean[ch][p];
+            // In 0 to 255 by the weights; the test keeps a NaN from an overflowed sum out.
+            const double channel = v >= 0.0 ? (v <= 255.0 ? v : 255.0) : 0.0;
+            colour = colour << 8 | static_cast<std::uint32_t>(channel + 0.5);
+        }
+        out[p] = colour;
+    }
+}
+
+__attribute__((target_clones("avx512f", "avx", "default"))) void
+BlockColours(const PackedField* fields, const PackedColour* colours, int fieldCount,
+             std::uint32_t fallback, const float* x, const float* y, const float* z,
+             std::uint32_t* out, int points) {
+    if (points <= 2) {
+        GroupColours<2>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    } else if (points <= 4) {
+        GroupColours<4>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    } else {
+        GroupColours<kWidest>(fields, colours, fieldCount, fallback, x, y, z, out, points);
+    }
+}
+
+} // namespace
+
+void LBlob::ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
+                      int count) {
+    if (fields.Count() == 0) {
+        std::fill(colours, colours + count, kDefaultFieldColour);
+        return;
+    }
+    if (!fieldsPacked) {
+        RunsBegin();
+        ColoursAt(x, y, z, colours, count);
+        RunsEnd();
+        return;
+    }
+    const int fieldCount = static_cast<int>(packedFields.size());
+    for (int n = 0; n < count; n += kWidest) {
+        BlockColours(packedFields.data(), packedColours.data(), fieldCount, fields[0]->colour,
+                     x + n, y + n, z + n, colours + n, std::min(kWidest, count - n));
     }
 }
 
 void LBlob::RunsBegin() {
     packedFields.clear();
+    packedColours.clear();
+    packedCarving = false;
+    double product = 1.0;
     for (int n = 0; n < fields.Count(); ++n) {
         const LField& f = *fields[n];
         PackedField packed = {};
@@ -242,7 +436,15 @@ void LBlob::RunsBegin() {
             packed.distortion[a] = f.distortion[a];
         }
         packed.strength = f.strength;
+        packed.carves = f.carves ? 1.0 : 0.0;
+        packedCarving = packedCarving || f.carves;
         packedFields.push_back(packed);
+        const double coefficient = NextCoefficient(f, product);
+        packedColours.push_back(
+            {coefficient * coefficient,
+             {static_cast<double>((f.colour >> 16) & 0xFF),
+              static_cast<double>((f.colour >> 8) & 0xFF), static_cast<double>(f.colour & 0xFF)},
+             coefficient > 0.0 ? 1.0 : 0.0});
     }
     fieldsPacked = true;
 }
@@ -259,8 +461,8 @@ LField* LBlob::AddField(std::unique_ptr<LField> field) {
     return added;
 }
 
-LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, float dy,
-                        float dz) {
+LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, float dy, float dz,
+                        std::uint32_t colour, bool carves) {
     auto field = std::make_unique<LField>();
     field->location[0] = lx;
     field->location[1] = ly;
@@ -269,6 +471,8 @@ LField* LBlob::AddField(float lx, float ly, float lz, float strength, float dx, 
     field->distortion[0] = dx;
     field->distortion[1] = dy;
     field->distortion[2] = dz;
+    field->colour = colour;
+    field->carves = carves;
     return AddField(std::move(field));
 }
 

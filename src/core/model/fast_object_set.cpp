@@ -6,6 +6,9 @@
 bool FastObjectSet::Reserve(int count) {
     try {
         triangles.Reserve(count);
+        if (colours.Count() > 0) {
+            colours.Reserve(count);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -16,8 +19,51 @@ bool FastObjectSet::Reserve(int count) {
 
 bool FastObjectSet::AddGrowing(const LTriangle& t) {
     try {
+        if (colours.Count() > 0) {
+            colours.Append({{uniformColour, uniformColour, uniformColour}});
+        }
         triangles.Append(t);
     } catch (const std::bad_alloc&) {
+        if (colours.Count() > triangles.Count()) {
+            colours.RemoveLast();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool FastObjectSet::Add(const LTriangle& t, const LTriangleColours& c) {
+    const bool uniform =
+        c.rgb[0] == uniformColour && c.rgb[1] == uniformColour && c.rgb[2] == uniformColour;
+    if (uniform && colours.Count() == 0) {
+        return Add(t);
+    }
+    return AddWithColoursGrowing(t, c);
+}
+
+void FastObjectSet::Truncate(int count) {
+    while (triangles.Count() > count) {
+        triangles.RemoveLast();
+    }
+    while (colours.Count() > count) {
+        colours.RemoveLast();
+    }
+}
+
+bool FastObjectSet::AddWithColoursGrowing(const LTriangle& t, const LTriangleColours& c) {
+    try {
+        if (colours.Count() == 0) {
+            colours.Reserve(triangles.Capacity());
+            for (int n = 0; n < triangles.Count(); ++n) {
+                colours.Append({{uniformColour, uniformColour, uniformColour}});
+            }
+        }
+        colours.Append(c);
+        triangles.Append(t);
+    } catch (const std::bad_alloc&) {
+        while (colours.Count() > triangles.Count()) {
+            colours.RemoveLast();
+        }
         return false;
     }
     return true;

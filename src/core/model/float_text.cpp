@@ -149,6 +149,19 @@ double ReadLeadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string WithDecimalPoint(std::string_view text) {
+    std::string typed(text);
+    const std::size_t comma = typed.find(',');
+    if (comma != std::string::npos && typed.find('.') == std::string::npos) {
+        typed[comma] = '.';
+    }
+    return typed;
+}
+
+double ReadTypedNumber(std::string_view text) {
+    return ReadLeadingNumber(WithDecimalPoint(text));
+}
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;

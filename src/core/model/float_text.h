@@ -24,6 +24,11 @@ std::string FormatGeneral(double value, int precision);
 // a number is read ("1.5abc" is 1.5; "abc" is 0). A number too large for a double is an
 // infinity, one too small is 0, as atof gives them.
 double ReadLeadingNumber(std::string_view text);
+// A number box's text as people type it: where the text has no point, its first comma
+// stands for one ("0,2" as a comma-decimal desktop writes it); any other text is unchanged.
+std::string WithDecimalPoint(std::string_view text);
+// ReadLeadingNumber of WithDecimalPoint: "0,2" is 0.2, "1.5abc" is 1.5, "1.5,3" is 1.5.
+double ReadTypedNumber(std::string_view text);
 
 // Splits at spaces, tabs and carriage returns.
 std::vector<std::string_view> SplitWords(std::string_view line);

@@ -133,14 +133,47 @@ void PutVec(Text& text, const char* prefix, const Vec& v) {
     text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
 }
 
+// Whether any part has vertex colours: then every vertex of the file gets one.
+bool AnyColours(const std::vector<FilePart>& parts) {
+    for (const FilePart& part : parts) {
+        if (!part.colours.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A vertex's colour, 0 to 1 a channel; the default field colour for a part without colours.
+Vec ColourOf(const FilePart& part, std::size_t v) {
+    if (v < part.colours.size()) {
+        return part.colours[v];
+    }
+    return {static_cast<float>((kDefaultFieldColour >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((kDefaultFieldColour >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(kDefaultFieldColour & 0xFF) / 255.0f};
+}
+
+unsigned Byte(float unit) {
+    const float v = unit * 255.0f + 0.5f;
+    return v >= 0.0f ? (v <= 255.0f ? static_cast<unsigned>(v) : 255u) : 0u;
+}
+
 bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    const bool colours = AnyColours(parts);
     Text text(out);
     text << "# " << title << "\n";
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        for (const Vec& p : part.positions) {
-            PutVec(text, "v ", p);
+        for (std::size_t v = 0; v < part.positions.size(); ++v) {
+            const Vec& p = part.positions[v];
+            if (colours) {
+                const Vec c = ColourOf(part, v);
+                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << c[0] << " " << c[1]
+                     << " " << c[2] << "\n";
+            } else {
+                PutVec(text, "v ", p);
+            }
         }
         for (const Vec& n : part.normals) {
             PutVec(text, "vn ", n);
@@ -247,6 +280,7 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
 }
 
 bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+    const bool colours = AnyColours(parts);
     std::size_t vertices = 0, faces = 0;
     for (const FilePart& part : parts) {
         vertices += part.positions.size();
@@ -256,8 +290,12 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     bytes.Text("ply\nformat binary_little_endian 1.0\ncomment " + title + "\nelement vertex " +
                std::to_string(vertices) +
                "\nproperty float x\nproperty float y\nproperty float z\n"
-               "property float nx\nproperty float ny\nproperty float nz\nelement face " +
-               std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n");
+               "property float nx\nproperty float ny\nproperty float nz\n" +
+               std::string(colours ? "property uchar red\nproperty uchar green\n"
+                                     "property uchar blue\n"
+                                   : "") +
+               "element face " + std::to_string(faces) +
+               "\nproperty list uchar int vertex_indices\nend_header\n");
     for (const FilePart& part : parts) {
         for (std::size_t v = 0; v < part.positions.size(); ++v) {
             for (float x : part.positions[v]) {
@@ -265,6 +303,11 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             }
             for (float x : part.normals[v]) {
                 bytes.F32(x);
+            }
+            if (colours) {
+                for (float c : ColourOf(part, v)) {
+                    bytes.U8(Byte(c));
+                }
             }
         }
     }
@@ -282,6 +325,22 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
 }
 
 } // namespace
+
+std::vector<std::array<float, 3>> MeshExportColours(const FastObjectSet& set) {
+    std::vector<std::array<float, 3>> corners;
+    if (!set.HasVertexColours() && set.UniformColour() == kDefaultFieldColour) {
+        return corners;
+    }
+    corners.reserve(3 * static_cast<std::size_t>(set.Count()));
+    for (int n = 0; n < set.Count(); ++n) {
+        for (std::uint32_t rgb : set.ColoursAt(n).rgb) {
+            corners.push_back({static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                               static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                               static_cast<float>(rgb & 0xFF) / 255.0f});
+        }
+    }
+    return corners;
+}
 
 bool MeshExportFormatFromName(const std::string& name, MeshExportFormat& format) {
     std::string lower;

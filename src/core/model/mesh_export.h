@@ -9,6 +9,7 @@
 // whose triangles enclose a negative volume is turned over, so that every closed part is
 // wound counter-clockwise seen from outside with its normals pointing out.
 
+#include "core/model/fast_object_set.h"
 #include "core/model/field.h"
 
 #include <array>
@@ -47,6 +48,14 @@ struct MeshFilePart {
 };
 
 MeshFilePart MakeMeshFilePart(const MeshExportPart& part);
+
+// The corner colours of a triangle set for MeshExportPart::colours, or none when every
+// vertex has the default colour (a model that never had colours is written as before).
+// PLY then gets uchar red, green and blue after each vertex's normal, OBJ three numbers
+// from 0 to 1 after each vertex position ("v x y z r g b", as MeshLab, Blender and most
+// readers take it); STL and OFF keep no colour. In a file where some parts have colours,
+// the others' vertices take the default colour.
+std::vector<std::array<float, 3>> MeshExportColours(const FastObjectSet& set);
 
 // False when writing failed. title goes into the file's comment or header. With report,
 // also says what each piece of the written mesh is like (mesh_report.h).

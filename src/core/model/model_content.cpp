@@ -77,7 +77,8 @@ bool SameFields(const std::vector<LField>& a, const std::vector<LField>& b) {
     for (std::size_t n = 0; n < a.size(); ++n) {
         if (!SameBits(a[n].location, b[n].location, 3) ||
             !SameBits(&a[n].strength, &b[n].strength, 1) ||
-            !SameBits(a[n].distortion, b[n].distortion, 3)) {
+            !SameBits(a[n].distortion, b[n].distortion, 3) || a[n].colour != b[n].colour ||
+            a[n].carves != b[n].carves) {
             return false;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Model files: plain text, one item per line, written and read in this order.
 //
-//   PebbleYardModel 1
+//   PebbleYardModel 2
 //   blob                          one per blob, in list order
 //   name <text>                   the rest of the line; '\' '\n' '\r' escaped as \\ \n \r
 //   shown <0|1>
@@ -10,7 +10,7 @@
 //   translation <x> <y> <z>
 //   angles <x> <y> <z>
 //   fields <count>
-//   field <lx> <ly> <lz> <strength> <dx> <dy> <dz>     count lines
+//   field <lx> <ly> <lz> <strength> <dx> <dy> <dz> <#rrggbb> <add|carve>   count lines
 //   end
 //   mesh                          one per mesh
 //   name <text>
@@ -22,6 +22,10 @@
 //   triangle <9 position floats> <9 normal floats>    count lines, vertex by vertex
 //   end
 //   objects <count>               the last line: how many objects came before it
+//
+// Version 1 files (the first form) have no colour and no add or carve on a field line:
+// their fields read as adding fields of the default colour. Later versions are refused
+// with a message naming the version.
 //
 // The closing line tells a file cut short between two objects from a whole one.
 // Floats are written in the shortest form that reads back to the same bits. Leading
@@ -52,4 +56,4 @@ ModelFileResult ReadModel(std::istream& in, LObjectList& target);
 ModelFileResult ReadModelContent(std::istream& in, ModelContent& content);
 
 extern const char* const kModelFileMagic; // "PebbleYardModel"
-constexpr int kModelFileVersion = 1;
+constexpr int kModelFileVersion = 2;

@@ -1,5 +1,6 @@
 #include "core/model/model_file.h"
 
+#include "core/model/colour_text.h"
 #include "core/model/float_text.h"
 #include "core/model/object_list.h"
 
@@ -46,12 +47,15 @@ private:
     bool ReadBlob(ObjectContent& c);
     bool ReadMesh(ObjectContent& c);
     bool ReadPlacement(ObjectContent& c);
+    bool ReadField(LField& f);
+    bool ReadFieldVersion1(LField& f);
 
     std::istream& in;
     std::string line;
     long long lineNumber = 0;
     std::string failure;
     long long failureLine = 0;
+    int version = kModelFileVersion;
 };
 
 bool ModelReader::ExpectKeyword(const char* keyword, std::vector<std::string_view>& words) {
@@ -181,17 +185,58 @@ bool ModelReader::ReadBlob(ObjectContent& c) {
     }
     // Grown field by field: a count that the file does not back costs nothing.
     for (long long n = 0; n < count; ++n) {
-        float numbers[7];
-        if (!ExpectFloats("field", "a field", numbers, 7)) {
+        LField f;
+        if (!(version >= 2 ? ReadField(f) : ReadFieldVersion1(f))) {
             return false;
         }
-        LField f;
-        std::copy(numbers, numbers + 3, f.location);
-        f.strength = numbers[3];
-        std::copy(numbers + 4, numbers + 7, f.distortion);
         c.fields.push_back(f);
     }
     return ExpectEnd();
+}
+
+bool ModelReader::ReadFieldVersion1(LField& f) {
+    float numbers[7];
+    if (!ExpectFloats("field", "a field", numbers, 7)) {
+        return false;
+    }
+    std::copy(numbers, numbers + 3, f.location);
+    f.strength = numbers[3];
+    std::copy(numbers + 4, numbers + 7, f.distortion);
+    return true;
+}
+
+// Version 2: the seven numbers, the colour as #rrggbb and "add" or "carve".
+bool ModelReader::ReadField(LField& f) {
+    std::vector<std::string_view> words;
+    if (!ExpectKeyword("field", words)) {
+        return false;
+    }
+    if (words.size() != 10) {
+        return Fail("expected 7 numbers, a colour and \"add\" or \"carve\" for a field");
+    }
+    float numbers[7];
+    for (int n = 0; n < 7; ++n) {
+        if (!ParseFloat(words[n + 1], numbers[n])) {
+            std::string reason = "\"";
+            reason.append(words[n + 1]).append("\" is not a number");
+            return Fail(reason);
+        }
+    }
+    std::uint32_t colour = 0;
+    if (!ParseColour(words[8], colour)) {
+        std::string reason = "\"";
+        reason.append(words[8]).append("\" is not a colour (#rrggbb)");
+        return Fail(reason);
+    }
+    if (words[9] != "add" && words[9] != "carve") {
+        return Fail("a field must be \"add\" or \"carve\"");
+    }
+    std::copy(numbers, numbers + 3, f.location);
+    f.strength = numbers[3];
+    std::copy(numbers + 4, numbers + 7, f.distortion);
+    f.colour = colour;
+    f.carves = words[9] == "carve";
+    return true;
 }
 
 bool ModelReader::ReadMesh(ObjectContent& c) {
@@ -227,11 +272,12 @@ bool ModelReader::ReadHeader(bool& empty) {
         if (words[0] != kModelFileMagic || words.size() != 2 || !ParseInt(words[1], version)) {
             return Fail("not a Pebble Yard model file");
         }
-        if (version != kModelFileVersion) {
+        if (version < 1 || version > kModelFileVersion) {
             return Fail("model file version " + std::string(words[1]) +
-                        " is not one this program reads (it reads version " +
+                        " is not one this program reads (it reads versions 1 to " +
                         std::to_string(kModelFileVersion) + ")");
         }
+        this->version = static_cast<int>(version);
         return true;
     }
     empty = true;

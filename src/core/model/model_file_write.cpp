@@ -1,5 +1,6 @@
 #include "core/model/model_file.h"
 
+#include "core/model/colour_text.h"
 #include "core/model/float_text.h"
 #include "core/model/object_list.h"
 
@@ -59,7 +60,7 @@ void WriteBlob(std::string& text, const ObjectContent& c) {
         AppendFloats(text, f.location, 3);
         AppendFloats(text, &f.strength, 1);
         AppendFloats(text, f.distortion, 3);
-        text += '\n';
+        text += ' ' + FormatColour(f.colour) + (f.carves ? " carve\n" : " add\n");
     }
     text += "end\n";
 }

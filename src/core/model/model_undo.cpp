@@ -5,46 +5,49 @@
 
 #include <utility>
 
-void ModelUndo::Keep(std::deque<ModelContent>& stack, ModelContent content) {
-    stack.push_back(std::move(content));
+void ModelUndo::Keep(std::deque<State>& stack, State state) {
+    stack.push_back(std::move(state));
     while (stack.size() > maxDepth) {
         stack.pop_front();
     }
 }
 
-void ModelUndo::Push(ModelContent before) {
-    Keep(states, std::move(before));
+void ModelUndo::Push(ModelContent before, FieldPlace selected) {
+    Keep(states, {std::move(before), currentState, selected});
     redoStates.clear();
+    currentState = nextState++;
 }
 
-bool ModelUndo::PushIfChanged(ModelContent before, const LObjectList& list) {
+bool ModelUndo::PushIfChanged(ModelContent before, const LObjectList& list, FieldPlace selected) {
     if (before == ModelContent::Take(list)) {
         return false;
     }
-    Push(std::move(before));
+    Push(std::move(before), selected);
     return true;
 }
 
-bool ModelUndo::Undo(LObjectList& list) {
-    if (states.empty()) {
+bool ModelUndo::Step(std::deque<State>& from, std::deque<State>& to, LObjectList& list,
+                     FieldPlace* selection) {
+    if (from.empty()) {
         return false;
     }
-    ModelContent replaced = ModelContent::Take(list);
-    states.back().RestoreInto(list);
-    states.pop_back();
-    Keep(redoStates, std::move(replaced));
+    State replaced{ModelContent::Take(list), currentState, {}};
+    from.back().content.RestoreInto(list);
+    currentState = from.back().number;
+    if (selection != nullptr && from.back().selected.object >= 0) {
+        *selection = from.back().selected;
+    }
+    from.pop_back();
+    Keep(to, std::move(replaced));
     return true;
+}
+
+bool ModelUndo::Undo(LObjectList& list, FieldPlace* selection) {
+    return Step(states, redoStates, list, selection);
 }
 
 bool ModelUndo::Redo(LObjectList& list) {
-    if (redoStates.empty()) {
-        return false;
-    }
-    ModelContent replaced = ModelContent::Take(list);
-    redoStates.back().RestoreInto(list);
-    redoStates.pop_back();
-    Keep(states, std::move(replaced));
-    return true;
+    return Step(redoStates, states, list, nullptr);
 }
 
 FieldPlace PlaceOfField(const LObjectList& list, const LField* field) {

@@ -1093,9 +1093,14 @@ double CornerCoordinate(const Run& run, double start, long long index) {
 enum class PartSearch { Reached, Pushed, Nothing, OutOfStorage };
 
 // From the lattice corner nearest to seed, walks corners along +i to the first one outside
-// the surface. The cube on that crossed lattice edge was visited when the seed's part of
-// the surface was reached; otherwise it is pushed as the seed cube of a new part.
-PartSearch FindPart(Run& run, const double seed[3]) {
+// the surface (inside it, for a seed in a hollow). The cube on that crossed lattice edge was
+// visited when the seed's part of the surface was reached; otherwise it is pushed as the
+// seed cube of a new part. With scanAll a reached crossing does not end the walk: the walk
+// goes on to the next crossing of the same kind, for a seed may see a hollow's wall before
+// the outer surface behind it.
+PartSearch FindPart(Run& run, const double seed[3], bool fromOutside, bool scanAll) {
+    // The side the seed must lie on, and the test for having crossed to the other one.
+    auto crossed = [fromOutside](double value) { return fromOutside ? value <= 0.0 : value > 0.0; };
     const double origin[3] = {run.start.x, run.start.y, run.start.z};
     long long index[3];
     for (int a = 0; a < 3; ++a) {
@@ -1110,13 +1115,17 @@ PartSearch FindPart(Run& run, const double seed[3]) {
     }
     const double y = CornerCoordinate(run, origin[1], index[1]);
     const double z = CornerCoordinate(run, origin[2], index[2]);
-    if (run.Eval(CornerCoordinate(run, origin[0], index[0]), y, z) > 0.0) {
+    if (crossed(run.Eval(CornerCoordinate(run, origin[0], index[0]), y, z))) {
         return PartSearch::Nothing;
     }
+    bool onSeedSide = true, reached = false;
     for (long long i = index[0] + 1; i <= run.bounds + 1LL; ++i) {
-        if (run.Eval(CornerCoordinate(run, origin[0], i), y, z) <= 0.0) {
+        const bool otherSide = crossed(run.Eval(CornerCoordinate(run, origin[0], i), y, z));
+        if (!(onSeedSide && otherSide)) {
+            onSeedSide = !otherSide;
             continue;
         }
+        onSeedSide = false;
         const int ci = static_cast<int>(i - 1);
         const int cj = static_cast<int>(index[1]);
         const int ck = static_cast<int>(index[2]);
@@ -1126,17 +1135,26 @@ PartSearch FindPart(Run& run, const double seed[3]) {
             return PartSearch::OutOfStorage;
         }
         if (WasVisited(*low)) {
-            return PartSearch::Reached;
+            if (!scanAll) {
+                return PartSearch::Reached;
+            }
+            reached = true;
+            continue;
         }
         return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
     }
-    return PartSearch::Nothing;
+    return reached ? PartSearch::Reached : PartSearch::Nothing;
 }
 
-// Walks every part that the first walk left out, in the order of the seeds.
+// Walks every part that the first walk left out, in the order of the seeds, then the
+// inner surfaces of hollows, in the order of the hollow seeds.
 const char* WalkFurtherParts(Run& run, PolygonizerMode mode) {
-    for (int n = 0; n < run.mends->seedCount; ++n) {
-        switch (FindPart(run, run.mends->seeds[n].data())) {
+    const PolygonizerMends& mends = *run.mends;
+    for (int n = 0; n < mends.seedCount + mends.hollowSeedCount; ++n) {
+        const bool hollow = n >= mends.seedCount;
+        const double* seed =
+            hollow ? mends.hollowSeeds[n - mends.seedCount].data() : mends.seeds[n].data();
+        switch (FindPart(run, seed, hollow, mends.hollowSeedCount > 0)) {
         case PartSearch::OutOfStorage:
             return kPolygonizerAborted;
         case PartSearch::Reached:

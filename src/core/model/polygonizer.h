@@ -69,6 +69,11 @@ struct PolygonizerMends {
     // surface are looked for after the first part is done.
     const std::array<double, 3>* seeds = nullptr;
     int seedCount = 0;
+    // Points outside the surface that matter may enclose (the centres of carving fields):
+    // after the parts found from the seeds, the inner surface of a hollow about each is
+    // looked for the same way, from outside in.
+    const std::array<double, 3>* hollowSeeds = nullptr;
+    int hollowSeedCount = 0;
     // The most triangles a run may deliver (0: no limit); beyond it the run stops as
     // kPolygonizerOverBudget.
     long long triangleBudget = 0;

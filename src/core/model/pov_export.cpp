@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,98 @@ std::string CommentText(const std::string& name) {
     return text;
 }
 
+// Textures of the vertex colours, made as a scene needs them: each a colour's own diffuse
+// layer under the ambient layer, so it lights as the work view lights a vertex of that
+// colour (the colour in place of the material's diffuse reflectance).
+class ColourTextures {
+public:
+    explicit ColourTextures(const PovView& view)
+        : pass(1.0 - std::clamp(static_cast<double>(
+                                    std::max({view.ambient[0], view.ambient[1], view.ambient[2]})),
+                                0.0, 0.999)) {}
+
+    // The texture's number; its declaration goes to declarations when it is new.
+    int Of(std::uint32_t colour, std::string& declarations) {
+        const auto found = numbers.find(colour);
+        if (found != numbers.end()) {
+            return found->second;
+        }
+        const int number = static_cast<int>(numbers.size());
+        numbers.emplace(colour, number);
+        const V3 diffuse = {static_cast<double>((colour >> 16) & 0xFF) / 255.0,
+                            static_cast<double>((colour >> 8) & 0xFF) / 255.0,
+                            static_cast<double>(colour & 0xFF) / 255.0};
+        declarations += "#declare " + Name(number) + " = texture {\n  pigment { color rgb " +
+                        Vector(diffuse * (1.0 / pass)) +
+                        " }\n  finish { ambient 0 diffuse 1 specular 0 phong 0 }\n}\n"
+                        "  texture { PebbleAmbient }\n";
+        return number;
+    }
+    static std::string Name(int number) { return "PebbleColour" + std::to_string(number); }
+
+private:
+    double pass;
+    std::unordered_map<std::uint32_t, int> numbers;
+};
+
+// A coloured object as a mesh2, three vertices a triangle, each with the texture of its
+// colour: POV-Ray blends the three across the triangle as the work view's Gouraud shading
+// does.
+std::string ColouredMeshText(const LObject& object, const PovView& view, ColourTextures& textures,
+                             long long& written) {
+    const FastObjectSet& set = *object.triangles;
+    std::string declarations, vertices, normals, faces, normalFaces, list;
+    std::vector<int> used; // scene texture number -> index in this mesh's list, or -1
+    int listed = 0;
+    written = 0;
+    for (int i = 0; i < set.Count(); ++i) {
+        V3 p[3], n[3];
+        if (!CleanTriangle(set.At(i), p, n)) {
+            continue;
+        }
+        const LTriangleColours colours = set.ColoursAt(i);
+        int index[3];
+        for (int v = 0; v < 3; ++v) {
+            const int number = textures.Of(colours.rgb[v], declarations);
+            if (number >= static_cast<int>(used.size())) {
+                used.resize(static_cast<std::size_t>(number) + 1, -1);
+            }
+            if (used[number] < 0) {
+                used[number] = listed++;
+                list += "    texture { " + ColourTextures::Name(number) + " }\n";
+            }
+            index[v] = used[number];
+            vertices += "    ";
+            AppendVector(vertices, p[v]);
+            vertices += ",\n";
+            normals += "    ";
+            AppendVector(normals, n[v]);
+            normals += ",\n";
+        }
+        const std::string corners = "<" + std::to_string(3 * written) + ", " +
+                                    std::to_string(3 * written + 1) + ", " +
+                                    std::to_string(3 * written + 2) + ">";
+        faces += "    " + corners + ", " + std::to_string(index[0]) + ", " +
+                 std::to_string(index[1]) + ", " + std::to_string(index[2]) + ",\n";
+        normalFaces += "    " + corners + ",\n";
+        ++written;
+    }
+    if (written == 0) {
+        return {};
+    }
+    // POV-Ray separates the items of a list by commas, with none after the last.
+    for (std::string* items : {&vertices, &normals, &faces, &normalFaces}) {
+        items->erase(items->size() - 2, 1);
+    }
+    const std::string count = std::to_string(3 * written);
+    const std::string triangles = std::to_string(written);
+    return declarations + "// " + CommentText(object.name) + "\nmesh2 {\n  vertex_vectors { " +
+           count + ",\n" + vertices + "  }\n  normal_vectors { " + count + ",\n" + normals +
+           "  }\n  texture_list { " + std::to_string(listed) + ",\n" + list +
+           "  }\n  face_indices { " + triangles + ",\n" + faces + "  }\n  normal_indices { " +
+           triangles + ",\n" + normalFaces + "  }\n" + Matrix(view.transform) + "}\n";
+}
+
 // The mesh of one object, or nothing when none of its triangles can be written (POV-Ray
 // refuses an empty mesh).
 std::string MeshText(const LObject& object, const PovView& view, long long& written) {
@@ -250,13 +344,17 @@ PovExportResult WritePovScene(std::ostream& out, const LObjectList& list, const 
         << "global_settings { assumed_gamma srgb }\n"
         << "background { color rgb <0, 0, 0> }\n"
         << Camera(camera) << Light(view) << Textures(view);
+    ColourTextures textures(view);
     for (int n = 0; n < list.Count(); ++n) {
         const LObject& object = *list.At(n);
         if (object.IsShown() == 0) {
             continue;
         }
         long long written = 0;
-        const std::string text = MeshText(object, view, written);
+        const FastObjectSet& set = *object.triangles;
+        const bool coloured = set.HasVertexColours() || set.UniformColour() != kDefaultFieldColour;
+        const std::string text = coloured ? ColouredMeshText(object, view, textures, written)
+                                          : MeshText(object, view, written);
         if (written > 0) {
             out << text;
             result.triangles += written;

@@ -11,6 +11,10 @@
 // The material's grey ambient and blue diffuse colours are two texture layers: POV-Ray
 // scales ambient by the pigment, so a single blue pigment could not glow grey.
 //
+// An object whose vertices have colours (other than the default, the material's own
+// diffuse colour) is a mesh2 instead, each vertex with a texture from a texture_list: the
+// vertex colour as the diffuse layer's pigment under the same ambient layer.
+//
 // The scene declares "#version 3.7" and works in sRGB ("assumed_gamma srgb"): the work
 // view computes its lit colours as the sRGB values it puts on the screen, and with the
 // scene's colours in the same space, POV-Ray's default sRGB output (a plain

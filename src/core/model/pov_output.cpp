@@ -15,9 +15,17 @@ bool ReadProgress(std::string_view line, long long& done, long long& total) {
            words[4] == "pixels" && ParseInt(words[1], done) && ParseInt(words[3], total);
 }
 
+// POV-Ray calls some warnings "Possible Parse Error" ("assumed_gamma not specified");
+// they, and its "Parse Warning" lines, do not stop a render.
+bool ReportsWarning(std::string_view line) {
+    return Contains(line, "Possible Parse Error") || Contains(line, "Possible Error") ||
+           Contains(line, "Warning:");
+}
+
 bool ReportsError(std::string_view line) {
-    return Contains(line, "Parse Error") || Contains(line, "Fatal error") ||
-           Contains(line, "Render failed") || Contains(line, "Error:");
+    return !ReportsWarning(line) &&
+           (Contains(line, "Parse Error") || Contains(line, "Fatal error") ||
+            Contains(line, "Render failed") || Contains(line, "Error:"));
 }
 
 } // namespace
@@ -72,6 +80,7 @@ void PovOutputReader::Finish() {
 void PovOutputReader::TakeLine(std::string_view line) {
     if (line.empty()) {
         continueError = false;
+        continueWarning = false;
         return;
     }
     long long done = 0, total = 0;
@@ -79,14 +88,29 @@ void PovOutputReader::TakeLine(std::string_view line) {
         summary.renderedPixels = done;
         summary.totalPixels = total;
         continueError = false;
+        continueWarning = false;
         return;
     }
     if (Contains(line, "POV-Ray finished")) {
         summary.finished = true;
     }
-    const bool error = ReportsError(line);
+    if (line.substr(0, 13) == "Render failed" || line.substr(0, 11) == "Fatal error") {
+        summary.fatal = true;
+    }
     // POV-Ray wraps a long message onto lines that start with a blank.
-    const bool continuation = continueError && line.front() == ' ';
+    const bool wrapped = line.front() == ' ';
+    if (ReportsWarning(line) || (continueWarning && wrapped)) {
+        if (!summary.warnings.empty()) {
+            summary.warnings += wrapped ? "" : "\n";
+        }
+        summary.warnings += wrapped ? std::string(line) : std::string(Trim(line));
+        continueWarning = true;
+        continueError = false;
+        return;
+    }
+    continueWarning = false;
+    const bool error = ReportsError(line);
+    const bool continuation = continueError && wrapped;
     if (error || continuation) {
         summary.failed = summary.failed || error;
         PovErrorPlace place;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -17,6 +18,10 @@ struct Polygonization {
     VolumeSpace* space = nullptr;
     FastObjectSet* target = nullptr;
     bool targetFull = false;
+    // Whether each vertex takes its own colour. While the run lasts, a triangle's colour
+    // entries hold its vertex ids; ColourVertices turns them into colours afterwards, each
+    // vertex coloured once, many side by side.
+    bool vertexColours = false;
 };
 Polygonization current;
 PolygonizeReport lastReport;
@@ -41,9 +46,18 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
             t.normals[v][axis] = sign * vertex.normal[axis];
         }
     }
+    bool added = false;
+    if (current.vertexColours) {
+        const LTriangleColours vertexIds = {{static_cast<std::uint32_t>(a),
+                                             static_cast<std::uint32_t>(b),
+                                             static_cast<std::uint32_t>(c)}};
+        added = current.target->AddWithColours(t, vertexIds);
+    } else {
+        added = current.target->Add(t);
+    }
     // A triangle list that cannot grow stops the run like an exhausted run heap does,
     // rather than ending the program.
-    if (!current.target->Add(t)) {
+    if (!added) {
         current.targetFull = true;
         ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
         return 0;
@@ -86,6 +100,26 @@ void VolumeSpace::InsidePoints(std::vector<std::array<double, 3>>& points) {
     points.clear();
 }
 
+void VolumeSpace::OutsidePoints(std::vector<std::array<double, 3>>& points) {
+    points.clear();
+}
+
+std::uint32_t VolumeSpace::ColourAt(double, double, double) {
+    return kDefaultFieldColour;
+}
+
+void VolumeSpace::ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
+                            int count) {
+    for (int n = 0; n < count; ++n) {
+        colours[n] = ColourAt(x[n], y[n], z[n]);
+    }
+}
+
+bool VolumeSpace::UniformColour(std::uint32_t& colour) {
+    colour = kDefaultFieldColour;
+    return true;
+}
+
 double VolumeSpace::ValueCost() const {
     return 1.0;
 }
@@ -111,9 +145,43 @@ struct RunOutcome {
     long long storage = 0;
 };
 
+// Replaces the vertex ids in the colour entries of triangles from on by the vertices'
+// colours, each vertex coloured once at its position in field space. Every id of the run is
+// below vertices; an id that no triangle names is coloured at the origin and never read.
+bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int vertices,
+                    long long& bytes) {
+    try {
+        const auto count = static_cast<std::size_t>(vertices);
+        std::vector<float> x(count), y(count), z(count);
+        for (int t = from; t < target.Count(); ++t) {
+            const LTriangleColours& ids = target.VertexColoursAt(t);
+            for (int v = 0; v < 3; ++v) {
+                const std::uint32_t id = ids.rgb[v];
+                if (id < count) {
+                    const float* p = target.At(t).positions[v];
+                    x[id] = p[0];
+                    y[id] = p[1];
+                    z[id] = -p[2];
+                }
+            }
+        }
+        std::vector<std::uint32_t> colours(count);
+        space.ColoursAt(x.data(), y.data(), z.data(), colours.data(), vertices);
+        for (int t = from; t < target.Count(); ++t) {
+            for (std::uint32_t& entry : target.VertexColoursAt(t).rgb) {
+                entry = entry < count ? colours[entry] : kDefaultFieldColour;
+            }
+        }
+        bytes = static_cast<long long>(count * (3 * sizeof(float) + sizeof(std::uint32_t)));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
-                   const PolygonizerMends* mends) {
-    current = {&space, &target, false};
+                   const PolygonizerMends* mends, bool vertexColours = false) {
+    current = {&space, &target, false, vertexColours};
     RunOutcome outcome;
     {
         RunHeap heap;
@@ -206,11 +274,14 @@ std::string WithThousands(long long n) {
     return out;
 }
 
+// foreseen: the triangles the estimate foresaw; 0 when the run itself went over the
+// budget, below 0 when no number of triangles would do (a cell size of 0).
 void SayTooFine(float cell, long long foreseen) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
-    const std::string need = foreseen > 0 ? "about " + WithThousands(foreseen)
-                                          : "more than " + WithThousands(kSurfaceTriangleBudget);
+    const std::string need = foreseen > 0   ? "about " + WithThousands(foreseen)
+                             : foreseen < 0 ? std::string("endlessly many")
+                                            : "more than " + WithThousands(kSurfaceTriangleBudget);
     ShowModelMessage("The surface at cell size " + std::string(size) + " would need " + need +
                          " triangles, more than the " + WithThousands(kSurfaceTriangleBudget) +
                          " one surface may have. Choose a larger cell size (a coarser detail); "
@@ -258,8 +329,18 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         ~Runs() { space.RunsEnd(); }
         VolumeSpace& space;
     } runs(*this);
+    if (!literal && !(std::fabs(cellSize) > 0.0f)) {
+        // No lattice has cubes of no size (the run as written finds no start, silently).
+        lastReport = {};
+        lastReport.result = kPolygonizerOverBudget;
+        if (refusedCell != cellSize) {
+            SayTooFine(cellSize, -1);
+        }
+        refusedCell = cellSize;
+        return;
+    }
     PolygonizerMends mends;
-    std::vector<std::array<double, 3>> seeds;
+    std::vector<std::array<double, 3>> seeds, hollowSeeds;
     long long estimate = 0;
     ProgressContext progress;
     const PolygonizerMends* used = nullptr;
@@ -268,6 +349,9 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         InsidePoints(seeds);
         mends.seeds = seeds.data();
         mends.seedCount = static_cast<int>(seeds.size());
+        OutsidePoints(hollowSeeds);
+        mends.hollowSeeds = hollowSeeds.data();
+        mends.hollowSeedCount = static_cast<int>(hollowSeeds.size());
         mends.triangleBudget = TriangleBudget(ValueCost());
         mends.progressEvery = ProgressInterval(ValueCost());
         mends.progress = &ReportProgress;
@@ -304,9 +388,23 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         target.Reserve(static_cast<int>(std::min<long long>(room, 1 << 30)));
         mends.expectedTriangles = lastTriangles;
     }
-    const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used);
-    const bool targetFull = current.targetFull;
+    std::uint32_t colour = kDefaultFieldColour;
+    const bool uniform = UniformColour(colour);
+    if (uniform && target.Count() == 0) {
+        target.SetUniformColour(colour);
+    }
+    const bool vertexColours = !(uniform && target.UniformColour() == colour);
+    const int firstTriangle = target.Count();
+    const RunOutcome outcome = RunOnce(*this, target, cellSize, bounds, used, vertexColours);
+    bool targetFull = current.targetFull;
     current = {};
+    long long colourBytes = 0;
+    if (vertexColours &&
+        !ColourVertices(*this, target, firstTriangle, outcome.stats.vertices, colourBytes)) {
+        // Without colours the new triangles are no whole surface: they go.
+        target.Truncate(firstTriangle);
+        targetFull = true;
+    }
     if (progress.reported && progressHook) {
         progressHook(-1, estimate);
     }
@@ -318,7 +416,8 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
     lastReport.bounds = outcome.stats.bounds;
     lastReport.cubesVisited = outcome.stats.cubesVisited;
     lastReport.vertices = outcome.stats.vertices;
-    lastReport.storageBytes = outcome.storage;
+    // Colouring comes after the run's heap is gone; the larger of the two is the most held.
+    lastReport.storageBytes = std::max(outcome.storage, colourBytes);
     lastReport.outOfStorage = outcome.stats.outOfStorage || targetFull;
     const bool whole = result == nullptr && !lastReport.Incomplete();
     if (lastReport.Incomplete()) {
@@ -333,6 +432,6 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         }
         refusedCell = cellSize;
     } else if (result != kPolygonizerCancelled) {
-        refusedCell = 0.0f;
+        refusedCell.reset();
     }
 }

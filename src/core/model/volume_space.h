@@ -4,7 +4,9 @@
 // model coordinates, field space with z negated.
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,17 @@ public:
     virtual bool SurfaceCover(double low[3], double high[3]);
     // Points inside the surface where the search for parts of it begins, in order.
     virtual void InsidePoints(std::vector<std::array<double, 3>>& points);
+    // Points outside the surface that matter may enclose (the centres of hollows), where
+    // the search for inner parts begins, in order.
+    virtual void OutsidePoints(std::vector<std::array<double, 3>>& points);
+    // The surface colour (0xRRGGBB) at a field-space point.
+    virtual std::uint32_t ColourAt(double x, double y, double z);
+    // The colours of many points at once, at the precision of the triangles' vertices.
+    virtual void ColoursAt(const float* x, const float* y, const float* z, std::uint32_t* colours,
+                           int count);
+    // True, with the colour, when the whole surface has one colour; the polygonizer then
+    // colours no vertex of its own.
+    virtual bool UniformColour(std::uint32_t& colour);
     // The work of one Value in terms (a blob's fields); the work budget and how often a
     // long run reports progress follow it.
     virtual double ValueCost() const;
@@ -88,7 +101,8 @@ protected:
     virtual void RunsEnd() {}
 
 private:
-    float refusedCell = 0.0f; // the cell size last refused, so the refusal is said once
+    // The cell size last refused, so that the refusal is said once; none after a surface.
+    std::optional<float> refusedCell;
     // The last whole surface's triangles and the lattice they came from: a run on the same
     // lattice (a drag) sizes its storage from them when no estimate was made.
     long long lastTriangles = 0;

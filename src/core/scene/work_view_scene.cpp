@@ -18,13 +18,31 @@ constexpr float kDiffuse[4] = {0.0f, 0.0f, 0.4f, 1.03f};
 constexpr float kNoCulling[1] = {0.0f};
 constexpr float kLight[4] = {0.0f, 1.0f, -1.0f, 0.0f};
 
-// One colour per vertex of a segment.
+// One colour per vertex of a segment: white for a field that adds matter, orange for one
+// that carves it away.
 constexpr float kMarkerColours[8] = {255.0f, 255.0f, 255.0f, 255.0f,
                                      255.0f, 255.0f, 255.0f, 255.0f};
+constexpr float kCarvingMarkerColours[8] = {255.0f, 140.0f, 0.0f, 255.0f,
+                                            255.0f, 140.0f, 0.0f, 255.0f};
 
-void DrawSegment(G3dGC gc, const float a[3], const float b[3]) {
+void DrawSegment(G3dGC gc, const float a[3], const float b[3], const float* colours) {
     const float vertices[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
-    G3dPrimitiveF(gc, 5, 2, vertices, 12, nullptr, 0, nullptr, 0, kMarkerColours, 16);
+    G3dPrimitiveF(gc, 5, 2, vertices, 12, nullptr, 0, nullptr, 0, colours, 16);
+}
+
+// A carving field's box edges are dashed, so that it reads as one even where its colour
+// does not: eight pieces an edge, every other one drawn.
+void DrawDashedSegment(G3dGC gc, const float a[3], const float b[3], const float* colours) {
+    constexpr int kPieces = 8;
+    for (int k = 0; k < kPieces; k += 2) {
+        float from[3], to[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const float step = (b[axis] - a[axis]) / kPieces;
+            from[axis] = a[axis] + step * static_cast<float>(k);
+            to[axis] = a[axis] + step * static_cast<float>(k + 1);
+        }
+        DrawSegment(gc, from, to, colours);
+    }
 }
 
 } // namespace
@@ -49,6 +67,15 @@ WorkViewScene::~WorkViewScene() {
     }
 }
 
+void WorkViewScene::StartFromTransform(const float matrix[16]) {
+    for (int i = 0; i < 16; ++i) {
+        keptTransform[i] = matrix[i];
+    }
+    haveKeptTransform = true;
+    keepModelTransform = true;
+    rebuildContexts = 1;
+}
+
 ScreenOrigin WorkViewScene::RememberedOrigin() {
     return rememberedOrigin;
 }
@@ -56,6 +83,14 @@ ScreenOrigin WorkViewScene::RememberedOrigin() {
 void WorkViewScene::SetCamera() {
     G3dSetCameraPosition(graphicsContext, cameraPosition, cameraDirection, cameraUp);
     G3dSetCameraView(graphicsContext, 0.08f, -0.08f, 0.08f, -0.08f, 0.4f, 100.0f);
+    if (pictureWidth > 0 && pictureHeight > 0) {
+        // The port is the whole picture, placed so that this frame shows its tile; the
+        // port's y counts upward from the frame's bottom edge.
+        const float top = static_cast<float>(tileTop + height);
+        G3dSetCameraPort(graphicsContext, static_cast<float>(pictureWidth - tileLeft),
+                         static_cast<float>(-tileLeft), top,
+                         top - static_cast<float>(pictureHeight));
+    }
 }
 
 void WorkViewScene::RebuildContexts() {
@@ -88,6 +123,7 @@ void WorkViewScene::RebuildContexts() {
         R3dSetState(renderContext, 6, 9);
     }
     R3dSetState(renderContext, 1, 512);
+    R3dSetState(renderContext, 8, lineWidth);
     if (graphicsContext == nullptr) {
         graphicsContext = G3dCreateGC(renderContext);
     }
@@ -174,17 +210,23 @@ void WorkViewScene::DrawFieldMarker(const LField& field) {
             corners[k][axis] = c[axis] + ((k >> axis) & 1 ? half[axis] : -half[axis]);
         }
     }
+    const float* colours = field.carves ? kCarvingMarkerColours : kMarkerColours;
     // The twelve edges join corners that differ in one bit.
     for (int axis = 0; axis < 3; ++axis) {
         for (int k = 0; k < 8; ++k) {
             if (((k >> axis) & 1) == 0) {
-                DrawSegment(graphicsContext, corners[k], corners[k | (1 << axis)]);
+                if (field.carves) {
+                    DrawDashedSegment(graphicsContext, corners[k], corners[k | (1 << axis)],
+                                      colours);
+                } else {
+                    DrawSegment(graphicsContext, corners[k], corners[k | (1 << axis)], colours);
+                }
             }
         }
     }
     const float ends[6][3] = {{kAxisLength, 0, 0},  {0, kAxisLength, 0},  {0, 0, kAxisLength},
                               {-kAxisLength, 0, 0}, {0, -kAxisLength, 0}, {0, 0, -kAxisLength}};
     for (const float* end : ends) {
-        DrawSegment(graphicsContext, c, end);
+        DrawSegment(graphicsContext, c, end, colours);
     }
 }

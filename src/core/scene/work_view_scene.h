@@ -36,8 +36,13 @@ public:
     // and draws its marker. Does nothing before the first render made the contexts.
     void TrackCentreField();
     // The field's reach as a box about its centre, and six lines from the centre
-    // towards the far ends of the axes. A field without an owner draws nothing.
+    // towards the far ends of the axes: white, or orange with a dashed box for a carving
+    // field. A field without an owner draws nothing.
     void DrawFieldMarker(const LField& field);
+
+    // The next rebuild of the contexts gives the new graphics context this model transform
+    // (and so does every later one, as keepModelTransform does).
+    void StartFromTransform(const float matrix[16]);
 
     // The remembered origin that Render compares with; starts at (0, 0).
     static ScreenOrigin RememberedOrigin();
@@ -66,6 +71,15 @@ public:
     // of the old one, so that the turn and slide survive a resize, a move or a dialog.
     // Off (pebble-tool): each rebuild starts from the identity.
     bool keepModelTransform = false;
+    // A frame may be one tile of a larger picture (a printed page): the whole picture's
+    // size and the tile's top left pixel in it. A picture size of 0 x 0 (the default)
+    // makes every frame the whole picture.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int tileLeft = 0;
+    int tileTop = 0;
+    // Pixels across the field marker's lines.
+    int lineWidth = 1;
 
 private:
     void RebuildContexts();

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "gui/app/command_line_text.h"
+#include "gui/app/window_system_check.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -43,30 +44,82 @@ int Print(const QString& text) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Qt's own options, which the application object takes out of the arguments: those with a
+// value ("-style fusion" or "-style=fusion"), then the flags. Either may have two dashes.
+constexpr const char* kQtValueOptions[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "title",         "name",
+    "style",           "stylesheet",         "qmljsdebugger", "dialogs",
+    "fontengine"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb",
+                                    "dograb",  "sync",        "testability"};
+
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList rest;
+    for (qsizetype n = 0; n < arguments.size(); ++n) {
+        QString arg = arguments[n];
+        if (arg.startsWith(QLatin1String("--"))) {
+            arg.remove(0, 1);
+        }
+        bool taken = false;
+        for (const char* name : kQtValueOptions) {
+            const QString option = QLatin1Char('-') + QLatin1String(name);
+            if (arg == option && n + 1 < arguments.size()) {
+                ++n;
+                taken = true;
+            } else if (arg.startsWith(option + QLatin1Char('='))) {
+                taken = true;
+            }
+        }
+        for (const char* name : kQtFlags) {
+            taken = taken || arg == QLatin1Char('-') + QLatin1String(name);
+        }
+        if (!taken) {
+            rest << arguments[n];
+        }
+    }
+    return rest;
+}
+
+QString UsageLine() {
+    return QStringLiteral("Usage: %1 [options] %2")
+        .arg(QString::fromLatin1(cmdline::kProgram), QString::fromLatin1(cmdline::kFilesSyntax));
+}
+
 } // namespace
 
-std::optional<int> HandleInfoOptions(int argc, char** argv) {
+QStringList ArgumentList(int argc, char** argv) {
     QStringList arguments;
     for (int n = 0; n < argc; ++n) {
         arguments << QString::fromLocal8Bit(argv[n]);
     }
+    return arguments;
+}
+
+std::optional<int> CheckCommandLine(int argc, char** argv) {
+    const QStringList arguments = ArgumentList(argc, argv);
     Parser p;
-    // Qt's own options are unknown here; they are looked at again once the application
-    // object has removed them, so a failed parse is no error yet.
-    p.parser.parse(arguments);
+    if (!p.parser.parse(WithoutQtOptions(arguments))) {
+        std::fprintf(stderr, "%s: %s\n%s\n%s --help lists the options\n", cmdline::kProgram,
+                     p.parser.errorText().toLocal8Bit().constData(),
+                     UsageLine().toLocal8Bit().constData(), cmdline::kProgram);
+        return 2;
+    }
     if (p.parser.isSet(p.help)) {
         // Without an application object Qt cannot know the program's name for the usage line.
         QString text = p.parser.helpText();
         const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, end,
-                     QStringLiteral("Usage: %1 [options] %2")
-                         .arg(QString::fromLatin1(cmdline::kProgram),
-                              QString::fromLatin1(cmdline::kFilesSyntax)));
+        text.replace(0, end, UsageLine());
         return Print(text);
     }
     if (p.parser.isSet(p.version)) {
         return Print(QStringLiteral("%1 %2\n").arg(QString::fromLatin1(cmdline::kProgram),
                                                    QStringLiteral(PEBBLE_VERSION)));
+    }
+    if (const QString missing = MissingDisplay(arguments.mid(1)); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 1;
     }
     return std::nullopt;
 }

@@ -21,6 +21,13 @@ inline constexpr const char* kFilesSyntax = "[FILE...]";
 inline constexpr const char* kFilesDescription =
     "Models (.qmd), pictures (.bmp, .gif, .pcx, .tga, .tif) or POV-Ray scripts (.pov) to open.";
 
+inline constexpr const char* kExitStatus =
+    "0 when the program was left with File Exit (or asked for --help or --version), 1 when no\n"
+    "window could be opened (no display: DISPLAY is not set, or the display does not answer;\n"
+    "xvfb-run runs the program on a virtual screen), 2 for an option it does not know.\n"
+    "SIGTERM, SIGHUP and SIGINT end it without questions: unsaved changes stay as recovery\n"
+    "copies that the next start offers back, and the process ends by that signal.";
+
 inline constexpr OptionText kHelpOption = {"h", "help", "Shows this help and exits."};
 inline constexpr OptionText kVersionOption = {"v", "version", "Shows the version and exits."};
 

@@ -17,6 +17,7 @@
 #include "platform/menu_builder.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
+#include "platform/quit_signals.h"
 #include "platform/recent_files.h"
 #include "platform/resource_loader.h"
 #include "platform/settings.h"
@@ -104,6 +105,9 @@ QBApp::QBApp()
     GetDocManager().documentSaved = [this](platform::Document& document) {
         NoteRecentFile(document);
     };
+    GetDocManager().showOpenDocument = [this](platform::Document& document) {
+        BringDocumentForward(document);
+    };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
@@ -112,15 +116,18 @@ QBApp::QBApp()
                              QString::fromStdString(caption),
                              platform::kMbOk | platform::kMbIconStop);
     });
+    quitSignals_ = std::make_unique<platform::QuitSignals>([this](int) { QuitAtSignal(); });
 }
 
 QBApp::~QBApp() {
+    platform::SetSettingsUnwritableNotice({});
     // Only a clean end takes the recovery copies away; a run left by an exception keeps
     // them for the next start.
     if (recovery_ && std::uncaught_exceptions() == 0) {
         recovery_->Finish();
     }
     recovery_.reset();
+    quitSignals_.reset();
     SetModelMessageHook({});
     EndContextHelp(true);
     DestroyMainWindow();
@@ -195,13 +202,35 @@ void QBApp::BuildToolBar() {
 }
 
 void QBApp::StartInstance() {
+    platform::SetSettingsUnwritableNotice([this](const QString& path) {
+        ShowNote(platform::LoadString(res::kStrSettingsUnwritable)
+                     .replace(QLatin1String("%s"), QDir::toNativeSeparators(path)));
+    });
     LoadSettings();
     platform::Application::StartInstance();
     recovery_ = std::make_unique<QBRecovery>(
         GetDocManager(), platform::ConfigFolder() + QStringLiteral("/recovery"), recoveryDelayMs);
     // A write waits while a mouse button is held, so that it never stalls a drag.
     recovery_->busy = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+    // The user must know when work is unprotected or a setting will be forgotten.
+    recovery_->copyUnwritable = [this](const platform::Document& document) {
+        const QString name = document.HasOwnFile() ? QDir::toNativeSeparators(document.GetDocPath())
+                                                   : (document.GetTitle().isEmpty()
+                                                          ? platform::LoadString(res::kStrUntitled)
+                                                          : document.GetTitle());
+        recoveryNote_ =
+            platform::LoadString(res::kStrRecoveryUnwritable).replace(QLatin1String("%s"), name);
+        ShowNote(recoveryNote_);
+    };
+    recovery_->copiesWritableAgain = [this] {
+        if (statusBar != nullptr && statusBar->Note() == recoveryNote_) {
+            ShowNote(QString());
+        }
+    };
     ShowAboutBox();
+    if (Ending()) {
+        return; // a signal to quit came while the About box was up
+    }
     platform::DocManager& manager = GetDocManager();
     const QString path = QString::fromLatin1(kStartupDocument);
     // The name only titles the document: it is made as a new model, so nothing is read,
@@ -215,23 +244,33 @@ void QBApp::StartInstance() {
         }
     }
     started_ = true;
+    const std::size_t beforeFiles = manager.Documents().size();
     OpenDroppedFiles(std::exchange(startupFiles_, {}));
+    const bool filesOpened = manager.Documents().size() > beforeFiles;
     const std::vector<platform::Document*> recovered = recovery_->OfferOrphans(GetMainWindow());
-    CloseStartupModelReplacedBy(recovered);
+    CloseStartupModelReplacedBy(recovered, filesOpened);
     IdleAction();
 }
 
-void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered) {
+void QBApp::ShowNote(const QString& text) {
+    if (statusBar != nullptr) {
+        statusBar->SetNote(text);
+    }
+}
+
+void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                        bool filesOpened) {
     const QString name = QString::fromLatin1(kStartupDocument);
     const auto isStartupModel = [&name](const platform::Document* document) {
         return dynamic_cast<const QBMDocument*>(document) != nullptr && !document->HasOwnFile() &&
                document->GetTitle() == name;
     };
-    if (std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
+    if (!filesOpened && std::none_of(recovered.begin(), recovered.end(), isStartupModel)) {
         return;
     }
-    // A recovered start-up model takes the place of the fresh one, so that only one
-    // "TEMP.QMD" stands open; a fresh one already edited is left alone.
+    // Files named on the command line, or a recovered start-up model, take the place of
+    // the fresh one (so that only one "TEMP.QMD" stands open, and none that nobody asked
+    // for); a fresh one already edited is left alone.
     platform::DocManager& manager = GetDocManager();
     for (const auto& document : manager.Documents()) {
         if (isStartupModel(document.get()) && !document->IsDirty() &&
@@ -240,6 +279,20 @@ void QBApp::CloseStartupModelReplacedBy(const std::vector<platform::Document*>& 
             return;
         }
     }
+}
+
+void QBApp::QuitAtSignal() {
+    if (Ending()) {
+        return;
+    }
+    if (recovery_) {
+        recovery_->KeepForNextStart();
+        recovery_.reset();
+    }
+    SaveSettings();
+    // The windows, the documents and every render with its folder go as the application
+    // object is destroyed, without a question.
+    EndRun(0);
 }
 
 bool QBApp::ConfirmClose() {
@@ -277,6 +330,7 @@ void QBApp::SaveSettings() const {
     recentFiles_->Save(*settings);
     settings->setValue(QStringLiteral("Render/preset"), QBPOVRenderDlg::presetIndex);
     settings->setValue(QStringLiteral("Render/quality"), QBPOVRenderDlg::qualityIndex);
+    platform::StoreSettings(*settings);
 }
 
 void QBApp::NoteRecentFile(const platform::Document& document) {
@@ -286,6 +340,7 @@ void QBApp::NoteRecentFile(const platform::Document& document) {
     recentFiles_->Add(document.GetDocPath());
     const std::unique_ptr<QSettings> settings = platform::OpenSettings();
     recentFiles_->Save(*settings);
+    platform::StoreSettings(*settings);
 }
 
 void QBApp::OpenRecentFile(int index) {
@@ -296,13 +351,7 @@ void QBApp::OpenRecentFile(int index) {
     const QString path = paths[index];
     platform::DocManager& manager = GetDocManager();
     if (platform::Document* open = manager.FindDocument(path)) {
-        if (!open->Views().empty() && mdiClient != nullptr) {
-            for (QMdiSubWindow* child : mdiClient->subWindowList()) {
-                if (child->isAncestorOf(open->Views().front()->GetWindow())) {
-                    mdiClient->setActiveSubWindow(child);
-                }
-            }
-        }
+        BringDocumentForward(*open);
         return;
     }
     if (!QFileInfo::exists(path)) {
@@ -313,6 +362,7 @@ void QBApp::OpenRecentFile(int index) {
         recentFiles_->Remove(path);
         const std::unique_ptr<QSettings> settings = platform::OpenSettings();
         recentFiles_->Save(*settings);
+        platform::StoreSettings(*settings);
         return;
     }
     if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
@@ -344,9 +394,24 @@ void QBApp::ShowHelpOnHelp() {
 void QBApp::OpenDroppedFiles(const QStringList& paths) {
     platform::DocManager& manager = GetDocManager();
     for (const QString& path : paths) {
-        // A path that no template takes (or one already open) is passed over silently.
-        if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
+        // A file already open brings its window forward; a path that no template takes is
+        // passed over silently.
+        if (platform::Document* open = manager.FindDocument(path)) {
+            BringDocumentForward(*open);
+        } else if (platform::DocTemplate* docTemplate = manager.MatchTemplate(path)) {
             manager.CreateDoc(*docTemplate, path, 0);
+        }
+    }
+}
+
+void QBApp::BringDocumentForward(platform::Document& document) {
+    if (document.Views().empty() || mdiClient == nullptr) {
+        return;
+    }
+    if (mdiClient->BringForwardFrameOf(document.Views().front()->GetWindow())) {
+        if (platform::MdiFrame* frame = GetMainWindow()) {
+            frame->raise();
+            frame->activateWindow();
         }
     }
 }

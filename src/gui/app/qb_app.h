@@ -20,6 +20,7 @@ namespace platform {
 class ControlBar;
 class Document;
 class Printer;
+class QuitSignals;
 class RecentFiles;
 class StatusBar;
 } // namespace platform
@@ -38,6 +39,9 @@ public:
     void ShowHelpContents();
     void ShowHelpOnHelp();
     void OpenDroppedFiles(const QStringList& paths);
+    // The window of an open document comes forward: its frame active, on top, restored
+    // if it was an icon, and the main window active.
+    void BringDocumentForward(platform::Document& document);
     // Files named on the command line: opened as dropped files are, once the program has
     // started (after the About box and the start-up model); at once when it already has.
     void OpenStartupFiles(const QStringList& paths);
@@ -87,8 +91,15 @@ private:
     // F1 over an open menu: closes the menus and shows the highlighted item's topic.
     void ShowMenuItemHelp(QMenu& menu);
 
+    // SIGTERM, SIGHUP or SIGINT: the run ends without questions, the unsaved work kept as
+    // recovery copies and the settings saved.
+    void QuitAtSignal();
     void LoadSettings();
-    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered);
+    void CloseStartupModelReplacedBy(const std::vector<platform::Document*>& recovered,
+                                     bool filesOpened);
+    // A note in the status bar's hint line, for what the user must know but need not answer;
+    // empty: the note goes.
+    void ShowNote(const QString& text);
 
     bool f1Down_ = false;
     bool cursorOverridden_ = false;
@@ -96,6 +107,8 @@ private:
     QStringList startupFiles_;
     std::unique_ptr<platform::RecentFiles> recentFiles_;
     std::unique_ptr<QBRecovery> recovery_;
+    std::unique_ptr<platform::QuitSignals> quitSignals_;
+    QString recoveryNote_; // the note that copies cannot be written, while it is shown
 };
 
 // The application object while one exists.

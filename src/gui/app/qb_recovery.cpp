@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // How soon a write put off by a held mouse button is tried again.
@@ -47,6 +50,20 @@ QBRecovery::~QBRecovery() {
 void QBRecovery::Finish() {
     watched_.clear();
     store_.Finish();
+}
+
+void QBRecovery::KeepForNextStart() {
+    WritePendingNow();
+    manager_.documentChanged = {};
+    manager_.documentReleased = {};
+    const bool anyCopy = std::any_of(watched_.begin(), watched_.end(),
+                                     [](const auto& watch) { return watch.second.written; });
+    watched_.clear();
+    if (anyCopy) {
+        store_.Leave();
+    } else {
+        store_.Finish();
+    }
 }
 
 QBRecovery::Watch& QBRecovery::WatchOf(platform::Document& document) {
@@ -126,6 +143,14 @@ bool QBRecovery::WriteCopy(platform::Document& document) {
     // A failed write keeps the last good copy; the next change tries again.
     if (store_.Write(watch.key, about, bytes)) {
         watch.written = true;
+        if (std::exchange(unwritableTold_, false) && copiesWritableAgain) {
+            copiesWritableAgain();
+        }
+        return true;
+    }
+    if (!unwritableTold_ && copyUnwritable) {
+        unwritableTold_ = true;
+        copyUnwritable(document);
     }
     return watch.written;
 }

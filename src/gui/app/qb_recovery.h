@@ -36,6 +36,10 @@ public:
 
     // The run ends cleanly: every copy of this run goes.
     void Finish();
+    // The run ends with documents unsaved and never asked about (a signal to quit): the
+    // copies that are due are written now, and every copy stays for the next start; closing
+    // the documents afterwards takes none away.
+    void KeepForNextStart();
     // Asks about each copy that a dead run left: Recover opens it as a modified
     // document under its own name, Discard deletes it, Later keeps it for the next start.
     // Returns the documents recovered.
@@ -47,6 +51,11 @@ public:
 
     // True while a write must wait (a mouse button is held).
     std::function<bool()> busy;
+    // Told when a copy cannot be written (a full disk): the document's changes are then
+    // unprotected. Told once, and again only after a later write has succeeded.
+    std::function<void(const platform::Document&)> copyUnwritable;
+    // Told when a copy is written again after copyUnwritable was told.
+    std::function<void()> copiesWritableAgain;
 
 private:
     struct Watch {
@@ -68,6 +77,7 @@ private:
     platform::RecoveryStore store_;
     int delayMs_;
     int nextKey_ = 1;
+    bool unwritableTold_ = false;
     std::unordered_map<platform::Document*, Watch> watched_;
 };
 

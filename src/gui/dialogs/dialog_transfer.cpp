@@ -37,7 +37,7 @@ void LimitEditText(platform::Dialog& dialog, int id) {
 bool ReadFiniteEdit(platform::Dialog& dialog, QLineEdit& edit, const QString& keep, float& out) {
     char area[kTransferTextSize];
     SetTransferText(area, edit.text().toLocal8Bit().constData());
-    const float value = static_cast<float>(ReadLeadingNumber(area));
+    const float value = static_cast<float>(ReadTypedNumber(area));
     if (std::isfinite(value)) {
         out = value;
         return true;

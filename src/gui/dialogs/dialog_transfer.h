@@ -25,7 +25,8 @@ void TransferCheck(platform::Dialog& dialog, int id, std::uint32_t& state,
 void LimitEditText(platform::Dialog& dialog, int id);
 
 // The number an edit holds, read as atof reads it but in the C conventions whatever the
-// locale ("1.5abc" is 1.5, "abc" is 0). A number that is not finite as a float (nan,
+// locale ("1.5abc" is 1.5, "abc" is 0), except that in a text without a point a comma
+// stands for it ("0,2" is 0.2). A number that is not finite as a float (nan,
 // inf, 1e999) is refused: a message says so, the edit gets `keep` back, selected, with
 // the focus, and the result is false with `out` untouched.
 bool ReadFiniteEdit(platform::Dialog& dialog, QLineEdit& edit, const QString& keep, float& out);

@@ -6,7 +6,10 @@
 #include "gui/dialogs/shaded_look.h"
 #include "platform/command_ids.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <array>
 
@@ -20,11 +23,28 @@ enum : int {
     kDistortionY = 105,
     kDistortionZ = 106,
     kStrength = 107,
+    kColour = 108,
+    kCarve = 109,
 };
+
+std::optional<std::uint32_t> AskForColour(QWidget* parent, std::uint32_t colour) {
+    QColorDialog dialog(QColor::fromRgb(colour), parent);
+    dialog.setWindowTitle(QObject::tr("Field Colour"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.selectedColor().rgb() & 0xFFFFFFu;
+}
 
 // "%6.2f" in the C conventions, whatever the locale.
 QString FormatNumber(float value) {
     return QString::fromStdString(FormatFixed(value, 2, 6));
+}
+
+// A field's centre is minus its location, in the frame that imported and exported files
+// use; the dialog shows and takes the centre. Zero stays 0, never "-0.00".
+float Negated(float value) {
+    return value == 0.0f ? 0.0f : -value;
 }
 
 } // namespace
@@ -37,12 +57,21 @@ QBFieldModifyDlg::QBFieldModifyDlg(LField* field, QWidget* parent, int resourceI
       locationYEdit(ControlAs<QLineEdit>(kLocationY)),
       distortionYEdit(ControlAs<QLineEdit>(kDistortionY)),
       locationZEdit(ControlAs<QLineEdit>(kLocationZ)),
-      distortionZEdit(ControlAs<QLineEdit>(kDistortionZ)) {
+      distortionZEdit(ControlAs<QLineEdit>(kDistortionZ)),
+      colourButton_(ControlAs<QPushButton>(kColour)), carveCheck_(ControlAs<QCheckBox>(kCarve)),
+      colour_(field != nullptr ? field->colour : kDefaultFieldColour),
+      chooseColour_([this](std::uint32_t colour) { return AskForColour(this, colour); }) {
     for (int id : {kStrength, kLocationX, kDistortionX, kLocationY, kDistortionY, kLocationZ,
                    kDistortionZ}) {
         LimitEditText(*this, id);
     }
     ApplyShadedLook(*this);
+    OnCommand(kColour, [this] {
+        if (const auto chosen = chooseColour_(colour_)) {
+            colour_ = *chosen;
+            ShowColour();
+        }
+    });
     OnCommand(platform::kIdOk, [this] {
         float values[kFieldNumbers];
         if (!ReadNumbers(values)) {
@@ -71,13 +100,30 @@ void QBFieldModifyDlg::SetupWindow() {
         return;
     }
     // What is shown comes from the field, not from the record.
-    locationXEdit->setText(FormatNumber(field->location[0]));
-    locationYEdit->setText(FormatNumber(field->location[1]));
-    locationZEdit->setText(FormatNumber(field->location[2]));
+    locationXEdit->setText(FormatNumber(Negated(field->location[0])));
+    locationYEdit->setText(FormatNumber(Negated(field->location[1])));
+    locationZEdit->setText(FormatNumber(Negated(field->location[2])));
     distortionXEdit->setText(FormatNumber(field->distortion[0]));
     distortionYEdit->setText(FormatNumber(field->distortion[1]));
     distortionZEdit->setText(FormatNumber(field->distortion[2]));
     strengthEdit->setText(FormatNumber(field->strength));
+    if (carveCheck_ != nullptr) {
+        carveCheck_->setChecked(field->carves);
+    }
+    ShowColour();
+}
+
+// The button wears the colour, with its text in black or white, whichever reads better.
+void QBFieldModifyDlg::ShowColour() {
+    if (colourButton_ == nullptr) {
+        return;
+    }
+    const QColor colour = QColor::fromRgb(colour_);
+    const int luma = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    const QString text = luma > 140 ? QStringLiteral("#000000") : QStringLiteral("#ffffff");
+    colourButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                                     .arg(colour.name(), text));
+    colourButton_->setToolTip(colour.name());
 }
 
 // The edits in the order ReadNumbers gives their values, each with the field's value.
@@ -87,8 +133,13 @@ std::array<QLineEdit*, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::Edits(
 }
 
 std::array<float, QBFieldModifyDlg::kFieldNumbers> QBFieldModifyDlg::FieldValues() const {
-    return {field->location[0],   field->location[1],   field->location[2], field->distortion[0],
-            field->distortion[1], field->distortion[2], field->strength};
+    return {Negated(field->location[0]),
+            Negated(field->location[1]),
+            Negated(field->location[2]),
+            field->distortion[0],
+            field->distortion[1],
+            field->distortion[2],
+            field->strength};
 }
 
 bool QBFieldModifyDlg::ReadNumbers(float (&values)[kFieldNumbers]) {
@@ -111,10 +162,14 @@ void QBFieldModifyDlg::StoreField(const float (&values)[kFieldNumbers]) {
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        field->location[axis] = values[axis];
+        field->location[axis] = Negated(values[axis]);
         field->distortion[axis] = values[3 + axis];
     }
     field->strength = values[6];
+    field->colour = colour_;
+    if (carveCheck_ != nullptr) {
+        field->carves = carveCheck_->isChecked();
+    }
     if (field->owner != nullptr) {
         field->owner->UpdateStrengthSum();
     }

@@ -70,6 +70,9 @@ QBObjectViewDlg::QBObjectViewDlg(platform::Document& document, LObjectList& obje
     }
     OnCommand(kDelete, [this] { DeleteSelected(); });
     OnCommand(kShow, [this] { ToggleSelectedShown(); });
+    if (listBox != nullptr) {
+        connect(listBox, &QListWidget::currentRowChanged, this, [this] { UpdateShowButton(); });
+    }
     OnCommand(platform::kIdOk, [this] { CloseList(); });
     OnCommand(platform::kIdCancel, [this] { CloseList(); });
 }
@@ -105,6 +108,7 @@ void QBObjectViewDlg::RefreshList() {
         listBox->addItem(QString::fromStdString(line));
     }
     listBox->setCurrentRow(0);
+    UpdateShowButton();
 }
 
 void QBObjectViewDlg::UpdateDescriptions() {
@@ -128,6 +132,16 @@ void QBObjectViewDlg::UpdateDescriptions() {
     listBox->clear();
     listBox->addItems(lines);
     listBox->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(lines.size()) - 1));
+    UpdateShowButton();
+}
+
+void QBObjectViewDlg::UpdateShowButton() {
+    if (showButton == nullptr) {
+        return;
+    }
+    const int line = SelectedLine();
+    const bool hide = line >= 0 && objects->At(line)->IsShown();
+    showButton->setText(hide ? tr("Hide") : tr("Show"));
 }
 
 int QBObjectViewDlg::SelectedLine() const {
@@ -165,6 +179,7 @@ void QBObjectViewDlg::ToggleSelectedShown() {
     ReportEdit(*document, std::move(before));
     RefreshList();
     listBox->setCurrentRow(line);
+    UpdateShowButton();
 }
 
 void QBObjectViewDlg::resizeEvent(QResizeEvent* event) {

@@ -30,6 +30,8 @@ public:
     void DeleteSelected();
     // Shows a hidden object or hides a shown one, keeping its line selected.
     void ToggleSelectedShown();
+    // The Show button names what it does for the selected line: "Show" or "Hide".
+    void UpdateShowButton();
 
     platform::Document* document;
     LObjectList* objects;

@@ -122,6 +122,7 @@ void ImageViewWindow::Paint(QPainter& dc, bool, const QRect&) {
 
 bool ImageViewWindow::SaveAsBitmap() {
     WaitCursor wait;
+    saveError.clear();
     if (!image) {
         return false;
     }
@@ -129,11 +130,13 @@ bool ImageViewWindow::SaveAsBitmap() {
     BMPImage writer;
     writer.ShareData(*image);
     return platform::SaveFile(
-        fileName, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; });
+        fileName, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; },
+        &saveError);
 }
 
 bool ImageViewWindow::SaveAsPng() {
     WaitCursor wait;
+    saveError.clear();
     if (!image) {
         return false;
     }
@@ -142,9 +145,16 @@ bool ImageViewWindow::SaveAsPng() {
         return false;
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !upright.save(&file, "PNG")) {
+    // Unbuffered: a buffered write that fails only in the flush at commit would be
+    // committed truncated.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !upright.save(&file, "PNG")) {
+        saveError = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        saveError = file.errorString();
+        return false;
+    }
+    return true;
 }

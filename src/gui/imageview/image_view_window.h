@@ -38,6 +38,9 @@ public:
 
     // The picture file's path; Save As changes it.
     QString fileName;
+    // Why the last save failed, in the system's words ("No space left on device"); empty
+    // when it gave none.
+    QString saveError;
     // The reader holding the picture; null when the extension has no reader.
     std::unique_ptr<Image> image;
     // Whether the picture was read.

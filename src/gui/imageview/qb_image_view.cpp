@@ -33,15 +33,27 @@ constexpr const char* kCaption = "ImageView";
 // One notch of a mouse wheel; finer wheels add up to it.
 constexpr int kWheelStep = 120;
 
+// The name Save As proposes: the picture's own, as a BMP file ("photo.gif" gives
+// "photo.bmp", "PHOTO.GIF" gives "PHOTO.BMP"); the bare pattern for a picture without one.
+QString ProposedName(const QString& title) {
+    const QFileInfo name(title);
+    if (name.completeBaseName().isEmpty()) {
+        return QStringLiteral("*.BMP");
+    }
+    const QString suffix = name.suffix();
+    const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
+    return name.completeBaseName() + (upper ? QStringLiteral(".BMP") : QStringLiteral(".bmp"));
+}
+
 // The Save As dialog: BMP (as the picture's own depth) or PNG, asking before an existing
 // file is replaced.
-platform::FileDialogRequest SaveAsRequest(QWidget* parent) {
+platform::FileDialogRequest SaveAsRequest(QWidget* parent, const QString& title) {
     constexpr unsigned kOptions =
         platform::kFdOverwritePrompt | platform::kFdHideReadOnly | platform::kFdPathMustExist;
     platform::FileDialogRequest request;
     request.save = true;
     request.parent = parent;
-    request.fileName = QStringLiteral("*.BMP");
+    request.fileName = ProposedName(title);
     request.memoryKey = QStringLiteral("SaveImage");
     request.filters.push_back(
         {platform::LoadString(res::kStrSaveAsBmp), QStringLiteral("*.BMP"), kOptions, QString()});
@@ -408,7 +420,8 @@ void QBImageView::FitFrame() {
 }
 
 void QBImageView::CmFileSaveAs() {
-    const platform::FileDialogAnswer answer = platform::RunFileDialog(SaveAsRequest(this));
+    const platform::FileDialogAnswer answer =
+        platform::RunFileDialog(SaveAsRequest(this, GetDocument().GetTitle()));
     if (!answer.accepted) {
         return;
     }
@@ -424,9 +437,13 @@ void QBImageView::CmFileSaveAs() {
         }
     }
     if (!saved) {
-        platform::MessageBox(
-            this, platform::LoadString(kStrUnableWrite).replace(QLatin1String("%s"), answer.path),
-            QString::fromLatin1(kCaption), platform::kMbOk | platform::kMbIconExclamation);
+        QString text =
+            platform::LoadString(kStrUnableWrite).replace(QLatin1String("%s"), answer.path);
+        if (imageHolder && !imageHolder->saveError.isEmpty()) {
+            text += QLatin1Char('\n') + imageHolder->saveError;
+        }
+        platform::MessageBox(this, text, QString::fromLatin1(kCaption),
+                             platform::kMbOk | platform::kMbIconExclamation);
         return;
     }
     // The new name titles the frame; the document keeps its own path.

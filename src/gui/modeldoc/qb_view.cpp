@@ -2,6 +2,10 @@
 
 #include "gui/dialogs/qb_object_view_dlg.h"
 #include "gui/modeldoc/qbm_document.h"
+#include "platform/command_ids.h"
+#include "platform/resource_loader.h"
+
+#include <QCoreApplication>
 
 QBView::QBView(QBMDocument& document)
     : platform::View(document),
@@ -17,7 +21,12 @@ QWidget* QBView::GetWindow() {
 }
 
 QString QBView::Caption() const {
-    QString caption = platform::View::Caption();
+    const platform::Document& document = GetDocument();
+    const QString title = document.GetTitle().isEmpty()
+                              ? platform::LoadString(platform::kStrUntitled)
+                              : document.GetTitle();
+    // Named for what it is, not numbered as one more view of the model.
+    QString caption = QCoreApplication::translate("QBView", "Object List - %1").arg(title);
     if (GetDocument().IsDirty()) {
         caption += QLatin1String(" *");
     }

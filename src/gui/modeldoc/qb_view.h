@@ -21,6 +21,8 @@ public:
     QWidget* GetWindow() override;
     // The document's caption, with " *" while the model has unsaved changes.
     QString Caption() const override;
+    // A tool window over the model, not one more view of it.
+    bool IsListedWindow() const override { return false; }
     QBObjectViewDlg& Dialog() const { return *dialog; }
 
     void ObjectDestroying(const LObject&) override {}

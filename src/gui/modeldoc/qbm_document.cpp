@@ -62,7 +62,8 @@ bool QBMDocument::LoadModel() {
     }
     loadState = LoadState::Read;
     const bool recovering = HasContentSource();
-    const QString& path = recovering ? ContentSource() : GetDocPath();
+    // A copy: the source is cleared below, and the message must still name the file.
+    const QString path = recovering ? ContentSource() : GetDocPath();
     if (path.isEmpty() || (!ownFile && !recovering)) {
         return true;
     }
@@ -75,6 +76,8 @@ bool QBMDocument::LoadModel() {
     }
     history.Clear();
     if (recovering) {
+        // The copy's edits are not in any file: no undo makes the model saved again.
+        history.SetNoCleanState();
         SetDirty(true);
     }
     return true;
@@ -127,9 +130,10 @@ bool QBMDocument::Commit(bool force) {
             return result.ok;
         },
         &saveError);
-    if (!saved && result.ok) {
+    // The system's reason ("No space left on device") says more than the writer's own.
+    if (!saved && (result.ok || !saveError.isEmpty())) {
         result.ok = false;
-        result.message = saveError.toStdString();
+        result.message = saveError.isEmpty() ? result.message : saveError.toStdString();
     }
     if (!result.ok) {
         Report(FileMessage(res::kStrUnableWrite, GetDocPath(), result));
@@ -142,15 +146,20 @@ bool QBMDocument::Commit(bool force) {
         return false;
     }
     renamed = false;
+    history.SetClean();
     SetDirty(false);
     return true;
 }
 
 bool QBMDocument::ModelEdited(ModelContent before) {
-    if (!history.PushIfChanged(std::move(before), objects)) {
+    return ModelEdited(std::move(before), FieldPlace{});
+}
+
+bool QBMDocument::ModelEdited(ModelContent before, FieldPlace selected) {
+    if (!history.PushIfChanged(std::move(before), objects, selected)) {
         return false;
     }
-    SetDirty(true);
+    SetDirty(!history.IsClean());
     // Every view shows the edit at once, whichever window made it: a blob hidden in an
     // object list leaves the work view, a field added or dragged in the work view shows
     // in the object list.
@@ -158,15 +167,15 @@ bool QBMDocument::ModelEdited(ModelContent before) {
     return true;
 }
 
-bool QBMDocument::UndoEdit() {
-    return ReplaceModel(&ModelUndo::Undo, history.CanUndo());
+bool QBMDocument::UndoEdit(FieldPlace* selection) {
+    return ReplaceModel([this, selection] { history.Undo(objects, selection); }, history.CanUndo());
 }
 
 bool QBMDocument::RedoEdit() {
-    return ReplaceModel(&ModelUndo::Redo, history.CanRedo());
+    return ReplaceModel([this] { history.Redo(objects); }, history.CanRedo());
 }
 
-bool QBMDocument::ReplaceModel(bool (ModelUndo::*step)(LObjectList&), bool possible) {
+bool QBMDocument::ReplaceModel(const std::function<void()>& step, bool possible) {
     if (!possible) {
         return false;
     }
@@ -175,8 +184,9 @@ bool QBMDocument::ReplaceModel(bool (ModelUndo::*step)(LObjectList&), bool possi
         ForEachWatcher(
             *this, [&doomed](ModelObjectWatcher& watcher) { watcher.ObjectDestroying(doomed); });
     }
-    (history.*step)(objects);
-    SetDirty(true);
+    step();
+    // Back at the state that was saved, the model is no longer modified.
+    SetDirty(!history.IsClean());
     ForEachWatcher(*this, [](ModelObjectWatcher& watcher) { watcher.ObjectsChanged(); });
     return true;
 }

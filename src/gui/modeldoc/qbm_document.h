@@ -9,6 +9,8 @@
 #include "gui/dialogs/model_edit_sink.h"
 #include "platform/document.h"
 
+#include <functional>
+
 class ModelObjectWatcher;
 
 class QBMDocument : public platform::FileDocument, public ModelEditSink {
@@ -50,14 +52,19 @@ public:
 
     // ModelEditSink. A change is shown in every view of the model (ModelChanged).
     bool ModelEdited(ModelContent before) override;
+    // An edit that deleted the field at selected: its undo selects that field again.
+    bool ModelEdited(ModelContent before, FieldPlace selected);
 
     bool CanUndo() const { return history.CanUndo(); }
     std::size_t UndoDepth() const { return history.Depth(); }
     // Puts back the model as it was before the last edit. Every view of the document that
     // watches the model drops its pointers into it first and hears after that the objects
     // are new ones; their triangle sets are empty, so the caller retessellates. The
-    // document is then modified. False when there is nothing to undo.
-    bool UndoEdit();
+    // document is then modified, unless the model is back as it was last saved. False when
+    // there is nothing to undo.
+    // When the undone edit deleted a selected field, selection (if given) is set to its
+    // place.
+    bool UndoEdit(FieldPlace* selection = nullptr);
     bool CanRedo() const { return history.CanRedo(); }
     std::size_t RedoDepth() const { return history.RedoDepth(); }
     // Puts back the model as the last undo found it, as UndoEdit does; false when there
@@ -74,7 +81,7 @@ private:
 
     void Report(const QString& text) const;
     // Runs one undo or redo step with the watchers told before and after.
-    bool ReplaceModel(bool (ModelUndo::*step)(LObjectList&), bool possible);
+    bool ReplaceModel(const std::function<void()>& step, bool possible);
 
     LObjectList objects;
     ModelUndo history;

@@ -40,6 +40,16 @@ PovHighlighter::PovHighlighter(QTextDocument& document, PovColours colours)
     connect(&document_, &QTextDocument::contentsChange, this, &PovHighlighter::Forget);
 }
 
+void PovHighlighter::SetColours(const PovColours& colours) {
+    colours_ = colours;
+    // The end depths stay true; only the mark of having been coloured goes.
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        if (block.userState() >= 0) {
+            block.setUserState(StateOf(EndDepthOf(block.userState()), 0));
+        }
+    }
+}
+
 void PovHighlighter::Forget(int position, int removed, int added) {
     // Colours put in change no text but come back here too, with the next edit; their
     // blocks are then coloured once more, which costs little.

@@ -22,6 +22,9 @@ class PovHighlighter : public QObject {
     Q_OBJECT
 public:
     PovHighlighter(QTextDocument& document, PovColours colours);
+    // New colours: every line is coloured again when it is next painted.
+    void SetColours(const PovColours& colours);
+    const PovColours& Colours() const { return colours_; }
 
     // Colours the blocks from first to last (inclusive) where their colours are stale.
     // Call before painting them; their layouts are redone by the next paint.

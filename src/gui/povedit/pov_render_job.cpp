@@ -1,22 +1,28 @@
 #include "gui/povedit/pov_render_job.h"
 
+#include "core/model/pov_io_limits.h"
 #include "core/model/pov_render_args.h"
 #include "platform/application.h"
 #include "platform/doc_manager.h"
 #include "platform/doc_template.h"
 #include "platform/document.h"
 #include "platform/message_box.h"
+#include "platform/resource_loader.h"
+#include "platform/save_file.h"
 #include "platform/view.h"
+#include "resources/resource_ids.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,12 +40,38 @@ QString FromLocal(const std::string& text) {
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& whyNot) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        whyNot = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFile(path, bytes, &whyNot);
+}
+
+// The exit status of a child that could not take its file-access limits before POV-Ray.
+constexpr int kUnlimitedChildStatus = 125;
+
+// What POV-Ray itself needs to read to run at all: its libraries, its own settings and
+// include files under /usr and /etc/povray, and what the C library looks up.
+const char* const kSystemReadable[] = {
+    "/usr",
+    "/lib",
+    "/lib64",
+    "/bin",
+    "/etc/ld.so.cache",
+    "/etc/localtime",
+    "/etc/povray",
+    "/sys/devices/system/cpu",
+    "/proc/sys/vm/overcommit_memory",
+};
+
+QString SystemPovIni() {
+    return QStringLiteral("/etc/povray/3.7/povray.ini");
+}
+
+// The user's own POV-Ray settings, which a run with a HOME of its own would not find.
+QString UserPovIni() {
+    return QDir::homePath() + QStringLiteral("/.povray/3.7/povray.ini");
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
 }
 
 // Keeps a render's folder for as long as the window it is a child of.
@@ -112,8 +144,93 @@ PovRenderJob* PovRenderJob::Start(QWidget* owner, const QString& program,
         return nullptr;
     }
     auto* job = new PovRenderJob(owner, request, std::move(folder));
+    if (!job->LimitFileAccess(program, whyNot)) {
+        whyNot = QStringLiteral("POV-Ray's file access cannot be limited: %1").arg(whyNot);
+        delete job;
+        return nullptr;
+    }
     job->process.start(program, job->arguments);
     return job;
+}
+
+std::vector<QString> PovRenderJob::alsoWritable;
+
+bool PovRenderJob::LimitFileAccess(const QString& program, QString& whyNot) {
+    const QString ini = GiveOwnHome();
+    // Read: the script's folder, the include folders and the render folder; write: the
+    // render folder alone.
+    std::vector<QString> readable;
+    if (!request.workingFolder.isEmpty()) {
+        readable.push_back(request.workingFolder);
+    }
+    // The include folders: those of the INI file in use, or the system's when that is one
+    // in the script's folder, which comes with the script and is not trusted with them.
+    const QByteArray iniText = FileBytes(ini.isEmpty() ? SystemPovIni() : ini);
+    for (const std::string& path : PovIniLibraryPaths(
+             std::string_view(iniText.constData(), static_cast<std::size_t>(iniText.size())))) {
+        readable.push_back(QDir(process.workingDirectory()).absoluteFilePath(FromLocal(path)));
+    }
+    if (!WritePovConf(readable, whyNot)) {
+        return false;
+    }
+    // POV-Ray 3.7 reads that file but does not keep to it (its parser drops the
+    // "[File I/O Security]" setting), so where the kernel can, it holds POV-Ray to the
+    // same folders, and to what it needs to run at all.
+    if (!platform::FileAccessLimit::Supported()) {
+        return true;
+    }
+    if (!ini.isEmpty()) {
+        readable.push_back(ini);
+    }
+    readable.push_back(QFileInfo(program).absolutePath());
+    for (const char* path : kSystemReadable) {
+        readable.push_back(QString::fromLatin1(path));
+    }
+    std::vector<QString> writable{folder->path()};
+    writable.insert(writable.end(), alsoWritable.begin(), alsoWritable.end());
+    if (!accessLimit.Prepare(readable, writable, whyNot)) {
+        return false;
+    }
+    process.setChildProcessModifier([this] {
+        if (!accessLimit.ApplyInChild()) {
+            _exit(kUnlimitedChildStatus);
+        }
+    });
+    return true;
+}
+
+QString PovRenderJob::GiveOwnHome() {
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = system;
+    // POV-Ray reads the user's povray.conf from $HOME: the run's own HOME is its folder.
+    environment.insert(QStringLiteral("HOME"), folder->path());
+    // POV-Ray takes the first of $POVINI, ./povray.ini, the user's and the system's INI
+    // file; the user's is named, since the HOME given would hide it.
+    QString ini = system.value(QStringLiteral("POVINI"));
+    if (ini.isEmpty() &&
+        !QFileInfo(QDir(process.workingDirectory()).filePath("povray.ini")).isFile()) {
+        ini = QFileInfo(UserPovIni()).isFile() ? UserPovIni() : SystemPovIni();
+        if (ini == UserPovIni()) {
+            environment.insert(QStringLiteral("POVINI"), ini);
+        }
+    }
+    process.setProcessEnvironment(environment);
+    return ini;
+}
+
+bool PovRenderJob::WritePovConf(const std::vector<QString>& readable, QString& whyNot) const {
+    std::vector<std::string> folders;
+    for (const QString& path : readable) {
+        folders.push_back(LocalPath(QDir::cleanPath(path)));
+    }
+    const QString settings = folder->filePath(QString::fromLatin1(kPovUserSettingsFolder));
+    if (!QDir().mkpath(settings)) {
+        whyNot = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(settings));
+        return false;
+    }
+    const std::string conf = PovRestrictedConf(folders, LocalPath(folder->path()));
+    return WriteWhole(settings + QStringLiteral("/povray.conf"), QByteArray::fromStdString(conf),
+                      whyNot);
 }
 
 PovRenderJob::PovRenderJob(QWidget* owner, const PovRenderRequest& request,
@@ -212,10 +329,13 @@ void PovRenderJob::ProcessFinished(int exitCode, QProcess::ExitStatus status) {
     ReadOutput();
     reader.Finish();
     const QFileInfo picture(picturePath);
+    // The folder is new for this run, so a picture in it is this run's. Its text decides
+    // only when POV-Ray itself said the render failed, whatever its exit status.
     const bool rendered = status == QProcess::NormalExit && exitCode == 0 &&
-                          !reader.Summary().failed && picture.isFile() &&
+                          !reader.Summary().fatal && picture.isFile() &&
                           picture.size() > kTargaHeaderBytes;
     PovRenderOutcome outcome;
+    outcome.warnings = SourceNamed(QString::fromLocal8Bit(reader.Summary().warnings));
     if (rendered) {
         outcome.kind = PovRenderOutcome::Kind::Rendered;
         outcome.picturePath = picturePath;
@@ -254,7 +374,19 @@ QString PovRenderJob::FailureText(int exitCode, QProcess::ExitStatus status) con
     QString text = QStringLiteral("POV-Ray could not render the %1.").arg(request.subject);
     const std::string& errors = reader.Summary().errors;
     if (!errors.empty()) {
-        return text + QStringLiteral("\n\n") + SourceNamed(QString::fromLocal8Bit(errors));
+        text += QStringLiteral("\n\n") + SourceNamed(QString::fromLocal8Bit(errors));
+        // POV-Ray's words when a file may not be opened: "Cannot open user file NAME
+        // (write)", or with its own restrictions "IO Restrictions prohibit write access".
+        if (errors.find("Cannot open") != std::string::npos ||
+            errors.find("IO Restrictions") != std::string::npos) {
+            text += QStringLiteral("\n\n") + platform::LoadString(res::kStrRenderFileAccess);
+        }
+        return text;
+    }
+    if (status == QProcess::NormalExit && exitCode == kUnlimitedChildStatus &&
+        lastOutput.isEmpty()) {
+        return text + QStringLiteral(" It was not started, since its file access could not be "
+                                     "limited.");
     }
     if (status != QProcess::NormalExit) {
         text += QStringLiteral(" It stopped abnormally.");

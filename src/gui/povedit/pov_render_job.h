@@ -4,12 +4,15 @@
 // part of a user's file name reaches POV-Ray's command line (it splits options at blanks,
 // refuses quotes and reads "+I..." anywhere as an option); the process is started with an
 // argument list, never a shell; its console text is read as it arrives for the progress
-// shown in a progress dialog with a Cancel button; and its end is judged from that text
-// and from the picture, since POV-Ray 3.7 exits with status 0 when it cannot read its
-// input. The errors it reports with a file and line come back with the file resolved.
+// shown in a progress dialog with a Cancel button; and its end is judged from its exit
+// status and the picture, while its text explains a failure and carries its warnings. The
+// errors it reports with a file and line come back with the file resolved. The run may
+// read only the script's folder, the include folders and the private folder, and write
+// only into the private folder.
 // The job is a child of its owner and deletes itself after reporting.
 
 #include "core/model/pov_output.h"
+#include "platform/file_access_limit.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -52,6 +55,7 @@ struct PovRenderOutcome {
     QString pictureTitle; // Rendered: the request's picture title
     QString message;      // Failed: what went wrong, with the errors POV-Ray reported
     std::vector<PovRenderErrorPlace> places; // Failed: its errors that named a file and line
+    QString warnings; // what POV-Ray warned of, one warning a line; never a failure itself
     // Rendered: the private folder that holds the picture; it is removed with its last holder.
     std::shared_ptr<QTemporaryDir> folder;
 };
@@ -74,9 +78,23 @@ public:
     qint64 ProcessId() const { return process.processId(); }
     const QStringList& Arguments() const { return arguments; }
 
+    // Folders that every run may also write into, besides its own: for a stand-in for
+    // povray that keeps a log (tests).
+    static std::vector<QString> alsoWritable;
+
 private:
     PovRenderJob(QWidget* owner, const PovRenderRequest& request,
                  std::shared_ptr<QTemporaryDir> folder);
+    // POV-Ray's settings for the run (a HOME of its own with a povray.conf that lets it
+    // read the script's folder, the include folders and the render folder and write only
+    // into the render folder) and the same limits held by the kernel where it can.
+    bool LimitFileAccess(const QString& program, QString& whyNot);
+    // The run's environment with a HOME of its own; returns the INI file POV-Ray will read
+    // its settings from, empty when that is a povray.ini in the script's folder.
+    QString GiveOwnHome();
+    // The povray.conf in that HOME: read beneath readable and the render folder, write
+    // only into the render folder.
+    bool WritePovConf(const std::vector<QString>& readable, QString& whyNot) const;
     void ReadOutput();
     void ProcessFinished(int exitCode, QProcess::ExitStatus status);
     void ProcessError(QProcess::ProcessError error);
@@ -89,6 +107,7 @@ private:
     QString SourceNamed(const QString& text) const;
 
     QProcess process;
+    platform::FileAccessLimit accessLimit;
     // A child of the owner, deleted with the job (or before it, with the owner).
     QPointer<QProgressDialog> progress;
     PovRenderRequest request;

@@ -6,6 +6,7 @@
 #include "gui/povedit/pov_highlighter.h"
 #include "gui/povedit/pov_render_job.h"
 #include "gui/povedit/qb_pov_render_dlg.h"
+#include "gui/povedit/script_colours.h"
 #include "gui/povedit/script_page_painter.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
@@ -56,6 +57,13 @@ platform::DocManager* Manager() {
     return app != nullptr ? &app->GetDocManager() : nullptr;
 }
 
+// The note of the last render's warnings, whichever script view rendered: the next render
+// takes it away.
+QString& RenderWarningsNote() {
+    static QString note;
+    return note;
+}
+
 QMdiSubWindow* FrameOf(QWidget* widget) {
     for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
@@ -100,6 +108,24 @@ QBPOVEditView::QBPOVEditView(platform::TextFileDocument& document, QWidget* pare
     });
     connect(this, &platform::EditView::searchWrapped, this, &QBPOVEditView::ShowSearchWrapped);
     UpdateGutterWidth();
+    FollowPalette();
+}
+
+void QBPOVEditView::FollowPalette() {
+    const QColor background = palette().color(QPalette::Base);
+    highlighter_->SetColours(PovColoursFor(background));
+    const GutterColours gutter = GutterColoursFor(background, palette().color(QPalette::Text));
+    gutter_->background = gutter.background;
+    gutter_->numberColour = gutter.number;
+    gutter_->update();
+    viewport()->update();
+}
+
+void QBPOVEditView::changeEvent(QEvent* event) {
+    platform::EditView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        FollowPalette();
+    }
 }
 
 QBPOVEditView::~QBPOVEditView() = default;
@@ -109,6 +135,11 @@ QBPOVEditView::~QBPOVEditView() = default;
 void QBPOVEditView::RenderScript() {
     if (renderJob_ != nullptr) {
         return;
+    }
+    // The last render's warnings are not this one's.
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar != nullptr && !RenderWarningsNote().isEmpty() && bar->Note() == RenderWarningsNote()) {
+        bar->SetNote(QString());
     }
     const QString povray = FindPovray();
     {
@@ -169,9 +200,16 @@ bool QBPOVEditView::SavedForRender() {
     if (!untitled && !doc.IsDirty()) {
         return true;
     }
-    const QString name = untitled ? doc.GetTitle() : QDir::toNativeSeparators(doc.GetDocPath());
+    // An untitled script has no saved state to render instead: the question offers OK
+    // (save it) and Cancel, and names it as its window does.
+    const QString text =
+        untitled ? platform::LoadString(res::kStrRenderSaveUntitled)
+                       .arg(doc.GetTitle().isEmpty() ? platform::LoadString(res::kStrUntitled)
+                                                     : doc.GetTitle())
+                 : platform::LoadString(res::kStrRenderSaveFirst)
+                       .arg(QDir::toNativeSeparators(doc.GetDocPath()));
     const int answer = platform::MessageBox(
-        this, platform::LoadString(res::kStrRenderSaveFirst).arg(name), AppName(),
+        this, text, AppName(),
         (untitled ? platform::kMbOkCancel : platform::kMbYesNoCancel) | platform::kMbIconQuestion);
     if (answer == platform::kIdCancelAnswer) {
         return false;
@@ -202,6 +240,7 @@ void QBPOVEditView::RenderDone(const PovRenderOutcome& outcome) {
                                  QStringLiteral("The picture POV-Ray rendered cannot be shown."),
                                  AppName(), platform::kMbOk | platform::kMbIconExclamation);
         }
+        ShowRenderWarnings(outcome.warnings);
         break;
     case PovRenderOutcome::Kind::Failed: {
         QBPOVEditView* shown = ShowErrorPlace(outcome);
@@ -296,6 +335,24 @@ int QBPOVEditView::CaretColumn() const {
 
 QString QBPOVEditView::CaretPlaceText() const {
     return platform::LoadString(res::kStrCaretPlace).arg(CaretLine()).arg(CaretColumn());
+}
+
+void QBPOVEditView::ShowRenderWarnings(const QString& warnings) {
+    platform::StatusBar* bar = MainStatusBar();
+    if (bar == nullptr || warnings.isEmpty()) {
+        return;
+    }
+    // One line: the first sentence of each warning (POV-Ray goes on with advice), its
+    // wrapping undone. A note, so that it stays behind the menus' and buttons' hints.
+    QStringList firsts;
+    for (const QString& warning : warnings.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString flat = warning.simplified();
+        const qsizetype end = flat.indexOf(QLatin1String(". "));
+        firsts << (end < 0 ? flat : flat.left(end + 1));
+    }
+    RenderWarningsNote() =
+        platform::LoadString(res::kStrRenderWarnings).arg(firsts.join(QLatin1Char(' ')));
+    bar->SetNote(RenderWarningsNote());
 }
 
 void QBPOVEditView::ShowSearchWrapped(bool down) {

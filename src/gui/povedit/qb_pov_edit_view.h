@@ -67,8 +67,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A new palette (a dark one, say) recolours the script and the gutter.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The syntax and gutter colours for the palette's editor background.
+    void FollowPalette();
     // Whether the script on disk is what is to be rendered: saves changes when the user
     // agrees. False when there is nothing to render.
     bool SavedForRender();
@@ -80,6 +84,8 @@ private:
     void UpdateGutterWidth();
 
     void ShowSearchWrapped(bool down);
+    // POV-Ray's warnings from a render that succeeded, in the status bar: they block nothing.
+    void ShowRenderWarnings(const QString& warnings);
 
     PovHighlighter* highlighter_ = nullptr; // a child of the text document
     LineNumberGutter* gutter_ = nullptr;

@@ -166,5 +166,6 @@ void APXPrintOut::PrintPicture(const platform::PrintPictureSource& source, const
     const QRect dest(QPoint(rect.left() + (rect.width() - fitted.width()) / 2,
                             rect.top() + (rect.height() - fitted.height()) / 2),
                      fitted);
-    GetDc()->StretchImage(dest, picture);
+    // Drawn again for the pixels the page area has, where the source can (a work view).
+    GetDc()->StretchImage(dest, source.PictureForPage(GetDc()->DevicePixelsOf(dest)));
 }

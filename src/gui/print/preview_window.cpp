@@ -13,10 +13,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +36,10 @@ using platform::LayoutRelation;
 constexpr int kBorderWidth = 1;
 constexpr int kPageMargin = 15;
 constexpr int kPageGap = 30;
+// The zoom steps, as the size shown over the size printed.
+constexpr double kZoomSteps[] = {0.2, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+// A zoom within this share of a step counts as that step.
+constexpr double kZoomSlack = 0.01;
 
 } // namespace
 
@@ -36,6 +47,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidge
                              const QString& title, platform::LayoutWindow* layoutClient)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), previewedWindow(previewedWindow),
       printer(&printer), printExtent(printer.PageExtent()), printerDpi(printer.Resolution()),
+      paperSize(printer.PaperSize()), printableRect(printer.PrintableRect()),
       printout(std::make_unique<APXPrintOut>(printer, QStringLiteral("Print Preview"),
                                              previewedWindow, true)),
       layoutClient(layoutClient), parentFrame_(parent) {
@@ -51,8 +63,16 @@ PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(previewBar);
-    column->addWidget(layoutClient, 1);
+    // Zoomed pages larger than the window scroll; fitted ones never need to.
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setWidget(layoutClient);
+    scroller_->viewport()->installEventFilter(this);
+    layoutClient->installEventFilter(this);
+    column->addWidget(scroller_, 1);
     RegisterCommands();
+    AddShortcuts();
 
     // Over the frame's whole client area: below its menu bar, one pixel higher.
     if (parent != nullptr) {
@@ -96,10 +116,21 @@ void PreviewWindow::BuildBar() {
     pageText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pageText_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pageText_->setFixedWidth(10 * pageText_->fontMetrics().averageCharWidth() + 6);
+    // Words are shown in the bar's font, which is readable at every screen scale.
+    auto addWordButton = [this](int id, const QString& word) {
+        platform::ButtonGadget* button = previewBar->AddButton(id, id);
+        button->setIcon(QIcon());
+        button->setText(word);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    };
+    previewBar->AddSeparator(12 * kBorderWidth);
+    addWordButton(res::kCmdPreviewZoomOut, tr("Zoom Out"));
+    addWordButton(res::kCmdPreviewZoomIn, tr("Zoom In"));
+    addWordButton(res::kCmdPreviewFitPage, tr("Fit Page"));
     previewBar->AddSeparator(20 * kBorderWidth);
     addButton(res::kCmdFilePrint);
     previewBar->AddSeparator(20 * kBorderWidth);
-    addButton(res::kCmdPreviewDone);
+    addWordButton(res::kCmdPreviewDone, tr("Done"));
     exclusiveDown_ = res::kCmdPreviewOne;
     previewBar->commandHook = [this](int command) {
         if (!platform::QueryCommand({this}, command).enabled) {
@@ -130,6 +161,33 @@ void PreviewWindow::RegisterCommands() {
         e.Enable(printExtent.width() <= printExtent.height());
     });
     OnCommandEnable(res::kCmdFilePrint, [](platform::CommandEnabler& e) { e.Enable(true); });
+    OnCommand(res::kCmdPreviewZoomIn, [this] { ZoomIn(); });
+    OnCommand(res::kCmdPreviewZoomOut, [this] { ZoomOut(); });
+    OnCommand(res::kCmdPreviewFitPage, [this] { FitPage(); });
+    OnCommandEnable(res::kCmdPreviewZoomIn, [this](platform::CommandEnabler& e) {
+        e.Enable(ShownZoom() < kZoomSteps[std::size(kZoomSteps) - 1] * (1.0 - kZoomSlack));
+    });
+    OnCommandEnable(res::kCmdPreviewZoomOut, [this](platform::CommandEnabler& e) {
+        e.Enable(ShownZoom() > kZoomSteps[0] * (1.0 + kZoomSlack));
+    });
+    OnCommandEnable(res::kCmdPreviewFitPage,
+                    [this](platform::CommandEnabler& e) { e.Enable(!FitsPage()); });
+}
+
+void PreviewWindow::AddShortcuts() {
+    struct Key {
+        QKeySequence keys;
+        int command;
+    };
+    const Key keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), res::kCmdPreviewZoomIn},
+                        {QKeySequence(Qt::CTRL | Qt::Key_Equal), res::kCmdPreviewZoomIn},
+                        {QKeySequence(Qt::CTRL | Qt::Key_Minus), res::kCmdPreviewZoomOut},
+                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), res::kCmdPreviewFitPage}};
+    for (const Key& key : keys) {
+        auto* shortcut = new QShortcut(key.keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = key.command] { previewBar->commandHook(command); });
+    }
 }
 
 void PreviewWindow::UpdateGadgets() {
@@ -143,8 +201,8 @@ void PreviewWindow::UpdateGadgets() {
 }
 
 std::unique_ptr<platform::PreviewPage> PreviewWindow::MakePage(int page) {
-    auto made = std::make_unique<platform::PreviewPage>(layoutClient, *printout, printExtent,
-                                                        printerDpi, page);
+    auto made = std::make_unique<platform::PreviewPage>(
+        layoutClient, *printout, printExtent, printerDpi, page, paperSize, printableRect.topLeft());
     // A painted page may have corrected the page count, which Next depends on.
     connect(made.get(), &platform::PreviewPage::pagePainted, this, &PreviewWindow::UpdateGadgets,
             Qt::QueuedConnection);
@@ -170,34 +228,103 @@ void PreviewWindow::SetupWindow() {
     platform::PrintPageRange& pages = printer->Pages();
     pages.fromPage = pages.toPage = pages.minPage = pages.maxPage = 1;
     secondPage.reset();
-    LayOutFirstPage();
+    LayOutPages();
     firstPage->show();
-    layoutClient->Layout();
 }
 
-void PreviewWindow::LayOutFirstPage() {
-    const int cx = std::max(1, printExtent.width());
-    const int cy = std::max(1, printExtent.height());
-    layoutClient->ensurePolished();
-    const QSize client = layoutClient->size();
+double PreviewWindow::PageScale() const {
+    const QSize paper = paperSize.isEmpty() ? printExtent : paperSize;
+    if (paper.isEmpty()) {
+        return 1.0;
+    }
+    if (zoom_ > 0.0) {
+        return zoom_ * logicalDpiX() / std::max(1, printerDpi.width());
+    }
+    // Fitted: the pages shown and their margins within the visible area.
+    const QSize area = scroller_ != nullptr ? scroller_->viewport()->size() : size();
+    const int pages = secondPage ? 2 : 1;
+    const double across =
+        double(area.width() - 2 * kPageMargin - (pages - 1) * kPageGap) / (pages * paper.width());
+    const double down = double(area.height() - 2 * kPageMargin) / paper.height();
+    return std::max(1e-4, std::min(across, down));
+}
+
+double PreviewWindow::ShownZoom() const {
+    return PageScale() * std::max(1, printerDpi.width()) / std::max(1, logicalDpiX());
+}
+
+void PreviewWindow::LayOutPages() {
+    if (!firstPage) {
+        return;
+    }
+    const QSize paper = paperSize.isEmpty() ? printExtent : paperSize;
+    const double scale = PageScale();
+    const int width = std::max(1, static_cast<int>(std::lround(paper.width() * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(paper.height() * scale)));
     LayoutMetrics metrics;
     metrics.x = {LayoutEdge::Left, LayoutRelation::SameAs, nullptr, LayoutEdge::Left, kPageMargin};
     metrics.y = {LayoutEdge::Top, LayoutRelation::SameAs, nullptr, LayoutEdge::Top, kPageMargin};
-    // A client wider than the page's shape fits the page to its height, else to its width.
-    // The shape is the page's height over its width, for portrait and landscape paper alike.
-    const int ratio = cy * 100 / cx;
-    if (client.width() * ratio / 100 > client.height()) {
-        metrics.height = {LayoutEdge::Bottom, LayoutRelation::Above, nullptr, LayoutEdge::Bottom,
-                          kPageMargin};
-        metrics.width = {LayoutEdge::Width, LayoutRelation::PercentOf, nullptr, LayoutEdge::Height,
-                         cx * 95 / cy};
-    } else {
-        metrics.width = {LayoutEdge::Right, LayoutRelation::Above, nullptr, LayoutEdge::Right,
-                         kPageMargin};
-        metrics.height = {LayoutEdge::Height, LayoutRelation::PercentOf, nullptr, LayoutEdge::Width,
-                          cy * 95 / cx};
-    }
+    metrics.width = {LayoutEdge::Width, LayoutRelation::Absolute, nullptr, LayoutEdge::Width,
+                     width};
+    metrics.height = {LayoutEdge::Height, LayoutRelation::Absolute, nullptr, LayoutEdge::Height,
+                      height};
     layoutClient->SetChildLayoutMetrics(firstPage.get(), metrics);
+    // Zoomed pages make the client as large as they need, and the area scrolls.
+    const int pages = secondPage ? 2 : 1;
+    if (FitsPage()) {
+        layoutClient->setMinimumSize(0, 0);
+    } else {
+        layoutClient->setMinimumSize(2 * kPageMargin + pages * width + (pages - 1) * kPageGap,
+                                     2 * kPageMargin + height);
+    }
+    layoutClient->Layout();
+}
+
+void PreviewWindow::SetZoom(double zoom) {
+    zoom_ = zoom;
+    LayOutPages();
+    UpdateGadgets();
+}
+
+void PreviewWindow::ZoomIn() {
+    const double shown = ShownZoom();
+    for (double step : kZoomSteps) {
+        if (step > shown * (1.0 + kZoomSlack)) {
+            SetZoom(step);
+            return;
+        }
+    }
+}
+
+void PreviewWindow::ZoomOut() {
+    const double shown = ShownZoom();
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
+        if (*it < shown * (1.0 - kZoomSlack)) {
+            SetZoom(*it);
+            return;
+        }
+    }
+}
+
+void PreviewWindow::FitPage() {
+    SetZoom(0.0);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
+            const int delta = wheel->angleDelta().y();
+            if (delta != 0) {
+                previewBar->commandHook(delta > 0 ? res::kCmdPreviewZoomIn
+                                                  : res::kCmdPreviewZoomOut);
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::Resize && watched == scroller_->viewport() && FitsPage()) {
+        LayOutPages();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::PreviousPage() {
@@ -230,7 +357,7 @@ void PreviewWindow::OnePage() {
     if (secondPage) {
         layoutClient->RemoveChildLayoutMetrics(secondPage.get());
         secondPage.reset();
-        layoutClient->Layout();
+        LayOutPages();
         printer->Pages().toPage = printer->Pages().fromPage;
     }
     UpdatePageText();
@@ -250,7 +377,7 @@ void PreviewWindow::TwoPages() {
         metrics.height = {LayoutEdge::Bottom, LayoutRelation::SameAs, firstPage.get(),
                           LayoutEdge::Bottom, 0};
         layoutClient->SetChildLayoutMetrics(secondPage.get(), metrics);
-        layoutClient->Layout();
+        LayOutPages();
         if (pages.fromPage != pages.maxPage) {
             pages.toPage = pages.fromPage + 1;
             secondPage->SetPageNumber(pages.toPage);

@@ -3,7 +3,9 @@
 // control bars and status bar included), with a control bar at the top and one or two
 // pages below it that show the view's printout as the printer would print it. The
 // printer's page fields hold the pages shown. Done ends the modal loop that
-// PreviewActiveView runs; Print hands the print command to the main frame's client.
+// PreviewActiveView runs; Print hands the print command to the main frame's client. The
+// pages have the paper's shape and fit the window, or are zoomed in steps from a fifth of
+// their printed size to four times it, in a scrolled area.
 
 #include "platform/command_target.h"
 
@@ -16,6 +18,7 @@
 class APXPrintOut;
 class QEventLoop;
 class QLabel;
+class QScrollArea;
 
 namespace platform {
 class ControlBar;
@@ -43,6 +46,16 @@ public:
     void OnePage();
     void TwoPages();
     void ClosePreview();
+    // Zoom In and Zoom Out step through the zoom steps from the size shown; Fit Page
+    // fits the pages shown into the window again.
+    void ZoomIn();
+    void ZoomOut();
+    void FitPage();
+    // Screen pixels per printed pixel of the pages shown.
+    double PageScale() const;
+    // The size shown over the size printed (1: as large as on paper, on this screen).
+    double ShownZoom() const;
+    bool FitsPage() const { return zoom_ <= 0.0; }
     void PrintFromPreview();
     void UpdatePageText();
     // Sets the bar's buttons from this window's enablers.
@@ -53,6 +66,7 @@ public:
     platform::PreviewPage* SecondPage() const { return secondPage.get(); }
     QString PageText() const;
     QSize PrintExtent() const { return printExtent; }
+    QSize PaperSize() const { return paperSize; }
 
     QPointer<QWidget> previewedWindow;
     platform::ControlBar* previewBar = nullptr;
@@ -61,21 +75,30 @@ public:
     platform::Printer* printer;
     QSize printExtent;
     QSize printerDpi;
+    QSize paperSize;
+    QRect printableRect;
     std::unique_ptr<APXPrintOut> printout;
     platform::LayoutWindow* layoutClient;
 
 protected:
     void SetupWindow();
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+wheel over the pages zooms; the scrolled area's resizes refit the pages.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildBar();
     void RegisterCommands();
-    void LayOutFirstPage();
+    void LayOutPages();
+    void SetZoom(double zoom);
+    void AddShortcuts();
     std::unique_ptr<platform::PreviewPage> MakePage(int page);
 
     QWidget* parentFrame_;
     QLabel* pageText_ = nullptr;
     int exclusiveDown_ = 0;
     QEventLoop* loop_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    // 0 fits the pages into the window; otherwise the size shown over the size printed.
+    double zoom_ = 0.0;
 };

@@ -1,12 +1,16 @@
 #include "gui/workview/qbqbm_work_view.h"
 
+#include "core/scene/view_picture.h"
 #include "gui/modeldoc/qbm_document.h"
 #include "platform/resource_loader.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -130,4 +134,34 @@ void QBQBMWorkView::resizeEvent(QResizeEvent* event) {
 void QBQBMWorkView::moveEvent(QMoveEvent* event) {
     platform::WindowView::moveEvent(event);
     logic.RequestRebuild();
+}
+
+QImage QBQBMWorkView::PictureForPage(QSize size) const {
+    if (frontImage_.isNull() || size.isEmpty()) {
+        return frontImage_;
+    }
+    // Within the drawing limits, in the page area's shape.
+    double shrink = std::min(
+        {1.0, double(kMaxPictureSide) / size.width(), double(kMaxPictureSide) / size.height()});
+    const double pixels = double(size.width()) * size.height() * shrink * shrink;
+    if (pixels > double(kMaxPicturePixels)) {
+        shrink *= std::sqrt(double(kMaxPicturePixels) / pixels);
+    }
+    const int width = std::max(1, static_cast<int>(size.width() * shrink));
+    const int height = std::max(1, static_cast<int>(size.height() * shrink));
+    const int lineWidth =
+        std::max(1, static_cast<int>(std::lround(double(width) / frontImage_.width())));
+    std::vector<std::uint32_t> picture;
+    if (!DrawViewPicture(logic.scene, width, height, lineWidth, picture)) {
+        return frontImage_;
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return frontImage_;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), picture.data() + static_cast<std::size_t>(y) * width,
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+    return image;
 }

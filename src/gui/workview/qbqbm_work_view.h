@@ -44,6 +44,10 @@ public:
     const QImage& FrontImage() const { return frontImage_; }
     // A printout holds the current frame on one page.
     QImage PictureForPrinting() const override { return frontImage_; }
+    // The current frame drawn again at size pixels, anti-aliased, the marker's lines as
+    // wide against the picture as on the screen; a page larger than the drawing limit
+    // gets a smaller picture; before the first frame, the front image.
+    QImage PictureForPage(QSize size) const override;
     // Number of frames rendered, for tests of when the view draws.
     int RenderCount() const { return renderCount_; }
 
@@ -63,6 +67,7 @@ public:
     bool RunVolumeDialog() override;
     bool RunSettingsDialog() override;
     void ModelEdited(ModelContent before) override;
+    void FieldDeleted(ModelContent before, FieldPlace place) override;
     // Every other view of the model draws the drag step (qbqbm_work_view_keys.cpp).
     void ModelChangedLive() override;
 
@@ -112,6 +117,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The tool, object and options commands with their check marks.

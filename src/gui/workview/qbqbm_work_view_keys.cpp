@@ -4,6 +4,7 @@
 #include "gui/workview/qbqbm_work_view.h"
 
 #include "core/model/blob.h"
+#include "core/model/colour_text.h"
 #include "core/model/field.h"
 #include "gui/modeldoc/qbm_document.h"
 #include "gui/workview/work_view_field_commands.h"
@@ -18,6 +19,11 @@ namespace {
 // Two decimals, as the field dialog shows the same numbers, without its padding.
 QString FieldNumber(float value) {
     return QString::number(static_cast<double>(value), 'f', 2);
+}
+
+// The centre of a field, as the field dialog shows it: minus its location.
+QString CentreNumber(float location) {
+    return FieldNumber(location == 0.0f ? 0.0f : -location);
 }
 
 } // namespace
@@ -101,9 +107,11 @@ QString QBQBMWorkView::SelectedFieldText() const {
     if (field == nullptr || field->owner == nullptr) {
         return QString();
     }
-    return platform::LoadString(res::kStrSelectedField)
-        .arg(FieldNumber(field->location[0]), FieldNumber(field->location[1]),
-             FieldNumber(field->location[2]), FieldNumber(field->strength),
+    return platform::LoadString(field->carves ? res::kStrSelectedCarvingField
+                                              : res::kStrSelectedField)
+        .arg(CentreNumber(field->location[0]), CentreNumber(field->location[1]),
+             CentreNumber(field->location[2]), FieldNumber(field->strength),
              FieldNumber(field->distortion[0]), FieldNumber(field->distortion[1]),
-             FieldNumber(field->distortion[2]));
+             FieldNumber(field->distortion[2]),
+             QString::fromStdString(FormatColour(field->colour)));
 }

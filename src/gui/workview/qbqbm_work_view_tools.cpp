@@ -17,6 +17,7 @@
 #include "resources/resource_ids.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 void QBQBMWorkView::RegisterToolCommands() {
     struct ToolCommand {
@@ -58,10 +59,15 @@ void QBQBMWorkView::ModelEdited(ModelContent before) {
     Model().ModelEdited(std::move(before));
 }
 
+void QBQBMWorkView::FieldDeleted(ModelContent before, FieldPlace place) {
+    Model().ModelEdited(std::move(before), place);
+}
+
 void QBQBMWorkView::UndoModelEdit() {
     LObjectList& objects = Model().Objects();
-    const FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
-    if (!Model().UndoEdit()) {
+    // The selection stays by its place, unless the undo brings back a deleted field.
+    FieldPlace place = PlaceOfField(objects, logic.scene.selectedField);
+    if (!Model().UndoEdit(&place)) {
         return;
     }
     logic.RetessellateTimed();
@@ -110,6 +116,7 @@ platform::View* QBQBMWorkView::OpenObjectList() {
         return nullptr;
     }
     auto* child = new platform::MdiChild(frame->Client(), QString(), view->GetWindow(), false);
+    child->setWindowIcon(platform::LoadIcon(res::kIconChildFrame));
     child->Create();
     return view;
 }
@@ -121,6 +128,8 @@ void QBQBMWorkView::mousePressEvent(QMouseEvent* event) {
         tools.LeftPress(at.x(), at.y());
     } else if (event->button() == Qt::RightButton) {
         tools.RightPress();
+    } else if (event->button() == Qt::MiddleButton) {
+        tools.MiddlePress(at.x(), at.y(), (event->modifiers() & Qt::ShiftModifier) != 0);
     }
 }
 
@@ -135,7 +144,20 @@ void QBQBMWorkView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint at = DevicePixel(event->position());
         tools.LeftRelease(at.x(), at.y());
+    } else if (event->button() == Qt::MiddleButton) {
+        const QPoint at = DevicePixel(event->position());
+        tools.MiddleRelease(at.x(), at.y());
     }
+}
+
+void QBQBMWorkView::wheelEvent(QWheelEvent* event) {
+    // One notch of a common wheel is 120 eighths of a degree; touchpads send parts of one.
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0.0) {
+        const QPoint at = DevicePixel(event->position());
+        tools.Wheel(at.x(), at.y(), notches);
+    }
+    event->accept();
 }
 
 void QBQBMWorkView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -29,6 +29,7 @@ bool DeleteSelectedField(WorkViewLogic& logic, WorkViewToolHost& host,
     }
     LField* field = logic.scene.selectedField;
     LBlob* blob = field->owner;
+    const FieldPlace place = PlaceOfField(logic.objects, field);
     ModelContent before = ModelContent::Take(logic.objects);
     if (fieldDestroying) {
         fieldDestroying(*field);
@@ -40,7 +41,7 @@ bool DeleteSelectedField(WorkViewLogic& logic, WorkViewToolHost& host,
     }
     removed.reset();
     logic.RetessellateTimed();
-    host.ModelEdited(std::move(before));
+    host.FieldDeleted(std::move(before), place);
     host.RenderNow();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "gui/workview/work_view_mesh_export.h"
 
 #include "core/model/blob.h"
+#include "core/model/float_text.h"
 #include "core/model/mesh_export.h"
 #include "core/model/mesh_report.h"
 #include "core/model/object_list.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,9 +58,10 @@ float ViewDetail(const LObjectList& objects) {
     return 0.37f;
 }
 
-// A finite number greater than 0, read the same in every locale.
+// A finite number greater than 0, read the same in every locale; in a text without a point
+// a comma stands for it.
 bool ParseDetail(const QString& text, float& detail) {
-    const std::string s = text.trimmed().toStdString();
+    const std::string s = WithDecimalPoint(text.trimmed().toStdString());
     float value = 0.0f;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||
@@ -249,13 +252,16 @@ bool ExportMesh(QBQBMWorkView& view) {
         return false;
     }
     std::vector<MeshExportPart> parts;
+    std::vector<std::vector<std::array<float, 3>>> colours; // each part's, while it is written
     long long triangles = 0;
     for (const ExportSource& source : sources) {
         if (source.set->Count() == 0) {
             continue;
         }
+        colours.push_back(MeshExportColours(*source.set));
         MeshExportPart part{source.name, &source.set->At(0),
-                            static_cast<std::size_t>(source.set->Count())};
+                            static_cast<std::size_t>(source.set->Count()),
+                            colours.back().empty() ? nullptr : colours.back().data()};
         parts.push_back(part);
         triangles += source.set->Count();
     }
@@ -266,7 +272,10 @@ bool ExportMesh(QBQBMWorkView& view) {
     std::string bytes;
     MeshExportReport report;
     QSaveFile file(path);
-    if (!MeshBytes(parts, format, bytes, report) || !file.open(QIODevice::WriteOnly) ||
+    // Unbuffered: a buffered write that fails only in the flush at commit would be
+    // committed truncated.
+    if (!MeshBytes(parts, format, bytes, report) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
         !file.commit()) {

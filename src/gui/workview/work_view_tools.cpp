@@ -6,6 +6,7 @@
 #include "core/model/object_list.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_logic.h"
+#include "gui/workview/work_view_zoom.h"
 #include "platform/freed_memory.h"
 
 #include <cmath>
@@ -137,6 +138,9 @@ int WorkViewTools::Tool() const {
 }
 
 void WorkViewTools::LeftPress(int x, int y) {
+    if (middleDrag != MiddleDrag::None) {
+        return;
+    }
     // A drag whose release the view never saw ends here.
     FinishDragEdit();
     logic.dragging = 1;
@@ -160,6 +164,14 @@ void WorkViewTools::LeftPress(int x, int y) {
 }
 
 void WorkViewTools::MouseMove(int x, int y) {
+    if (middleDrag == MiddleDrag::Turn) {
+        RotateMove(x, y);
+        return;
+    }
+    if (middleDrag == MiddleDrag::Slide) {
+        TranslateDrag(x, y);
+        return;
+    }
     if (logic.dragging == 0) {
         return;
     }
@@ -182,6 +194,9 @@ void WorkViewTools::MouseMove(int x, int y) {
 }
 
 void WorkViewTools::LeftRelease(int x, int y) {
+    if (middleDrag != MiddleDrag::None) {
+        return;
+    }
     const bool wasDragging = logic.dragging != 0;
     logic.dragging = 0;
     switch (Tool()) {
@@ -233,6 +248,44 @@ void WorkViewTools::RightPress() {
         break;
     default:
         break;
+    }
+}
+
+void WorkViewTools::MiddlePress(int x, int y, bool shift) {
+    // A left drag in progress keeps the mouse to itself.
+    if (logic.dragging != 0 || middleDrag != MiddleDrag::None) {
+        return;
+    }
+    // The presses leave dragging 0 when they cannot start (no contexts yet).
+    logic.dragging = 1;
+    if (shift) {
+        TranslatePress(x, y);
+    } else {
+        RotatePress(x, y);
+    }
+    if (logic.dragging != 0) {
+        middleDrag = shift ? MiddleDrag::Slide : MiddleDrag::Turn;
+    }
+    logic.dragging = 0;
+}
+
+void WorkViewTools::MiddleRelease(int x, int y) {
+    const MiddleDrag ended = middleDrag;
+    middleDrag = MiddleDrag::None;
+    if (ended == MiddleDrag::Turn) {
+        RotateRelease(x, y);
+    } else if (ended == MiddleDrag::Slide) {
+        host.Invalidate();
+    }
+}
+
+void WorkViewTools::Wheel(int x, int y, double notches) {
+    // A drag holds the pose it started from; a zoom in between would be undone by it.
+    if (logic.dragging != 0 || middleDrag != MiddleDrag::None) {
+        return;
+    }
+    if (ZoomAboutPixel(logic.scene, x, y, notches)) {
+        host.Invalidate();
     }
 }
 
@@ -442,11 +495,12 @@ void WorkViewTools::VolumeOptions() {
         logic.detailLevel = blob->cellSize;
     }
     record.specialCaseDecomp = logic.specialCaseDecomp != 0 ? 1u : 0u;
-    // "%f" and atof's reading, in the C conventions whatever the locale.
+    // "%f" and atof's reading, in the C conventions whatever the locale (a comma standing
+    // for the point in a text that has none).
     SetTransferText(record.detailLevel, FormatFixed(logic.detailLevel, 6).c_str());
     if (host.RunVolumeDialog()) {
         record.detailLevel[kTransferTextSize - 1] = '\0';
-        const float typed = static_cast<float>(ReadLeadingNumber(record.detailLevel));
+        const float typed = static_cast<float>(ReadTypedNumber(record.detailLevel));
         if (!std::isfinite(typed)) {
             logic.RequestRebuild(); // the dialog refuses these; a record filled otherwise too
             return;

@@ -1,13 +1,16 @@
 #pragma once
 // The work view's mouse tools and model commands, without the widget: Select picks and
 // drags fields, Rotate turns the model with a trackball, Translate slides it in the plane
-// of the screen, Sizer moves the camera, and the right button cycles the tools. The
+// of the screen, Sizer moves the camera, and the right button cycles the tools. Whatever
+// the tool, the wheel zooms about the pointer, a middle-button drag turns the model as
+// Rotate does and a Shift+middle drag slides it as Translate does. The
 // commands add a blob or a field and run the two settings dialogs over their transfer
 // records. Every edit of the model is reported to the host with the model's content from
 // before it, for undo. Plain C++: the widget forwards its events here, and tests drive it
 // with a host of their own.
 
 #include "core/model/model_content.h"
+#include "core/model/model_undo.h"
 
 #include <optional>
 
@@ -36,6 +39,12 @@ public:
     // The model was edited; before is its content from just before the edit (the host
     // keeps it for undo and marks the document modified unless nothing changed).
     virtual void ModelEdited(ModelContent before) = 0;
+    // The same for an edit that deleted the selected field at place, whose undo selects it
+    // again.
+    virtual void FieldDeleted(ModelContent before, FieldPlace place) {
+        (void)place;
+        ModelEdited(std::move(before));
+    }
     // One step of a field drag changed the model; the edit is reported at its end.
     virtual void ModelChangedLive() {}
 };
@@ -54,6 +63,11 @@ public:
     void LeftRelease(int x, int y);
     void LeftDoubleClick(int x, int y);
     void RightPress();
+    // The middle button: a drag turns the model (slides it with shift) whatever the tool.
+    void MiddlePress(int x, int y, bool shift);
+    void MiddleRelease(int x, int y);
+    // The wheel turned by notches (positive: away from the user) over (x, y): zooms there.
+    void Wheel(int x, int y, double notches);
 
     // "&Add Field...": a new field through the field dialog, to the first shown blob.
     void AddField();
@@ -91,6 +105,9 @@ private:
     WorkViewToolHost& host;
     // The model as it was at the press of the field drag in progress.
     std::optional<ModelContent> dragBefore;
+    // The middle-button drag in progress, which works apart from the current tool.
+    enum class MiddleDrag { None, Turn, Slide };
+    MiddleDrag middleDrag = MiddleDrag::None;
 };
 
 // The new location of a dragged field: its centre goes to the point of the current pick

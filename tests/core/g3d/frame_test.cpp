@@ -311,6 +311,33 @@ TEST(Frame, AxisLinesToFarPointsReachTheWindowEdge) {
     EXPECT_GT(scene.presenter.LitCount(), 0);
 }
 
+TEST(Frame, LinesAreAsManyPixelsWideAsTheLineWidthSays) {
+    const float white[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    const float segment[6] = {-1, 0, 0, 1, 0, 0}; // horizontal, through the centre
+    struct Case {
+        bool antiAlias;
+        int width;
+        int expectedRows;
+    };
+    // The light across the line adds up to its width in pixels, anti-aliased or not.
+    for (Case c : {Case{false, 1, 1}, Case{false, 5, 5}, Case{true, 1, 1}, Case{true, 4, 4},
+                   Case{false, 0, 1}, Case{false, 1000, 64}}) {
+        Settings settings;
+        settings.antiAlias = c.antiAlias;
+        Scene scene(64, 64, settings);
+        R3dSetState(scene.rc, 8, c.width);
+        scene.Begin();
+        G3dPrimitiveF(scene.gc, 5, 2, segment, 12, nullptr, 0, nullptr, 0, white, 16);
+        scene.End();
+        int light = 0;
+        for (int y = 0; y < 64; ++y) {
+            light += ImagePresenter::Red(scene.presenter.At(32, y));
+        }
+        EXPECT_NEAR(light / 255.0, c.expectedRows, 0.05)
+            << "anti-aliased " << c.antiAlias << ", width " << c.width;
+    }
+}
+
 TEST(Frame, EmptyWindowDrawsAndPresentsNothing) {
     Scene scene(0, 0);
     DrawSphereFrame(scene);
@@ -395,4 +422,45 @@ TEST(Frame, RedrawingTheSameVerticesFollowsEveryChangeOfSettings) {
     shift[3] = 5.0f; // far to the right: off the window's centre
     G3dSetTransform(scene.gc, shift);
     EXPECT_EQ(draw(), 0xFF000000u);
+}
+
+namespace {
+
+// The sphere drawn as kind 8 with every vertex in one colour.
+void DrawColouredSphereFrame(Scene& scene, const float colour[3]) {
+    const std::vector<float> mesh = g3dtest::SphereMesh(0, 0, 0, 1.0f, 16, 32);
+    scene.Begin();
+    for (std::size_t t = 0; t + 18 <= mesh.size(); t += 18) {
+        float c[12];
+        for (int v = 0; v < 3; ++v) {
+            c[4 * v] = colour[0];
+            c[4 * v + 1] = colour[1];
+            c[4 * v + 2] = colour[2];
+            c[4 * v + 3] = 255.0f;
+        }
+        G3dPrimitiveF(scene.gc, 8, 3, &mesh[t], 12, &mesh[t + 9], 12, nullptr, 0, c, 16);
+    }
+    scene.End();
+}
+
+} // namespace
+
+TEST(Frame, VertexColoursLitInPlaceOfTheDiffuseColour) {
+    Scene plain(160, 120);
+    DrawSphereFrame(plain);
+    // 255 x the material's diffuse reflectance (0, 0, 0.4): the same pixels as kind 7.
+    Scene same(160, 120);
+    const float materialColour[3] = {0.0f, 0.0f, 102.0f};
+    DrawColouredSphereFrame(same, materialColour);
+    EXPECT_EQ(same.presenter.pixels, plain.presenter.pixels);
+
+    Scene red(160, 120);
+    const float redColour[3] = {255.0f, 0.0f, 0.0f};
+    DrawColouredSphereFrame(red, redColour);
+    const std::uint32_t top = red.presenter.At(80, 50), bottom = red.presenter.At(80, 70);
+    // Red lit from above over the grey ambient part, which green and blue keep alone.
+    EXPECT_GT(ImagePresenter::Red(top), ImagePresenter::Green(top) + 100);
+    EXPECT_GT(ImagePresenter::Red(top), ImagePresenter::Red(bottom));
+    EXPECT_EQ(ImagePresenter::Green(top), ImagePresenter::Blue(top));
+    EXPECT_NEAR(ImagePresenter::Green(top), 77, 1);
 }

@@ -213,4 +213,79 @@ TEST(MeshExport, ObjNumbersVerticesAcrossParts) {
     EXPECT_EQ(f, a->triangles->Count() + b->triangles->Count());
 }
 
+// A two-coloured blob's PLY carries red, green and blue bytes per vertex, its OBJ three
+// numbers after each position; a blob of the default colour writes neither.
+TEST(MeshExport, PlyAndObjCarryVertexColoursOnlyWhenTheModelHasThem) {
+    auto blob = std::make_unique<LBlob>(2.0f);
+    blob->AddField(-0.6f, 0, 0, 1, 1, 1, 1, 0xFF0000);
+    blob->AddField(0.6f, 0, 0, 1, 1, 1, 1, 0x0000FF);
+    blob = Tessellated(std::move(blob), 0.1f, 0);
+    MeshExportPart part = PartOf(*blob);
+    const std::vector<std::array<float, 3>> colours = MeshExportColours(*blob->triangles);
+    ASSERT_EQ(colours.size(), 3 * part.count);
+    part.colours = colours.data();
+
+    const std::string ply = Write({part}, MeshExportFormat::Ply);
+    EXPECT_NE(ply.find("property float nz\nproperty uchar red\nproperty uchar green\n"
+                       "property uchar blue\nelement face"),
+              std::string::npos);
+    const std::size_t body = ply.find("end_header\n") + 11;
+    const std::size_t vertexCount = std::stoul(ply.substr(ply.find("element vertex ") + 15));
+    constexpr std::size_t kVertexBytes = 6 * 4 + 3;
+    int red = 0, blue = 0;
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const std::size_t at = body + v * kVertexBytes;
+        const float x = F32(ply, at);
+        const auto r = static_cast<unsigned char>(ply[at + 24]);
+        const auto g = static_cast<unsigned char>(ply[at + 25]);
+        const auto b = static_cast<unsigned char>(ply[at + 26]);
+        EXPECT_EQ(g, 0);
+        // File x is model x: the red field is centred at x = 0.6, the blue one at -0.6.
+        if (x > 1.2f) {
+            EXPECT_GT(r, 240) << x;
+            ++red;
+        } else if (x < -1.2f) {
+            EXPECT_GT(b, 240) << x;
+            ++blue;
+        }
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(blue, 10);
+    // The faces follow the vertices whole: 13 bytes each.
+    const std::size_t faces = std::stoul(ply.substr(ply.find("element face ") + 13));
+    EXPECT_EQ(ply.size(), body + vertexCount * kVertexBytes + faces * 13);
+
+    const std::string obj = Write({part}, MeshExportFormat::Obj);
+    std::istringstream lines(obj);
+    std::string line;
+    int vertices = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("v ", 0) != 0) {
+            continue;
+        }
+        std::istringstream numbers(line.substr(2));
+        double x, y, z, r, g, b;
+        ASSERT_TRUE(numbers >> x >> y >> z >> r >> g >> b) << line;
+        EXPECT_GE(r, 0.0);
+        EXPECT_LE(r, 1.0);
+        EXPECT_EQ(g, 0.0);
+        if (x > 1.2) {
+            EXPECT_GT(r, 0.94) << line;
+        }
+        ++vertices;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(vertices), vertexCount);
+
+    auto plain = Tessellated(MakeDefaultBlob(), 0.2f, 0);
+    EXPECT_TRUE(MeshExportColours(*plain->triangles).empty());
+    EXPECT_EQ(Write({PartOf(*plain)}, MeshExportFormat::Ply).find("red"), std::string::npos);
+    const std::string plainObj = Write({PartOf(*plain)}, MeshExportFormat::Obj);
+    const std::size_t v = plainObj.find("\nv ");
+    ASSERT_NE(v, std::string::npos);
+    std::istringstream first(plainObj.substr(v + 3, plainObj.find('\n', v + 1) - v - 3));
+    double a, b, c, extra;
+    EXPECT_TRUE(first >> a >> b >> c);
+    EXPECT_FALSE(first >> extra) << "no colour after a plain vertex";
+}
+
 } // namespace

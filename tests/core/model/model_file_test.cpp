@@ -9,6 +9,9 @@
 
 namespace {
 
+const char* const kBlobHead = "PebbleYardModel 1\nblob\nname Blob\nshown 1\nthreshold 6\n"
+                              "volume 0 0.37 20 0 0 0\ntranslation 0 0 0\nangles 0 0 0\n";
+
 std::string Written(const LObjectList& list) {
     std::ostringstream out;
     EXPECT_TRUE(WriteModel(out, list).ok);
@@ -19,7 +22,7 @@ TEST(ModelFile, SeveralObjectsReadBackBitForBitWithTheSameTriangles) {
     LObjectList saved;
     sharing::BuildSeveralObjects(saved);
     const std::string text = Written(saved);
-    EXPECT_EQ(text.rfind("PebbleYardModel 1\n", 0), 0u);
+    EXPECT_EQ(text.rfind("PebbleYardModel 2\n", 0), 0u);
 
     LObjectList reopened;
     reopened.Add(MakeDefaultBlob()); // replaced by the file's objects
@@ -44,6 +47,45 @@ TEST(ModelFile, SeveralObjectsReadBackBitForBitWithTheSameTriangles) {
             << "object " << n;
     }
     EXPECT_EQ(Written(reopened), text);
+}
+
+TEST(ModelFile, VersionOneFieldsReadAsAddingFieldsOfTheDefaultColour) {
+    const std::string text = std::string(kBlobHead) + "fields 2\nfield 1 2 3 4 5 6 7\n"
+                                                      "field -1 0 0 1 1 1 1\nend\nobjects 1\n";
+    LObjectList list;
+    std::istringstream in(text);
+    const ModelFileResult read = ReadModel(in, list);
+    ASSERT_TRUE(read.ok) << read.message;
+    auto* blob = dynamic_cast<LBlob*>(list.At(0));
+    ASSERT_NE(blob, nullptr);
+    ASSERT_EQ(blob->FieldCount(), 2);
+    const LField& f = *blob->FieldAt(0);
+    EXPECT_EQ(f.location[2], 3.0f);
+    EXPECT_EQ(f.strength, 4.0f);
+    EXPECT_EQ(f.distortion[2], 7.0f);
+    EXPECT_EQ(f.colour, kDefaultFieldColour);
+    EXPECT_FALSE(f.carves);
+    EXPECT_FALSE(blob->FieldAt(1)->carves);
+}
+
+TEST(ModelFile, ColoursAndCarvingRoundTrip) {
+    LObjectList saved;
+    auto blob = std::make_unique<LBlob>(4.0f);
+    blob->AddField(0, 0, 0, 1, 1, 1, 1, 0xFF8000, false);
+    blob->AddField(0.5f, 0, 0, 0.2f, 1, 1, 1, 0x00a0FF, true);
+    saved.Add(std::move(blob));
+    const std::string text = Written(saved);
+    EXPECT_NE(text.find("field 0 0 0 1 1 1 1 #ff8000 add\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("field 0.5 0 0 0.2 1 1 1 #00a0ff carve\n"), std::string::npos) << text;
+    LObjectList reopened;
+    std::istringstream in(text);
+    ASSERT_TRUE(ReadModel(in, reopened).ok);
+    EXPECT_TRUE(ModelContent::Take(reopened) == ModelContent::Take(saved));
+    auto* back = dynamic_cast<LBlob*>(reopened.At(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->FieldAt(1)->colour, 0x00a0FFu);
+    EXPECT_TRUE(back->FieldAt(1)->carves);
+    EXPECT_FALSE(back->FieldAt(0)->carves);
 }
 
 TEST(ModelFile, EmptyOrBlankFileHoldsNoObjects) {
@@ -79,14 +121,11 @@ struct Damage {
     const char* message;
 };
 
-const char* const kBlobHead = "PebbleYardModel 1\nblob\nname Blob\nshown 1\nthreshold 6\n"
-                              "volume 0 0.37 20 0 0 0\ntranslation 0 0 0\nangles 0 0 0\n";
-
 TEST(ModelFile, DamagedFilesAreRefusedWithTheLineAndLeaveTheListAlone) {
     const std::string head = kBlobHead;
     const Damage cases[] = {
         {"another format", "P6\n3 3\n", "line 1: not a Pebble Yard model file"},
-        {"newer version", "PebbleYardModel 2\n", "line 1: model file version 2 is not one"},
+        {"newer version", "PebbleYardModel 3\n", "line 1: model file version 3 is not one"},
         {"field short of numbers", head + "fields 1\nfield 1 2 3 4 5 6\nend\n",
          "line 10: expected 7 numbers for a field"},
         {"field number unreadable", head + "fields 1\nfield 1 2 3 4 5 6 x7\nend\n",
@@ -113,6 +152,15 @@ TEST(ModelFile, DamagedFilesAreRefusedWithTheLineAndLeaveTheListAlone) {
         {"volume short", "PebbleYardModel 1\nblob\nname B\nshown 1\nthreshold 6\nvolume 0 0.37\n",
          "line 6: expected decompose, cell size, bounds and a start point"},
         {"bad escape", "PebbleYardModel 1\nblob\nname a\\tb\n", "line 3: unknown escape"},
+        {"version 2 field without its colour",
+         "PebbleYardModel 2" + head.substr(17) + "fields 1\nfield 1 2 3 4 5 6 7\nend\n",
+         "line 10: expected 7 numbers, a colour and \"add\" or \"carve\" for a field"},
+        {"version 2 colour unreadable",
+         "PebbleYardModel 2" + head.substr(17) + "fields 1\nfield 1 2 3 4 5 6 7 #12345g add\nend\n",
+         "line 10: \"#12345g\" is not a colour"},
+        {"version 2 neither add nor carve",
+         "PebbleYardModel 2" + head.substr(17) + "fields 1\nfield 1 2 3 4 5 6 7 #123456 cut\nend\n",
+         "line 10: a field must be \"add\" or \"carve\""},
         {"mesh triangle short",
          "PebbleYardModel 1\nmesh\nname M\nshown 1\nsource m.off\ntranslation 0 0 0\n"
          "angles 0 0 0\ntriangles 1\ntriangle 1 2 3\nend\n",

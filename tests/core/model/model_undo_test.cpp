@@ -1,5 +1,6 @@
 // Undo: each kind of model edit goes back, several levels deep, to the state it started
-// from; Redo takes each one forward again until a new edit.
+// from; Redo takes each one forward again until a new edit; the saved state is clean
+// again whichever way it is reached.
 
 #include "core/model/model_undo.h"
 #include "sharing_models.h"
@@ -149,6 +150,52 @@ TEST(ModelUndo, OldestStepsGoPastTheDepthAndMeshesAreShared) {
 } // namespace
 
 namespace {
+
+TEST(ModelUndo, TheSavedStateIsCleanAgainByUndoOrRedoUntilANewEditDropsIt) {
+    LObjectList list;
+    sharing::BuildSeveralObjects(list);
+    const auto edit = [&list](ModelUndo& undo) {
+        undo.Record(list);
+        BlobAt(list, 0).threshold += 1.0f;
+    };
+    ModelUndo undo;
+    EXPECT_TRUE(undo.IsClean()) << "a model just opened";
+    edit(undo);
+    edit(undo);
+    undo.SetClean(); // saved after two edits
+    edit(undo);
+    EXPECT_FALSE(undo.IsClean());
+    ASSERT_TRUE(undo.Undo(list));
+    EXPECT_TRUE(undo.IsClean()) << "undone back to the save";
+    ASSERT_TRUE(undo.Undo(list));
+    EXPECT_FALSE(undo.IsClean()) << "before the save";
+    ASSERT_TRUE(undo.Redo(list));
+    EXPECT_TRUE(undo.IsClean()) << "redone forward to the save";
+    ASSERT_TRUE(undo.Undo(list));
+    edit(undo); // a new edit drops the saved state from the redo history
+    EXPECT_FALSE(undo.IsClean());
+    ASSERT_TRUE(undo.Undo(list));
+    EXPECT_FALSE(undo.IsClean()) << "the same content as before the save, but not the save";
+    ASSERT_TRUE(undo.Redo(list));
+    EXPECT_FALSE(undo.IsClean()) << "the new edit";
+
+    // The saved state dropped past the depth limit never comes back either.
+    ModelUndo shallow(2);
+    shallow.SetClean();
+    for (int n = 0; n < 4; ++n) {
+        edit(shallow);
+    }
+    while (shallow.Undo(list)) {
+        EXPECT_FALSE(shallow.IsClean());
+    }
+    // A recovered model is in no saved state.
+    ModelUndo recovered;
+    recovered.SetNoCleanState();
+    EXPECT_FALSE(recovered.IsClean());
+    edit(recovered);
+    ASSERT_TRUE(recovered.Undo(list));
+    EXPECT_FALSE(recovered.IsClean());
+}
 
 TEST(ModelUndo, SelectedFieldIsFoundAgainByItsPlaceOrIsGone) {
     LObjectList list;

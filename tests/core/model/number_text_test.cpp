@@ -1,6 +1,7 @@
 // Numbers shown and read in the C conventions under a comma-decimal locale: the formatting
-// matches printf and the reading matches atof as they behave in the C locale, and the
-// object list's line for a blob keeps its points.
+// matches printf and the reading matches atof as they behave in the C locale (a number
+// box also takes a comma for the point), and the object list's line for a blob keeps its
+// points.
 
 #include "support/comma_locale.h"
 
@@ -68,6 +69,28 @@ TEST(NumberText, ReadsAsAtofDoesInTheCLocale) {
     }
 }
 
+// A number box reads a comma as the decimal point in a text that has no point; every
+// other text reads as atof reads it.
+TEST(NumberText, TypedCommaStandsForThePointOnlyWithoutOne) {
+    struct Case {
+        const char* typed;
+        double read;
+    };
+    const Case cases[] = {
+        {"0,2", 0.2},   {"-0,25", -0.25}, {",5", 0.5},     {"1,5abc", 1.5},  {"1,2,3", 1.2},
+        {"1.5,3", 1.5}, {"1,5.3", 1.0},   {"1.5abc", 1.5}, {"2e1,5", 20.0},  {"1,5e2", 150.0},
+        {"abc", 0.0},   {",", 0.0},       {"", 0.0},       {"  3,75", 3.75},
+    };
+    CommaLocale german;
+    ASSERT_COMMA_LOCALE(german);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ReadTypedNumber(c.typed), c.read);
+    }
+    EXPECT_EQ(WithDecimalPoint("0,2"), "0.2");
+    EXPECT_EQ(WithDecimalPoint("1.5,3"), "1.5,3") << "a text with a point keeps its commas";
+}
+
 TEST(NumberText, FormatsAsPrintfDoesInTheCLocale) {
     const double values[] = {0.37, 0.0, -0.39, 2.0 / 3.0, 1234.5678, -0.004, 1e20, 1e-7};
     char fixed[std::size(values)][64];
@@ -104,7 +127,7 @@ TEST(NumberText, ModelFilesAndScenesKeepTheirPoints) {
     std::ostringstream model;
     ASSERT_TRUE(WriteModel(model, list).ok);
     EXPECT_NE(model.str().find("volume 0 0.37 20 "), std::string::npos) << model.str();
-    EXPECT_NE(model.str().find("field 0.64 0.09 -0.39 1 1 1 1\n"), std::string::npos);
+    EXPECT_NE(model.str().find("field 0.64 0.09 -0.39 1 1 1 1 #000066 add\n"), std::string::npos);
     std::istringstream back(model.str());
     LObjectList reread;
     ASSERT_TRUE(ReadModel(back, reread).ok);

@@ -1,4 +1,5 @@
-// Reading POV-Ray's console text: progress, errors with their wrapped lines, and the end.
+// Reading POV-Ray's console text: progress, errors and warnings with their wrapped lines,
+// and the end.
 
 #include "core/model/pov_output.h"
 
@@ -88,7 +89,66 @@ TEST(PovOutput, MissingInputIsAFailureThoughPovRayExitsWithZero) {
     reader.Add("Parse Error: Cannot open input file.\nFatal error in parser: Cannot parse "
                "input.\nRender failed\n");
     EXPECT_TRUE(reader.Summary().failed);
+    EXPECT_TRUE(reader.Summary().fatal);
     EXPECT_EQ(reader.Summary().renderedPixels, -1);
+}
+
+TEST(PovOutput, WarningsAreKeptApartAndNeverMakeAFailure) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* warnings;
+    };
+    const Case cases[] = {
+        {"a version 3.7 scene without assumed_gamma",
+         "Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later\n"
+         " scene. Future versions of POV-Ray may consider this a fatal error.\n"
+         "----\nParser Statistics\n",
+         "Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later"
+         " scene. Future versions of POV-Ray may consider this a fatal error."},
+        {"a warning with a place, then one without",
+         "File 'm.pov' line 1: Parse Warning: No objects in scene.\n"
+         "Parse Warning: This scene did not contain a #version directive.\n",
+         "File 'm.pov' line 1: Parse Warning: No objects in scene.\n"
+         "Parse Warning: This scene did not contain a #version directive."},
+        {"a blank-led line after a progress line is no warning's",
+         "Parse Warning: one\nRendered 10 of 20 pixels\n not wrapped\n", "Parse Warning: one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PovOutputReader reader;
+        reader.Add(c.text);
+        reader.Finish();
+        EXPECT_FALSE(reader.Summary().failed);
+        EXPECT_FALSE(reader.Summary().fatal);
+        EXPECT_EQ(reader.Summary().errors, "");
+        EXPECT_TRUE(reader.Summary().places.empty());
+        EXPECT_EQ(reader.Summary().warnings, c.warnings);
+    }
+}
+
+// A script's own #debug text may say "Error:"; only POV-Ray's last word ends a render.
+TEST(PovOutput, OnlyPovRaysOwnFailureLinesMakeARunFatal) {
+    PovOutputReader reader;
+    reader.Add("Error: my own debug line\nParser Statistics\nPOV-Ray finished\n");
+    EXPECT_FALSE(reader.Summary().fatal);
+    reader.Add("Fatal error in parser: Cannot parse input.\n");
+    EXPECT_TRUE(reader.Summary().fatal);
+}
+
+TEST(PovOutput, AnErrorAfterAWarningIsStillAnErrorWithItsPlace) {
+    PovOutputReader reader;
+    reader.Add("Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later\n"
+               " scene.\n"
+               "File 'e.pov' line 5: Parse Error: No matching } in 'sphere', box found instead\n"
+               "Fatal error in parser: Cannot parse input.\nRender failed\n");
+    const PovOutputSummary& s = reader.Summary();
+    EXPECT_TRUE(s.failed);
+    EXPECT_TRUE(s.fatal);
+    ASSERT_EQ(s.places.size(), 1u);
+    EXPECT_EQ(s.places[0].line, 5);
+    EXPECT_EQ(s.errors.find("assumed_gamma"), std::string::npos) << s.errors;
+    EXPECT_NE(s.warnings.find("assumed_gamma"), std::string::npos);
 }
 
 } // namespace

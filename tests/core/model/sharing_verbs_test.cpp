@@ -72,7 +72,7 @@ TEST(SharingVerbs, ImportedMeshSavedAndExportedWithTheDefaultBlob) {
     const std::string scene = stem + ".pov";
     ASSERT_EQ(Tool("import '" + kData + "cube.off' --save '" + model + "'").status, 0);
     EXPECT_EQ(
-        Read(model).rfind("PebbleYardModel 1\nmesh\nname Mesh\nshown 1\nsource cube.off\n", 0), 0u);
+        Read(model).rfind("PebbleYardModel 2\nmesh\nname Mesh\nshown 1\nsource cube.off\n", 0), 0u);
     Outcome o = Tool("export-pov --model '" + model + "' --out '" + scene + "'");
     ASSERT_EQ(o.status, 0) << o.out;
     EXPECT_EQ(o.out, "1 meshes, 12 triangles\n");

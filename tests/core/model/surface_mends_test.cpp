@@ -234,6 +234,27 @@ TEST(SurfaceMends, HugeLatticeIsRefusedAndTheLastSurfaceKept) {
     EXPECT_EQ(messages.seen.size(), 2u);
 }
 
+// A cell size of 0 has no lattice: the mended run refuses it with a word, once, and the
+// blob keeps its surface, as for any other detail too fine.
+TEST(SurfaceMends, CellSizeZeroIsRefusedWithAMessage) {
+    Messages messages;
+    auto blob = MakeDefaultBlob();
+    blob->Tessellate();
+    const int kept = blob->triangles->Count();
+    ASSERT_GT(kept, 0);
+    for (int again = 0; again < 2; ++again) { // asked twice, it is said once
+        blob->cellSize = 0.0f;
+        blob->ClearTriangles();
+        blob->Tessellate();
+        EXPECT_EQ(LastPolygonizeReport().result, "over budget");
+        EXPECT_EQ(blob->triangles->Count(), kept);
+    }
+    ASSERT_EQ(messages.seen.size(), 1u);
+    EXPECT_EQ(messages.seen[0].second, "Surface Too Fine");
+    EXPECT_NE(messages.seen[0].first.find("cell size 0 "), std::string::npos)
+        << messages.seen[0].first;
+}
+
 // A thousand fields at one place: a unit sphere whose every value sums a thousand terms.
 std::unique_ptr<LBlob> CostlySphere(float cell) {
     auto blob = std::make_unique<LBlob>(1000.0f);

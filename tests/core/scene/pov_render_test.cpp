@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,6 +240,79 @@ TEST(PovRender, RenderedSceneMatchesTheWorkViewsPicture) {
         << same.greyMismatches << " of " << same.bothModel << " model pixels";
     // The measure tells a mirrored picture (a handedness slip) from a matching one.
     EXPECT_LT(Compare(ours, theirs, true).agree, total * 95 / 100);
+}
+
+// The work view's picture of list and POV-Ray's of its scene, seen from the same place.
+void BothPictures(const std::string& povray, LObjectList& list, const std::string& name,
+                  Picture& ours, Picture& theirs) {
+    Capture capture;
+    WorkViewScene scene(list, &capture);
+    scene.autoFieldTracking = 0;
+    scene.viewDistance = scene.cameraPosition[2] = -7.0f;
+    scene.Render(kWidth, kHeight, WorkViewScene::RememberedOrigin());
+    ours = capture.picture;
+
+    PovView view;
+    view.cameraPosition[2] = -7.0f;
+    view.width = kWidth;
+    view.height = kHeight;
+    const std::string folder = ::testing::TempDir();
+    const std::string scenePath = folder + "/" + name + ".pov";
+    const std::string picturePath = folder + "/" + name + ".tga";
+    {
+        std::ofstream out(scenePath, std::ios::binary);
+        ASSERT_TRUE(WritePovScene(out, list, view).ok);
+    }
+    const std::string log = folder + "/" + name + ".log";
+    std::remove(picturePath.c_str());
+    ASSERT_EQ(RunProgram(povray,
+                         PovRenderArguments(scenePath, picturePath, kWidth, kHeight, 9, false),
+                         folder, log),
+              0)
+        << "see " << log;
+    std::ifstream logIn(log);
+    const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+    EXPECT_EQ(logText.find("Parse Warning"), std::string::npos) << logText;
+    ASSERT_TRUE(ReadTarga(picturePath, theirs));
+}
+
+// Pixels where red clearly leads green, and the other way round.
+void CountColours(const Picture& picture, int& reddish, int& greenish) {
+    reddish = greenish = 0;
+    for (std::uint32_t p : picture.pixels) {
+        const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF);
+        reddish += r > g + 60;
+        greenish += g > r + 60;
+    }
+}
+
+TEST(PovRender, TwoColouredBlobShowsBothColoursAsTheWorkViewDoes) {
+    const std::string povray = FindOnPath("povray");
+    if (povray.empty()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    LObjectList list;
+    auto blob = std::make_unique<LBlob>(2.0f);
+    blob->AddField(-0.7f, 0, 0, 1, 1, 1, 1, 0xFF3030);
+    blob->AddField(0.7f, 0, 0, 1, 1, 1, 1, 0x30D030);
+    blob->SetParameters(0, 0.08f, 30, 0, 0, 0);
+    list.Add(std::move(blob));
+    list.RetessellateAll();
+    Picture ours, theirs;
+    BothPictures(povray, list, "pebble_pov_two_colours", ours, theirs);
+    ASSERT_EQ(theirs.width, kWidth);
+    ASSERT_EQ(theirs.height, kHeight);
+    int oursRed = 0, oursGreen = 0, theirsRed = 0, theirsGreen = 0;
+    CountColours(ours, oursRed, oursGreen);
+    CountColours(theirs, theirsRed, theirsGreen);
+    const int total = kWidth * kHeight;
+    EXPECT_GT(theirsRed, total / 30);
+    EXPECT_GT(theirsGreen, total / 30);
+    EXPECT_NEAR(theirsRed, oursRed, oursRed / 10);
+    EXPECT_NEAR(theirsGreen, oursGreen, oursGreen / 10);
+    const Comparison same = Compare(ours, theirs, false);
+    EXPECT_GE(same.agree, total * 98 / 100);
+    EXPECT_LT(same.meanColourDifference, 4.0) << "mean colour difference per channel";
 }
 
 TEST(PovRender, ErrorsPovRayReportsAreReadFromItsOutput) {

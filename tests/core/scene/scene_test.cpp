@@ -178,6 +178,29 @@ TEST_F(SceneTest, SelectedFieldMarkerIsTwelveBoxEdgesThenSixAxisLines) {
     }
 }
 
+// A carving field's marker: the box edges dashed (four pieces each), and no segment white.
+TEST_F(SceneTest, CarvingFieldMarkerIsDashedAndNotWhite) {
+    scene.toolMode = WorkViewScene::SelectTool;
+    LField* field = blob->FieldAt(2);
+    field->carves = true;
+    scene.selectedField = field;
+    const std::vector<Call> marker = MarkerCalls(RecordFrame());
+    ASSERT_EQ(marker.size(), 12u * 4u + 6u);
+    for (const Call& call : marker) {
+        EXPECT_FALSE(call.colourPerVertex) << "white";
+    }
+    // The first edge's pieces run along one axis with gaps between them.
+    const Call& first = marker[0];
+    const Call& second = marker[1];
+    int axis = 0;
+    while (axis < 3 && std::fabs(first.vertices[axis] - first.vertices[3 + axis]) < 1e-6f) {
+        ++axis;
+    }
+    ASSERT_LT(axis, 3);
+    const float piece = first.vertices[3 + axis] - first.vertices[axis];
+    EXPECT_NEAR(second.vertices[axis] - first.vertices[3 + axis], piece, 1e-5f);
+}
+
 TEST_F(SceneTest, ZeroDistortionGivesAMarkerAsLongAsTheAxisLines) {
     scene.toolMode = WorkViewScene::SelectTool;
     LField* field = blob->FieldAt(4);

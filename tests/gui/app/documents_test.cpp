@@ -18,12 +18,16 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -190,7 +194,7 @@ TEST(FileNew, OffersTheModelAndTheScriptUnderTheMossTitle) {
     EXPECT_TRUE(s.messages.empty());
 }
 
-TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing) {
+TEST(FileOpen, ThreeFiltersThenAllKindsTheLastChosenPreselectedAndTheImageDirectoryFollowing) {
     DocumentsApp s;
     const QString picture = s.Copy("picture.gif", "pictures/Holiday.Gif");
     s.answer = {true, picture, 1};
@@ -199,15 +203,27 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     ASSERT_EQ(s.requests.size(), 1u);
     const platform::FileDialogRequest& first = s.requests[0];
     EXPECT_FALSE(first.save);
-    ASSERT_EQ(first.filters.size(), 3u);
+    ASSERT_EQ(first.filters.size(), 5u);
     EXPECT_EQ(first.filters[0].description, "Pebble Model (*.QMD)");
     EXPECT_EQ(first.filters[1].description, "Image Files (*.*)");
     EXPECT_EQ(first.filters[2].description, "POVRay 2.2 (*.POV)");
-    EXPECT_TRUE(first.filters[1].patterns.startsWith("*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX;"));
+    EXPECT_EQ(first.filters[3].description, "All Pebble Yard files");
+    EXPECT_EQ(first.filters[4].description, "All files (*)");
+    EXPECT_EQ(first.filters[0].patterns, "*.QMD;*.qmd");
+    EXPECT_TRUE(first.filters[1].patterns.startsWith(
+        "*.GIF;*.gif;*.TGA;*.tga;*.BMP;*.bmp;*.TIF;*.tif;*.TIFF;*.tiff;*.PCX;*.pcx;"));
+    EXPECT_EQ(first.filters[2].patterns, "*.POV;*.pov");
+    EXPECT_TRUE(first.filters[3].patterns.startsWith("*.QMD;*.qmd;*.GIF;*.gif;"));
+    EXPECT_TRUE(first.filters[3].patterns.endsWith(";*.POV;*.pov"));
+    EXPECT_EQ(first.filters[4].patterns, "*");
     EXPECT_EQ(first.filters[0].options, 0x0004u);
     EXPECT_EQ(first.filters[1].options, 0x1801u);
     EXPECT_EQ(first.filters[2].options, 0x0004u);
+    EXPECT_EQ(first.filters[3].options, 0x1804u);
+    EXPECT_EQ(first.filters[4].options, 0x1804u);
     EXPECT_EQ(first.filters[2].defaultExt, "POV");
+    EXPECT_TRUE(first.filters[3].defaultExt.isEmpty());
+    EXPECT_TRUE(first.filters[4].defaultExt.isEmpty());
     EXPECT_EQ(first.selectedFilter, 0);
     EXPECT_TRUE(first.directory.isEmpty());
 
@@ -218,20 +234,78 @@ TEST(FileOpen, ThreeFiltersTheLastChosenPreselectedAndTheImageDirectoryFollowing
     EXPECT_EQ(platform::TopLevelTexts(s.Frame().menuBar()),
               (std::vector<QString>{"&File", "&View", "&Window", "&Help"}));
 
-    // The same path again: the platform's message, nothing created; the dialog now starts
-    // with the image filter, in the picture's directory.
+    // The same path again, its window an icon behind the model's: nothing created, the
+    // picture's window restored and active; the dialog now starts with the image filter,
+    // in the picture's directory.
+    platform::MdiChild* pictureFrame = s.app->mdiClient->Children().back();
+    pictureFrame->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().front());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), pictureFrame);
     s.Command(platform::kCmFileOpen);
     ASSERT_EQ(s.requests.size(), 2u);
     EXPECT_EQ(s.requests[1].selectedFilter, 1);
     EXPECT_EQ(s.requests[1].directory, s.workDir.filePath("pictures"));
-    ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_EQ(s.messages[0].text, "Document already loaded.");
+    EXPECT_TRUE(s.messages.empty());
     EXPECT_EQ(s.Manager().Documents().size(), 2u);
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), pictureFrame);
+    EXPECT_FALSE(pictureFrame->isMinimized());
 
     // A cancelled dialog opens nothing.
     s.answer = {};
     s.Command(platform::kCmFileOpen);
     EXPECT_EQ(s.Manager().Documents().size(), 2u);
+}
+
+// The file's extension picks the kind, whatever filter the dialog showed; a name that
+// fits no kind goes to the shown filter's template, or is refused under the last two.
+TEST(FileOpen, TheExtensionChoosesTheKindWhateverTheFilter) {
+    struct Case {
+        const char* name;
+        const char* typed; // in the working directory; a fixture copied there when it names one
+        const char* fixture;
+        int filter;
+        int templateOrder; // 0: nothing opens, and a message says why
+        const char* path;  // the document's file, as opened
+    };
+    const Case cases[] = {
+        {"picture under the model filter", "p.bmp", "picture.bmp", 0, 3, "p.bmp"},
+        {"picture in lower case under the script filter", "q.tga", "picture.tga", 2, 3, "q.tga"},
+        {"model under the image filter", "m.QMD", nullptr, 1, 2, "m.QMD"},
+        {"script under every file", "s.pov", nullptr, 4, 4, "s.pov"},
+        {"picture under every kind", "g.GIF", "picture.gif", 3, 3, "g.GIF"},
+        {"no extension takes the model filter's", "fresh", nullptr, 0, 2, "fresh.QMD"},
+        {"unknown extension under the script filter", "notes.txt", nullptr, 2, 4, "notes.txt"},
+        {"unknown extension under every file", "notes.txt", nullptr, 4, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentsApp s;
+        const QString typed = s.workDir.filePath(QString::fromLatin1(c.typed));
+        if (c.fixture != nullptr) {
+            s.Copy(QString::fromLatin1(c.fixture), QString::fromLatin1(c.typed));
+        } else if (c.templateOrder != 2) {
+            QFile text(typed);
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("#declare A = 1;\n");
+        }
+        const std::size_t before = s.Manager().Documents().size();
+        s.answer = {true, typed, c.filter};
+        s.Command(platform::kCmFileOpen);
+        if (c.templateOrder == 0) {
+            EXPECT_EQ(s.Manager().Documents().size(), before);
+            ASSERT_EQ(s.messages.size(), 1u);
+            EXPECT_TRUE(s.messages[0].text.contains(typed)) << s.messages[0].text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(s.Manager().Documents().size(), before + 1);
+        const platform::Document& opened = *s.Manager().Documents().back();
+        EXPECT_EQ(opened.GetTemplate(), s.Template(c.templateOrder));
+        EXPECT_EQ(opened.GetDocPath(), s.workDir.filePath(QString::fromLatin1(c.path)));
+        if (c.templateOrder == 3) {
+            EXPECT_NE(s.ImageViewOf(opened.GetDocPath()), nullptr);
+            EXPECT_TRUE(s.messages.empty()) << s.messages[0].text.toStdString();
+        }
+    }
 }
 
 TEST(DroppedFiles, OpenInOrderOnFrameAndClientPassingOverWhatMatchesNothing) {
@@ -255,6 +329,45 @@ TEST(DroppedFiles, OpenInOrderOnFrameAndClientPassingOverWhatMatchesNothing) {
     EXPECT_EQ(s.Titles().back(), "d.bmp");
     EXPECT_EQ(s.Manager().Documents().size(), 5u);
     EXPECT_TRUE(s.messages.empty());
+
+    // A file dropped again brings its window forward, restored, and opens nothing.
+    platform::MdiChild* gifFrame = s.app->mdiClient->Children()[1];
+    ASSERT_EQ(gifFrame->windowTitle(), "A.Gif");
+    gifFrame->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().back());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), gifFrame);
+    Drop(s.Frame(), {gif});
+    EXPECT_EQ(s.Manager().Documents().size(), 5u);
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), gifFrame);
+    EXPECT_FALSE(gifFrame->isMinimized());
+    EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(WindowMenu, ChoosingAnIconRestoresItAndMakesItActive) {
+    DocumentsApp s;
+    Drop(s.Frame(), {s.Copy("picture.gif", "A.Gif")});
+    platform::MdiChild* model = s.app->mdiClient->Children().front();
+    model->showMinimized();
+    s.app->mdiClient->setActiveSubWindow(s.app->mdiClient->Children().back());
+    ASSERT_NE(s.app->mdiClient->ActiveChild(), model);
+    QMenu* windowMenu = nullptr;
+    for (QAction* top : s.Frame().menuBar()->actions()) {
+        if (top->text() == "&Window") {
+            windowMenu = top->menu();
+        }
+    }
+    ASSERT_NE(windowMenu, nullptr);
+    s.Frame().UpdateMenu(windowMenu);
+    QAction* entry = nullptr;
+    for (QAction* action : windowMenu->actions()) {
+        if (action->text().endsWith("TEMP.QMD")) {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(s.app->mdiClient->ActiveChild(), model);
+    EXPECT_FALSE(model->isMinimized());
 }
 
 TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
@@ -299,7 +412,7 @@ TEST(ImageViewInTheShell, SaveAsGoesToTheViewAndCloseClosesTheDocument) {
     s.answer = {true, typed, 0};
     s.Command(platform::kCmFileSaveAs);
     ASSERT_EQ(s.requests.size(), 1u);
-    EXPECT_EQ(s.requests[0].fileName, "*.BMP") << "the view's own dialog, not the manager's";
+    EXPECT_EQ(s.requests[0].fileName, "pic.bmp") << "the view's own dialog, not the manager's";
     EXPECT_TRUE(QFile::exists(typed));
     EXPECT_EQ(child->windowTitle(), typed);
 
@@ -467,6 +580,50 @@ TEST(ImageViewInTheShell, AFailedSaveAsOverABmpLeavesTheOldFileWhole) {
     EXPECT_EQ(Bytes(old), oldBytes) << "not truncated in place";
     EXPECT_EQ(QDir(s.workDir.path()).entryList(QDir::Files), (QStringList{"old.bmp", "pic.bmp"}));
     EXPECT_EQ(view->parentWidget()->windowTitle(), title);
+}
+
+// A save that fails says why in the system's words, for every kind of document: a model,
+// a script and a picture under a file-size limit each name the file and "File too large".
+TEST(FileSaveAs, AFailedSaveSaysTheSystemsReason) {
+    DocumentsApp s;
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString script = s.workDir.filePath("SCENE.POV");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sphere { 0, 1 pigment { color rgb 1 } }\n");
+    }
+    Drop(s.Frame(), {script, s.Copy("picture.bmp", "pic.bmp")});
+    struct Case {
+        const char* kind;
+        QString title;
+    };
+    for (const Case& c :
+         {Case{"model", "TEMP.QMD"}, Case{"script", "SCENE.POV"}, Case{"picture", "pic.bmp"}}) {
+        SCOPED_TRACE(c.kind);
+        platform::MdiChild* child = nullptr;
+        for (platform::MdiChild* each : s.app->mdiClient->Children()) {
+            if (each->windowTitle().startsWith(c.title)) {
+                child = each;
+            }
+        }
+        ASSERT_NE(child, nullptr);
+        s.app->mdiClient->setActiveSubWindow(child);
+        Flush();
+        s.messages.clear();
+        const QString target = s.workDir.filePath(QStringLiteral("saved-%1").arg(c.kind));
+        s.answer = {true, target, 0};
+        {
+            FileSizeLimit limit(8);
+            s.Command(platform::kCmFileSaveAs);
+        }
+        ASSERT_EQ(s.messages.size(), 1u);
+        const QString& text = s.messages[0].text;
+        EXPECT_TRUE(text.contains(target)) << text.toStdString();
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains("the file could not be written")) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 // A script whose Save As fails keeps its name, as the model does: Save then goes to the

@@ -5,6 +5,7 @@
 #include "platform/help_viewer.h"
 #include "platform/menu_builder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -143,6 +144,24 @@ TEST(ContextHelp, CommandWhileF1IsHeldShowsItsTopicUntilF1IsReleased) {
     s.Frame().PostCommand(24361);
     Flush();
     EXPECT_EQ(cascaded, 2);
+}
+
+TEST(Help, EveryF1BringsTheViewerForwardAboveTheMainWindow) {
+    StartedApp s;
+    Key(&s.Frame(), Qt::Key_F1);
+    QWidget* viewer = s.app->Help().Window();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->windowHandle(), nullptr);
+    // Owned by the main window's, so that a click there does not bury it.
+    EXPECT_EQ(viewer->windowHandle()->transientParent(), s.Frame().windowHandle());
+    viewer->showMinimized();
+    s.Frame().activateWindow();
+    Flush();
+    Key(&s.Frame(), Qt::Key_F1);
+    Flush();
+    EXPECT_FALSE(viewer->isMinimized());
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), viewer);
 }
 
 TEST(Help, ClosingTheMainWindowEndsTheProgramWhileTheViewerIsOpen) {

@@ -278,12 +278,18 @@ TEST(CommandLine, FilesOpenAfterTheAboutBoxAsDroppedOnesDoAndAnUnreadableOneSays
     for (const auto& document : s.app->GetDocManager().Documents()) {
         titles.push_back(document->GetTitle());
     }
-    EXPECT_EQ(titles, (std::vector<QString>{"TEMP.QMD", "scene.POV"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"scene.POV"}))
+        << "the untouched start-up model gives way to the file asked for";
     ASSERT_EQ(s.messages.size(), 1u) << "notes.txt is passed over, as when dropped";
     EXPECT_EQ(s.messages[0].text,
               platform::LoadString(res::kStrNotPlainFile).replace(QLatin1String("%s"), unreadable))
         << "a folder is refused by name, as any path that is not a plain file";
     EXPECT_EQ(s.app->ActiveView()->GetDocument().GetTitle(), "scene.POV");
+
+    StartedApp none(QString(), {unreadable, files.filePath("notes.txt")});
+    ASSERT_EQ(none.app->GetDocManager().Documents().size(), 1u);
+    EXPECT_EQ(none.app->GetDocManager().Documents().front()->GetTitle(), "TEMP.QMD")
+        << "with nothing opened the start-up model stays";
 }
 
 TEST(Memory, F1OverARecentFileEntryShowsItsTopicAndOpensNothing) {

@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "resources/resource_ids.h"
+#include "support/comma_locale.h"
 #include "support/when_dialog_opens.h"
 
 #include <QComboBox>
@@ -189,6 +190,26 @@ TEST(ExportMesh, CancelInTheProgressWindowStopsTheExport) {
     EXPECT_TRUE(s.messages.empty());
     EXPECT_EQ(blob.triangles->Count(), shown);
     EXPECT_EQ(blob.cellSize, 0.37f);
+}
+
+// "0,2" typed under a comma-decimal desktop is the detail 0.2: the same file as "0.2".
+TEST(ExportMesh, ACommaInTheDetailStandsForThePoint) {
+    CommaLocale german;
+    ASSERT_COMMA_LOCALE(german);
+    QByteArray written[2];
+    const char* const typed[2] = {"0.2", "0,2"};
+    for (int i = 0; i < 2; ++i) {
+        ExportApp s;
+        const QString path = s.workDir.filePath("blob.off");
+        s.answer = {true, path, 0};
+        s.AnswerExportDialog(3, typed[i]);
+        s.Command(res::kCmdExportMesh);
+        ASSERT_EQ(s.messages.size(), 1u);
+        EXPECT_TRUE(s.messages[0].text.startsWith("Wrote ")) << s.messages[0].text.toStdString();
+        written[i] = s.Read(path);
+    }
+    EXPECT_FALSE(written[0].isEmpty());
+    EXPECT_EQ(written[1], written[0]);
 }
 
 TEST(ExportMesh, CancelOrABadDetailWritesNothing) {

@@ -192,6 +192,37 @@ TEST(ModellerKeys, CtrlZAndCtrlShiftZWalkThroughSeveralModelEdits) {
     }
 }
 
+// Undo comes home: back at the state last saved (here the fresh model) the modified mark
+// goes from the caption, and an undone Delete Field selects its field again.
+TEST(ModellerKeys, UndoingADeleteSelectsTheFieldAgainAndTheMarkFollowsTheSavedState) {
+    KeysApp s;
+    QBQBMWorkView& view = s.View();
+    view.setFocus();
+    s.PressCentre(view);
+    view.tools.LeftRelease(view.width() / 2, view.height() / 2);
+    const int field = SelectedIndex(s.Model(), view);
+    ASSERT_GE(field, 0);
+    const auto caption = [&] {
+        s.app->IdleAction(); // captions follow their documents at idle time
+        return s.ChildOf(view).windowTitle();
+    };
+    const QString clean = caption();
+    EXPECT_FALSE(clean.endsWith(" *"));
+    s.Key(Qt::Key_Delete);
+    ASSERT_EQ(FieldCount(s.Model()), 4);
+    EXPECT_EQ(view.logic.scene.selectedField, nullptr);
+    EXPECT_EQ(caption(), clean + " *");
+    s.Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(FieldCount(s.Model()), 5);
+    EXPECT_EQ(SelectedIndex(s.Model(), view), field) << "the field comes back selected";
+    EXPECT_FALSE(s.Model().IsDirty());
+    EXPECT_EQ(caption(), clean);
+    s.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(FieldCount(s.Model()), 4);
+    EXPECT_TRUE(s.Model().IsDirty());
+    EXPECT_EQ(caption(), clean + " *");
+}
+
 TEST(ModellerKeys, ScriptKeysUndoRedoAndLettersStillType) {
     KeysApp s;
     QBPOVEditView& script = s.OpenScript("sphere { 0, 1 }\n");
@@ -307,8 +338,17 @@ TEST(ModellerKeys, StatusBarShowsTheSelectedFieldOfTheActiveWorkView) {
     ASSERT_NE(field, nullptr);
     *field = LField{{1.5f, -0.25f, 0.0f}, 2.5f, {1.0f, 0.4f, 0.4f}, field->owner};
     s.app->IdleAction();
+    EXPECT_EQ(
+        s.app->statusBar->ViewText(),
+        "Field centre -1.50, 0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40   colour "
+        "#000066");
+    field->colour = 0xC03010;
+    field->carves = true;
+    s.app->IdleAction();
     EXPECT_EQ(s.app->statusBar->ViewText(),
-              "Field at 1.50, -0.25, 0.00   strength 2.50   distortion 1.00, 0.40, 0.40");
+              "Carving field centre -1.50, 0.25, 0.00   strength 2.50   distortion 1.00, 0.40, "
+              "0.40   colour #c03010");
+    field->carves = false;
     // A drag shows the numbers as they change.
     s.PressCentre(view);
     s.app->IdleAction();

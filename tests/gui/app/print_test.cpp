@@ -23,6 +23,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -303,6 +305,43 @@ TEST(PrintPicture, WorkViewPrintsItsCurrentFrameOnOnePage) {
     EXPECT_EQ(view->size(), before);
 }
 
+// The work view's frame is drawn again for the page: a 600 dpi printer gets a picture of
+// 600 dpi across the printable width, showing what the screen shows.
+TEST(PrintPicture, WorkViewPrintsAtThePrintersResolution) {
+    PrintApp s;
+    s.target.resolution = 600;
+    auto* view = dynamic_cast<QBQBMWorkView*>(s.ActiveViewWindow());
+    ASSERT_NE(view, nullptr);
+    view->Render();
+    const QImage frame = view->FrontImage();
+    ASSERT_FALSE(frame.isNull());
+    s.Frame().ExecuteCommand(res::kCmdFilePrint);
+    Flush();
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    ::Run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), s.target.pdfPath, prefix});
+    const QImage stored =
+        QImage(prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_NEAR(stored.width(), s.target.layout.paintRectPixels(600).width(), 2);
+    EXPECT_NEAR(double(stored.width()) / stored.height(), double(frame.width()) / frame.height(),
+                0.01);
+    // Brought back to the frame's size, it is the frame: the same view and colours.
+    const QImage back =
+        stored.scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage screen = frame.convertToFormat(QImage::Format_RGB32);
+    double difference = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb a = back.pixel(x, y);
+            const QRgb b = screen.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    EXPECT_LT(difference / (3.0 * screen.width() * screen.height()), 4.0);
+}
+
 TEST(PrintPicture, ImageViewPrintsItsPictureOnOnePage) {
     PrintApp s;
     const QString path = s.workDir.filePath(QStringLiteral("PICTURE.BMP"));
@@ -387,6 +426,77 @@ TEST(PrintPreview, RunsModallyPrintsFromThePreviewAndLeavesTheViewAsItWas) {
     EXPECT_EQ(OpenPreview(), nullptr);
 }
 
+// The preview's pages, painted into a PDF file of their own, read back as text: the same
+// lines on every page as the printout, and the page the paper's shape with its margins.
+TEST(PrintPreview, ScriptPreviewIsThePrintedPage) {
+    PrintApp s;
+    QBPOVEditView* view = s.OpenScript(NumberedLines(230));
+    ASSERT_NE(view, nullptr);
+    s.Frame().ExecuteCommand(res::kCmdFilePrint);
+    Flush();
+    const int pages = PdfPages(s.target.pdfPath);
+    ASSERT_GE(pages, 2);
+    const QString previewPdf = s.workDir.filePath(QStringLiteral("preview.pdf"));
+    QSize pageSize;
+    double zoomAfterSteps[3] = {0, 0, 0};
+    QTimer::singleShot(0, [&] {
+        PreviewWindow* preview = OpenPreview();
+        if (preview == nullptr) {
+            ADD_FAILURE() << "no preview";
+            return;
+        }
+        platform::PreviewPage* page = preview->FirstPage();
+        pageSize = page->size();
+        QPdfWriter writer(previewPdf);
+        writer.setPageSize(QPageSize(QSizeF(page->width(), page->height()), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int n = 1; n <= pages; ++n) {
+            page->SetPageNumber(n);
+            page->PaintPage(painter);
+            if (n < pages) {
+                writer.newPage();
+            }
+        }
+        painter.end();
+        // Zoom In twice, then Zoom Out, from the fitted page.
+        const auto click = [&](int command) {
+            BarButton(preview->Bar(), command)->click();
+            QCoreApplication::processEvents();
+        };
+        click(res::kCmdPreviewZoomIn);
+        zoomAfterSteps[0] = preview->ShownZoom();
+        click(res::kCmdPreviewZoomIn);
+        zoomAfterSteps[1] = preview->ShownZoom();
+        click(res::kCmdPreviewZoomOut);
+        zoomAfterSteps[2] = preview->ShownZoom();
+        click(res::kCmdPreviewFitPage);
+        EXPECT_TRUE(preview->FitsPage());
+        BarButton(preview->Bar(), res::kCmdPreviewDone)->click();
+    });
+    s.Frame().ExecuteCommand(res::kCmdFilePrintPreview);
+    Flush();
+    ASSERT_FALSE(pageSize.isEmpty());
+    const QSizeF paper = s.target.layout.fullRect(QPageLayout::Point).size();
+    EXPECT_NEAR(double(pageSize.height()) / pageSize.width(), paper.height() / paper.width(), 0.01);
+    ASSERT_EQ(PdfPages(previewPdf), pages);
+    for (int n = 1; n <= pages; ++n) {
+        EXPECT_EQ(PdfLines(previewPdf, n), PdfLines(s.target.pdfPath, n)) << "page " << n;
+    }
+    // The text starts at the printable area's left edge, on the preview as on paper.
+    const double margin = s.target.layout.paintRect(QPageLayout::Point).left() / paper.width();
+    const std::vector<Word> shown = PdfWords(previewPdf, 1);
+    const std::vector<Word> printed = PdfWords(s.target.pdfPath, 1);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NEAR(shown.front().x / pageSize.width(), margin, 0.005);
+    EXPECT_NEAR(printed.front().x / paper.width(), margin, 0.005);
+    // Each zoom step is larger than the one before; Zoom Out goes back one step.
+    EXPECT_GT(zoomAfterSteps[1], zoomAfterSteps[0]);
+    EXPECT_NEAR(zoomAfterSteps[2], zoomAfterSteps[0], 1e-9);
+}
+
 TEST(PrinterRefresh, NewDefaultPrinterGivesANewPrinterAtTheNextPrintCommand) {
     PrintApp s;
     QString defaultPrinter = QStringLiteral("first");
@@ -463,12 +573,12 @@ TEST(PrintPreview, WorkViewPreviewShowsItsFrameOnItsOnlyPage) {
     EXPECT_FALSE(nextEnabled);
     const QRect box = PictureBox(shown);
     ASSERT_FALSE(box.isEmpty());
-    // Fitted to the printable area's width (190 x 277 mm), the frame keeps its shape there;
-    // the preview scales the area's width and height into the page window.
+    // Fitted to the printable area's width (190 mm of the sheet's 210 x 297), 10 mm in from
+    // the sheet's edge, the frame keeps its shape.
     const QImage& frame = view->FrontImage();
-    EXPECT_NEAR(box.width(), shown.width(), 3);
-    EXPECT_NEAR(double(box.height()) / shown.height(),
-                190.0 * frame.height() / frame.width() / 277.0, 0.02);
+    EXPECT_NEAR(box.width(), shown.width() * 190.0 / 210.0, 3);
+    EXPECT_NEAR(box.left(), shown.width() * 10.0 / 210.0, 2);
+    EXPECT_NEAR(double(box.height()) / box.width(), double(frame.height()) / frame.width(), 0.02);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/recovery_prompt.h"
 #include "platform/recovery_store.h"
 #include "platform/settings.h"
+#include "platform/status_bar.h"
 #include "platform/view.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@
 
 #include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -183,7 +186,7 @@ TEST(Recovery, AWriteWaitsWhileAMouseButtonIsHeld) {
     held = false;
     WaitForACopy();
     ASSERT_EQ(Copies().size(), 1) << "written once the button is let go";
-    EXPECT_TRUE(Copies()[0].startsWith("TEMP.QMD: PebbleYardModel 1\nblob\nname dragged\n"))
+    EXPECT_TRUE(Copies()[0].startsWith("TEMP.QMD: PebbleYardModel 2\nblob\nname dragged\n"))
         << Copies()[0].toStdString();
 }
 
@@ -233,9 +236,9 @@ TEST(Recovery, AModelWithoutAFileComesBackUnderItsNameAndStillAsksForOneWhenSave
     platform::RecoveryEntry about;
     about.title = "TEMP.QMD";
     about.templateName = "Pebble Model (*.QMD)|*.QMD";
-    const QByteArray model = "PebbleYardModel 1\nblob\nname kept\nshown 1\nthreshold 0.5\n"
+    const QByteArray model = "PebbleYardModel 2\nblob\nname kept\nshown 1\nthreshold 0.5\n"
                              "volume 0 0.1 2 0 0 0\ntranslation 0 0 0\nangles 0 0 0\nfields 1\n"
-                             "field 1 2 3 1 1 1 1\nend\nobjects 1\n";
+                             "field 1 2 3 1 1 1 1 #336699 carve\nend\nobjects 1\n";
     LeaveDeadRunCopy("doc1", about, model);
     PromptAnswers answers({platform::RecoveryChoice::Recover});
     StartedApp s(config.Path());
@@ -362,6 +365,101 @@ TEST(Recovery, ACopyThatCannotBeOpenedNowIsKeptAndSaysWhy) {
             EXPECT_FALSE(open->IsDirty()) << "the file as it is on disk";
         }
     }
+}
+
+TEST(Recovery, ADamagedModelCopyIsRefusedNamingTheCopyItRead) {
+    OwnConfigFolder config;
+    platform::RecoveryEntry about;
+    about.title = "TEMP.QMD";
+    about.templateName = "Pebble Model (*.QMD)|*.QMD";
+    LeaveDeadRunCopy("doc1", about, "PebbleYardModel 1\nblob\nname x\nthreshold six\n");
+    PromptAnswers answers({platform::RecoveryChoice::Recover});
+    StartedApp s(config.Path());
+    ASSERT_EQ(answers.asked.size(), 1);
+    ASSERT_EQ(s.messages.size(), 2u) << "what was wrong, then that the copy was kept";
+    const QString& text = s.messages[0].text;
+    const QString prefix = QStringLiteral("The file "),
+                  suffix = QStringLiteral(" could not be read.");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    const QString named = text.mid(prefix.size(), text.indexOf(suffix) - prefix.size());
+    EXPECT_TRUE(QFileInfo(named).isFile()) << "names the copy: " << text.toStdString();
+    EXPECT_TRUE(text.contains("line 4")) << text.toStdString();
+    EXPECT_EQ(Copies().size(), 1) << "kept";
+}
+
+namespace {
+
+// The soft file-size limit of this process, lowered for one test and put back after.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    rlimit saved{};
+};
+
+} // namespace
+
+// A full disk (here a file-size limit) keeps the copies from being written: the status bar
+// says so once, not at every later try, and again after a write has gone through.
+TEST(Recovery, ACopyThatCannotBeWrittenIsToldOnceInTheStatusBar) {
+    OwnConfigFolder config;
+    QTemporaryDir files;
+    const QString path = WriteFile(files.filePath("scene.POV"), "plane{}\n");
+    StartedApp s(config.Path());
+    platform::EditView& editor = OpenScript(s, path);
+    platform::StatusBar& bar = *s.app->statusBar;
+    {
+        FileSizeLimit limit(1);
+        Type(editor, "box{}");
+        Wait(10 * kTestRecoveryDelayMs);
+        EXPECT_TRUE(Copies().isEmpty());
+        EXPECT_TRUE(bar.HintText().contains(QStringLiteral("The recovery copy of %1 cannot be "
+                                                           "written")
+                                                .arg(path)))
+            << bar.HintText().toStdString();
+        bar.SetHintText(QStringLiteral("a menu's hint"));
+        EXPECT_EQ(bar.HintText(), "a menu's hint");
+        bar.SetHintText(QString());
+        EXPECT_TRUE(bar.HintText().contains("cannot be written")) << "the note stays behind hints";
+        bar.SetNote(QString());
+        Type(editor, "x");
+        Wait(10 * kTestRecoveryDelayMs);
+        EXPECT_EQ(bar.HintText(), QString()) << "told once";
+    }
+    Type(editor, "y");
+    WaitForACopy();
+    EXPECT_EQ(Copies().size(), 1);
+    {
+        FileSizeLimit limit(1);
+        Type(editor, "z");
+        Wait(10 * kTestRecoveryDelayMs);
+        EXPECT_TRUE(bar.HintText().contains("cannot be written")) << "told again after a success";
+    }
+    Type(editor, "w");
+    Wait(10 * kTestRecoveryDelayMs);
+    EXPECT_EQ(bar.HintText(), QString()) << "protected again: the note goes";
+}
+
+// A settings file that cannot be written (a folder in its place) is told once.
+TEST(Recovery, SettingsThatCannotBeWrittenAreToldOnceInTheStatusBar) {
+    OwnConfigFolder config;
+    ASSERT_TRUE(QDir().mkpath(config.Path() + "/pebble-yard/pebble-yard.conf"));
+    QTemporaryDir files;
+    const QString first = WriteFile(files.filePath("a.POV"), "plane{}\n");
+    const QString second = WriteFile(files.filePath("b.POV"), "plane{}\n");
+    StartedApp s(config.Path());
+    platform::StatusBar& bar = *s.app->statusBar;
+    OpenScript(s, first); // a recent file to remember
+    EXPECT_TRUE(bar.HintText().startsWith("The settings cannot be written to"))
+        << bar.HintText().toStdString();
+    EXPECT_TRUE(bar.HintText().contains("pebble-yard.conf"));
+    bar.SetNote(QString());
+    OpenScript(s, second);
+    EXPECT_EQ(bar.HintText(), QString()) << "told once";
 }
 
 TEST(Recovery, ARunEndedByAnExceptionKeepsItsCopiesForTheNextStart) {

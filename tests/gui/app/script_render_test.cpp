@@ -1,10 +1,11 @@
 // Rendering from the script view and the runner every POV-Ray run shares: the saved
 // script renders with the files beside it (the real povray where it is installed, else
 // skipped) into an image view whose private folder goes when the view closes; POV-Ray's
-// errors take the caret to their line, in an included file too; POV-Ray is given only
+// errors take the caret to their line, in an included file too, while its warnings only
+// show in the status bar; a script writes nowhere but into the render folder; POV-Ray is given only
 // names of the program's own, for a script and for a model, whatever the user's file is
 // called; the question to save first; the caret's place and the search-wrap notice in the
-// status bar.
+// status bar; and a signal to quit while a render runs.
 
 #include "app_fixture.h"
 
@@ -17,6 +18,8 @@
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/mdi_child.h"
+#include "platform/quit_signals.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 #include "resources/resource_ids.h"
 #include "support/when_dialog_opens.h"
@@ -25,12 +28,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -59,10 +64,14 @@ bool HasPovray() {
 
 struct RenderApp : StartedApp {
     RenderApp() {
-        platform::SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
-            messages.push_back({text, caption});
-            return answer;
-        });
+        // The stand-ins for povray keep their logs beside themselves.
+        PovRenderJob::alsoWritable = {binDir.path()};
+        platform::SetMessageBoxHook(
+            [this](const QString& text, const QString& caption, unsigned buttons) {
+                messages.push_back({text, caption});
+                flags.push_back(buttons);
+                return answer;
+            });
     }
     platform::DocManager& Manager() const { return app->GetDocManager(); }
     void Command(int id) {
@@ -121,25 +130,30 @@ struct RenderApp : StartedApp {
         return nullptr;
     }
     // A povray stand-in that logs its working folder, then its arguments one a line,
-    // keeps a copy of the scene it was given, and writes no picture.
+    // keeps a copy of the scene and of the povray.conf it was given, and writes no picture.
     void FakePovray() {
         const QString script = QStringLiteral("#!/bin/sh\npwd > '%1'\n"
                                               "for a in \"$@\"; do echo \"$a\" >> '%1'; done\n"
                                               "for a in \"$@\"; do case $a in +I*) "
-                                              "/bin/cp \"${a#+I}\" '%2';; esac; done\nexit 0\n")
-                                   .arg(LogPath(), CopyPath());
+                                              "/bin/cp \"${a#+I}\" '%2';; esac; done\n"
+                                              "/bin/cp \"$HOME/.povray/3.7/povray.conf\" '%3'\n"
+                                              "exit 0\n")
+                                   .arg(LogPath(), CopyPath(), ConfPath());
         const QString path = binDir.filePath("povray");
         Write(path, script.toUtf8());
         QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ExeOwner);
     }
     QString LogPath() const { return binDir.filePath("log.txt"); }
     QString CopyPath() const { return binDir.filePath("scene-copy"); }
+    QString ConfPath() const { return binDir.filePath("conf-copy"); }
     QStringList Log() const {
         return QString::fromUtf8(Contents(LogPath())).split('\n', Qt::SkipEmptyParts);
     }
 
     int answer = platform::kIdOkAnswer;
+    std::vector<unsigned> flags; // of each message box, beside messages
     QTemporaryDir binDir;
+    ~RenderApp() { PovRenderJob::alsoWritable.clear(); }
 };
 
 // A red sphere from the neighbouring include in front of a blue background.
@@ -246,6 +260,77 @@ TEST(ScriptRender, ErrorsTakeTheCaretToTheirLineInTheScriptOrInTheIncludedFile) 
     EXPECT_EQ(s.Manager().ActiveDocument(), &brokenView->GetDocument());
 }
 
+TEST(ScriptRender, AWarningOfPovRayIsShownWithoutStoppingTheRender) {
+    if (!HasPovray()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    RenderApp s;
+    // "#version 3.7" without assumed_gamma: POV-Ray renders it, warning of a "Possible
+    // Parse Error".
+    const QString path = s.Write(s.workDir.filePath("gamma.pov"),
+                                 "#version 3.7;\n"
+                                 "camera { location <0, 0, -4> look_at 0 }\n"
+                                 "light_source { <0, 0, -10> color rgb 1 }\n"
+                                 "sphere { 0, 1 pigment { color rgb <1, 0, 0> } }\n");
+    ASSERT_NE(s.OpenScript(path), nullptr);
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    s.WaitForRender();
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front().text.toStdString();
+    ASSERT_NE(s.ImageView(), nullptr) << "the picture opens";
+    platform::StatusBar& bar = *s.app->statusBar;
+    const QString hint = bar.HintText();
+    EXPECT_EQ(hint, QStringLiteral("POV-Ray warned: Possible Parse Error: "
+                                   "assumed_gamma not specified in this POV-Ray 3.7 or later "
+                                   "scene."));
+    bar.SetHintText(QStringLiteral("a button's hint"));
+    bar.SetHintText(QString());
+    EXPECT_EQ(bar.HintText(), hint) << "a hint passes over it";
+
+    // The next render's warnings are its own: a scene without any clears the note.
+    const QString clean = s.Write(s.workDir.filePath("clean.pov"), kScene);
+    s.Write(s.workDir.filePath("shade.inc"), "#declare Shade = color rgb <1, 0, 0>;\n");
+    ASSERT_NE(s.OpenScript(clean), nullptr);
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    s.WaitForRender();
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(bar.HintText(), QString());
+}
+
+TEST(ScriptRender, AScriptCannotWriteOutsideTheRenderFolderAndTheUserReadsWhy) {
+    if (!HasPovray()) {
+        GTEST_SKIP() << "povray is not installed; scripts/setup installs it";
+    }
+    RenderApp s;
+    const QString folder = s.workDir.filePath("scenes");
+    QDir().mkpath(folder);
+    const QString path = folder + "/escape_write.pov";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEBBLE_TEST_DATA_DIR "/pov/escape_write.pov"), path));
+    const QString beside = s.workDir.filePath("escaped.txt");
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath("escaped.txt");
+    for (const QString& target : {QStringLiteral("../escaped.txt"), elsewhere}) {
+        SCOPED_TRACE(target.toStdString());
+        s.Write(folder + "/target.inc", "#declare Target = \"" + target.toUtf8() + "\";\n");
+        QBPOVEditView* view = s.OpenScript(path);
+        ASSERT_NE(view, nullptr);
+        s.messages.clear();
+        s.AnswerRenderDialog(40, 30);
+        s.Command(res::kCmdRenderPovray);
+        s.WaitForRender();
+        EXPECT_FALSE(QFileInfo::exists(beside));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        ASSERT_EQ(s.messages.size(), 1u);
+        const QString& text = s.messages[0].text;
+        EXPECT_TRUE(text.contains("may write files only into the render folder"))
+            << text.toStdString();
+        EXPECT_EQ(view->CaretLine(), 5) << "the caret goes to the #fopen";
+        ASSERT_TRUE(s.Manager().CloseDocument(view->GetDocument()));
+        Flush();
+    }
+}
+
 TEST(ScriptRender, PovrayIsGivenOnlyTheProgramsOwnNamesForAScriptAndForAModel) {
     RenderApp s;
     s.FakePovray();
@@ -272,6 +357,16 @@ TEST(ScriptRender, PovrayIsGivenOnlyTheProgramsOwnNamesForAScriptAndForAModel) {
             << argument.toStdString();
     }
     EXPECT_EQ(Contents(s.CopyPath()), "sphere { 0, 1 }\n") << "POV-Ray read the script";
+    // POV-Ray's own settings for the run: the script's folder to read, its own to write.
+    const QByteArray conf = Contents(s.ConfPath());
+    EXPECT_TRUE(conf.contains("[File I/O Security]\nrestricted\n")) << conf.toStdString();
+    EXPECT_TRUE(
+        conf.contains("read* = \"" + QFile::encodeName(QFileInfo(path).absolutePath()) + "\"\n"))
+        << conf.toStdString();
+    EXPECT_TRUE(conf.contains("read+write* = \"" +
+                              QFile::encodeName(QFileInfo(sceneArgument.mid(2)).absolutePath()) +
+                              "\"\n"))
+        << conf.toStdString();
     EXPECT_FALSE(QFileInfo(sceneArgument.mid(2)).exists()) << "a failed run leaves no folder";
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_TRUE(s.messages[0].text.contains("could not render the script"));
@@ -315,6 +410,36 @@ TEST(ScriptRender, CancelAtTheSaveQuestionRendersNothing) {
     EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
 }
 
+TEST(ScriptRender, AnUntitledScriptIsNamedAndOfferedOnlyOkAndCancelBeforeItRenders) {
+    RenderApp s;
+    s.FakePovray();
+    const SearchPath fake(s.binDir.path());
+    platform::DocTemplate* script = nullptr;
+    for (const auto& t : s.Manager().Templates()) {
+        if (t->DefaultExt().compare(QLatin1String("POV"), Qt::CaseInsensitive) == 0) {
+            script = t.get();
+        }
+    }
+    ASSERT_NE(script, nullptr);
+    platform::Document* document =
+        s.Manager().CreateDoc(*script, QString(), platform::kDtNewDocument);
+    ASSERT_NE(document, nullptr);
+    Flush();
+    QBPOVEditView* view = RenderApp::ScriptViewOf(*document);
+    ASSERT_NE(view, nullptr);
+    view->insertPlainText(QStringLiteral("sphere { 0, 1 }\n"));
+    s.answer = platform::kIdCancelAnswer;
+    s.AnswerRenderDialog(40, 30);
+    s.Command(res::kCmdRenderPovray);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, view->Caption().remove(QStringLiteral(" *")) +
+                                      QStringLiteral(" has not been saved yet. Save it before "
+                                                     "rendering?"));
+    EXPECT_FALSE(s.messages[0].text.startsWith(' '));
+    EXPECT_EQ(s.flags[0] & 0xFu, unsigned{platform::kMbOkCancel});
+    EXPECT_FALSE(QFileInfo::exists(s.LogPath())) << "POV-Ray not run";
+}
+
 TEST(ScriptRender, StatusBarShowsTheCaretPlaceAndThatASearchWentRound) {
     RenderApp s;
     const QString path = s.Write(s.workDir.filePath("b.pov"), "box\n  sphere box\n");
@@ -348,6 +473,78 @@ TEST(ScriptRender, StatusBarShowsTheCaretPlaceAndThatASearchWentRound) {
     s.app->IdleAction();
     EXPECT_EQ(bar.ViewText(), model.Views().at(0)->StatusText());
     EXPECT_FALSE(bar.ViewText().startsWith(QStringLiteral("Ln ")));
+}
+
+// SIGTERM, SIGHUP and SIGINT while a script has unsaved edits and a render runs: the run
+// ends without a question, the edit stays as a recovery copy for the next start, the
+// settings are saved, and the recovery lock and the render's private folder go.
+TEST(ScriptRender, ASignalToQuitKeepsTheEditsSavesTheSettingsAndLeavesNoLockOrFolder) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RenderApp s;
+        const QString log = s.binDir.filePath("log.txt");
+        s.Write(s.binDir.filePath("povray"),
+                QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n"
+                               "exec /bin/sleep 60\n")
+                    .arg(log)
+                    .toUtf8());
+        QFile::setPermissions(s.binDir.filePath("povray"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const SearchPath fake(s.binDir.path());
+        QBPOVEditView* view =
+            s.OpenScript(s.Write(s.workDir.filePath("scene.pov"), "plane{y,0}\n"));
+        ASSERT_NE(view, nullptr);
+        s.AnswerRenderDialog(40, 30);
+        s.Command(res::kCmdRenderPovray);
+        QString folder;
+        QElapsedTimer clock;
+        clock.start();
+        while (folder.isEmpty() && clock.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (const QString& line : QString::fromUtf8(Contents(log)).split('\n')) {
+                if (line.startsWith("+I")) {
+                    folder = QFileInfo(line.mid(2)).absolutePath();
+                }
+            }
+        }
+        ASSERT_TRUE(folder.contains("pebble-render-")) << "the render runs";
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(view->GetWindow(), &key);
+        ASSERT_TRUE(view->GetDocument().IsDirty());
+        const QDir root(platform::ConfigFolder() + QStringLiteral("/recovery"));
+        const auto copies = [&root] {
+            QStringList found;
+            for (const QString& run : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                for (const QString& name : QDir(root.filePath(run)).entryList(QDir::Files)) {
+                    found << name;
+                }
+            }
+            found.sort();
+            return found;
+        };
+        while (!copies().contains("doc1.json") && clock.elapsed() < 40000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(copies(), (QStringList{"doc1.data", "doc1.json", "lock"}));
+        const QString settings = platform::OpenSettings()->fileName();
+        QFile::remove(settings);
+
+        ASSERT_EQ(std::raise(signal), 0);
+        while (!s.app->Ending() && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(s.app->Ending());
+        EXPECT_EQ(platform::QuitSignals::Received(), signal);
+        EXPECT_TRUE(s.messages.empty()) << "no question on the way out";
+        EXPECT_TRUE(QFileInfo(settings).isFile()) << "the settings are saved";
+        s.app.reset();
+        Flush();
+        EXPECT_EQ(copies(), (QStringList{"doc1.data", "doc1.json"}))
+            << "the copy stays, the lock goes";
+        EXPECT_FALSE(QFileInfo(folder).exists()) << "the render's folder goes";
+    }
 }
 
 } // namespace

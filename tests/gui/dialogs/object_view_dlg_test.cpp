@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,23 @@ TEST_F(ObjectListFixture, ShowTogglesTheLineAndKeepsItSelected) {
     EXPECT_EQ(dialog.listBox->currentRow(), 1);
     Click(dialog, kShow);
     EXPECT_EQ(objects.At(1)->IsShown(), 1);
+}
+
+TEST_F(ObjectListFixture, ShowButtonNamesWhatItDoesForTheSelectedLine) {
+    objects.Add(MakeDefaultBlob());
+    objects.Add(MakeDefaultBlob());
+    objects.At(1)->ToggleShown();
+    QBObjectViewDlg dialog(document, objects, nullptr);
+    dialog.Create();
+    EXPECT_EQ(dialog.showButton->text(), QStringLiteral("Hide")) << "line 1 is shown";
+    dialog.listBox->setCurrentRow(1);
+    EXPECT_EQ(dialog.showButton->text(), QStringLiteral("Show")) << "line 2 is hidden";
+    Click(dialog, kShow);
+    EXPECT_EQ(dialog.showButton->text(), QStringLiteral("Hide"));
+    // Another view's change (an undo, say) renames it too.
+    objects.At(1)->ToggleShown();
+    dialog.UpdateDescriptions();
+    EXPECT_EQ(dialog.showButton->text(), QStringLiteral("Show"));
 }
 
 TEST_F(ObjectListFixture, DeleteOnTheOnlyLineEmptiesTheListAndThenDoesNothing) {

@@ -1,5 +1,6 @@
-// Numbers in the dialogs: shown and read with a point under a comma-decimal locale, and a
-// number that is not finite refused with a message, the old value kept.
+// Numbers in the dialogs: shown and read with a point under a comma-decimal locale (a
+// comma typed in a number without a point stands for it), and a number that is not finite
+// refused with a message, the old value kept.
 
 #include "modal_helper.h"
 #include "support/comma_locale.h"
@@ -53,10 +54,10 @@ TEST(TypedNumbers, FieldModifyUsesPointsUnderACommaLocale) {
         Click(d, kOk);
     });
     EXPECT_EQ(result, kOk);
-    EXPECT_EQ(shownX, QStringLiteral("  0.64"));
+    EXPECT_EQ(shownX, QStringLiteral(" -0.64")) << "the centre, minus the location";
     EXPECT_EQ(shownStrength, QStringLiteral("  1.25"));
-    EXPECT_EQ(field.location[1], 0.2f);
-    EXPECT_EQ(field.strength, 1.0f) << "a comma ends the number, as atof reads it in C";
+    EXPECT_EQ(field.location[1], -0.2f) << "the centre, minus the location";
+    EXPECT_EQ(field.strength, 1.5f) << "a comma stands for the point";
 }
 
 TEST(TypedNumbers, FieldModifyRefusesNumbersThatAreNotFinite) {
@@ -76,7 +77,7 @@ TEST(TypedNumbers, FieldModifyRefusesNumbersThatAreNotFinite) {
         EXPECT_EQ(result, -1) << "the dialog stays open";
         ASSERT_EQ(catcher.messages.size(), 1u);
         EXPECT_TRUE(catcher.messages[0].contains(QString::fromLatin1(typed)));
-        EXPECT_EQ(afterRefusal, QStringLiteral("  0.09")) << "the old value is back";
+        EXPECT_EQ(afterRefusal, QStringLiteral(" -0.09")) << "the old centre is back";
         EXPECT_EQ(field.location[0], before.location[0]) << "nothing is stored";
         EXPECT_EQ(field.location[1], before.location[1]);
     }

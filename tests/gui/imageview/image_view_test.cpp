@@ -295,7 +295,7 @@ TEST(QBImageView, SaveAsWritesABmpUnderTheNameAsTypedAndRetitlesTheFrame) {
     ASSERT_EQ(hooks.requests.size(), 1u);
     const platform::FileDialogRequest& request = hooks.requests[0];
     EXPECT_TRUE(request.save);
-    EXPECT_EQ(request.fileName, "*.BMP");
+    EXPECT_EQ(request.fileName, "picture.bmp") << "the picture's own name, as a BMP file";
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[0].patterns, "*.BMP");
     EXPECT_EQ(request.filters[0].defaultExt, "") << "no extension is added";

@@ -126,7 +126,7 @@ TEST(QBMDocument, SavedModelReadsBackWithTheSameObjectsBitsAndTriangles) {
     ASSERT_TRUE(saved.Commit(false));
     EXPECT_FALSE(saved.IsDirty());
     EXPECT_FALSE(QFile::exists(path + ".saving")) << "written beside, then renamed";
-    ASSERT_TRUE(ReadBytes(path).startsWith("PebbleYardModel 1"));
+    ASSERT_TRUE(ReadBytes(path).startsWith("PebbleYardModel 2"));
 
     QBMDocument opened;
     ASSERT_TRUE(opened.Open(path));
@@ -284,7 +284,7 @@ TEST(QBMDocument, ANameWithoutAFileReadsNothingAndSavingAsksForAFile) {
     answer = dir.filePath("chosen.qmd");
     EXPECT_TRUE(document.Commit(true));
     EXPECT_EQ(document.GetDocPath(), answer);
-    EXPECT_TRUE(ReadBytes(answer).startsWith("PebbleYardModel 1"));
+    EXPECT_TRUE(ReadBytes(answer).startsWith("PebbleYardModel 2"));
     EXPECT_EQ(ReadBytes(scratch), QByteArray("PebbleYardModel 1\nobjects 0\n"));
     document.SetDirty(true);
     EXPECT_TRUE(document.Commit(true));
@@ -306,22 +306,48 @@ TEST(QBMDocument, UndoGoesBackEditByEditTellingTheViewsBeforeAndAfter) {
         ASSERT_TRUE(document.ModelEdited(std::move(before)));
         states.push_back(ModelContent::Take(document.Objects()));
     }
-    document.SetDirty(false);
     auto* view = new WatchingView(document);
     const LObject* old = document.Objects().At(0);
     for (int step = 3; step > 0; --step) {
         ASSERT_TRUE(document.UndoEdit());
         EXPECT_EQ(ModelContent::Take(document.Objects()),
                   states[static_cast<std::size_t>(step - 1)]);
+        EXPECT_EQ(document.IsDirty(), step > 1) << "modified until back as opened";
     }
     EXPECT_EQ(ModelContent::Take(document.Objects()), opened);
     EXPECT_FALSE(document.CanUndo());
     EXPECT_FALSE(document.UndoEdit());
-    EXPECT_TRUE(document.IsDirty()) << "an undo is an edit";
     ASSERT_EQ(view->destroyed.size(), 3u);
     EXPECT_EQ(view->destroyed[0], old);
     EXPECT_EQ(view->changes, 3);
     delete view;
+}
+
+// The modified mark follows the saved state through undo and redo, as a save left it.
+TEST(QBMDocument, TheModifiedMarkFollowsTheSavedStateThroughUndoAndRedo) {
+    QTemporaryDir dir;
+    Messages messages;
+    QBMDocument document;
+    ASSERT_TRUE(document.Open(dir.filePath("clean.qmd")));
+    document.Objects().Add(MakeDefaultBlob());
+    const auto move = [&document] {
+        ModelContent before = ModelContent::Take(document.Objects());
+        static_cast<LBlob*>(document.Objects().At(0))->FieldAt(0)->location[0] += 1.0f;
+        ASSERT_TRUE(document.ModelEdited(std::move(before)));
+    };
+    move();
+    move();
+    ASSERT_TRUE(document.Commit(false));
+    EXPECT_FALSE(document.IsDirty());
+    move();
+    EXPECT_TRUE(document.IsDirty());
+    ASSERT_TRUE(document.UndoEdit());
+    EXPECT_FALSE(document.IsDirty()) << "undone back to the save";
+    ASSERT_TRUE(document.UndoEdit());
+    EXPECT_TRUE(document.IsDirty()) << "before the save";
+    ASSERT_TRUE(document.RedoEdit());
+    EXPECT_FALSE(document.IsDirty()) << "redone forward to the save";
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(QBMDocument, DestroysItsObjectsLastToFirst) {

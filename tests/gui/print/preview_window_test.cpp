@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "resources/resource_ids.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -94,14 +95,23 @@ TEST_F(PreviewFixture, ControlBarHoldsItsGadgetsInOrder) {
             kinds.push_back("gap " + std::to_string(gadget->width()));
         }
     }
-    EXPECT_EQ(kinds,
-              (std::vector<std::string>{
-                  "button 24500 bitmap 24500", "button 24501 bitmap 24501", "gap 6",
-                  "button 24502 bitmap 24502", "button 24503 bitmap 24503", "gap 12", "text Page 1",
-                  "gap 20", "button 24337 bitmap 24337", "gap 20", "button 24505 bitmap 24505"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "button 24500 bitmap 24500", "button 24501 bitmap 24501", "gap 6",
+                         "button 24502 bitmap 24502", "button 24503 bitmap 24503", "gap 12",
+                         "text Page 1", "gap 12", "button 24507 bitmap 24507",
+                         "button 24506 bitmap 24506", "button 24508 bitmap 24508", "gap 20",
+                         "button 24337 bitmap 24337", "gap 20", "button 24505 bitmap 24505"}));
     EXPECT_TRUE(Button(res::kCmdPreviewOne)->IsPressed());
     EXPECT_FALSE(Button(res::kCmdPreviewTwo)->IsPressed());
-    EXPECT_EQ(Button(res::kCmdPreviewDone)->iconSize(), QSize(39, 20));
+    // The buttons that are words show them in the bar's font, not as small pictures.
+    for (int command : {res::kCmdPreviewZoomOut, res::kCmdPreviewZoomIn, res::kCmdPreviewFitPage,
+                        res::kCmdPreviewDone}) {
+        const ButtonGadget* button = Button(command);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextOnly) << command;
+        EXPECT_FALSE(button->text().isEmpty()) << command;
+        EXPECT_GE(QFontMetrics(button->font()).capHeight(), 8) << command;
+    }
+    EXPECT_EQ(Button(res::kCmdPreviewDone)->text(), QStringLiteral("Done"));
 }
 
 TEST_F(PreviewFixture, ThreePagesSteppedInOneAndTwoPageModes) {
@@ -178,22 +188,24 @@ TEST_F(PreviewFixture, TwoPagesDisabledOnLandscapePaper) {
     EXPECT_TRUE(Enabled(res::kCmdPreviewNext));
 }
 
-TEST_F(PreviewFixture, PagesKeepThePaperShapeNarrowedAndSitFifteenPixelsIn) {
+TEST_F(PreviewFixture, PagesKeepThePaperShapeAndSitFifteenPixelsIn) {
     Open(120);
     const QWidget* client = preview->layoutClient;
     const QRect first = preview->FirstPage()->geometry();
-    const QSize extent = preview->PrintExtent();
+    const QSize paper = preview->PaperSize();
     EXPECT_EQ(first.topLeft(), QPoint(15, 15));
     // A client wider than the paper's shape: the page reaches 15 pixels above its bottom.
-    ASSERT_GT(client->width() * extent.height() / extent.width(), client->height());
-    EXPECT_EQ(first.bottom() + 1, client->height() - 15);
-    EXPECT_EQ(first.width(), first.height() * (extent.width() * 95 / extent.height()) / 100);
+    ASSERT_GT(client->width() * paper.height() / paper.width(), client->height());
+    EXPECT_NEAR(first.bottom() + 1, client->height() - 15, 1);
+    EXPECT_NEAR(first.width(), double(first.height()) * paper.width() / paper.height(), 1);
 
+    // Two pages fit side by side, each of the paper's shape.
     Click(res::kCmdPreviewTwo);
     const QRect second = preview->SecondPage()->geometry();
-    EXPECT_EQ(second.left(), first.right() + 1 + 30);
+    EXPECT_EQ(second.left(), preview->FirstPage()->geometry().right() + 1 + 30);
     EXPECT_EQ(second.top(), first.top());
-    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(second.size(), preview->FirstPage()->size());
+    EXPECT_LE(second.right() + 1, client->width() - 15);
 
     // A narrow client: the page reaches 15 pixels left of its right edge.
     preview.reset();
@@ -205,8 +217,8 @@ TEST_F(PreviewFixture, PagesKeepThePaperShapeNarrowedAndSitFifteenPixelsIn) {
     preview->Create();
     const QRect narrow = preview->FirstPage()->geometry();
     EXPECT_EQ(narrow.topLeft(), QPoint(15, 15));
-    EXPECT_EQ(narrow.right() + 1, preview->layoutClient->width() - 15);
-    EXPECT_EQ(narrow.height(), narrow.width() * (extent.height() * 95 / extent.width()) / 100);
+    EXPECT_NEAR(narrow.right() + 1, preview->layoutClient->width() - 15, 1);
+    EXPECT_NEAR(narrow.height(), double(narrow.width()) * paper.height() / paper.width(), 1);
     EXPECT_LE(narrow.bottom(), preview->layoutClient->height());
 }
 
@@ -247,15 +259,9 @@ TEST_F(PreviewFixture, PreviewShowsWhatThePrinterPrints) {
         preview->FirstPage()->SetPageNumber(page);
         const QImage shown =
             preview->FirstPage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        // The PDF page rendered so that its printable area has the preview page's size.
-        const QRectF area = target.layout.paintRect(QPageLayout::Inch);
-        const QRectF full = target.layout.fullRect(QPageLayout::Inch);
-        const double sx = shown.width() / area.width();
-        const double sy = shown.height() / area.height();
-        const QImage pdf = PdfPageImage(
-            target.pdfPath, page, QSize(qRound(full.width() * sx), qRound(full.height() * sy)));
-        const QImage pdfArea = pdf.copy(qRound(area.left() * sx), qRound(area.top() * sy),
-                                        shown.width(), shown.height());
+        // The whole PDF page rendered at the preview page's size: the sheet with its margins.
+        const QImage pdfArea = PdfPageImage(target.pdfPath, page, shown.size());
+        ASSERT_EQ(pdfArea.size(), shown.size());
         const auto shownBands = TextBands(shown);
         const auto pdfBands = TextBands(pdfArea);
         ASSERT_EQ(shownBands.size(), pdfBands.size()) << "page " << page;

@@ -11,9 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+// The distance from point to the pick line (a point and a unit direction).
+inline float DistanceToLine(const float line[6], const float point[3]) {
+    const float d[3] = {point[0] - line[0], point[1] - line[1], point[2] - line[2]};
+    const float along = d[0] * line[3] + d[1] * line[4] + d[2] * line[5];
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float off = d[i] - along * line[3 + i];
+        sum += off * off;
+    }
+    return std::sqrt(sum);
+}
 
 class CountingPresenter : public R3dPresenter {
 public:
@@ -72,6 +85,7 @@ protected:
     // Replaces the default blob by a small one: a field at the model origin (window
     // centre) and one at model (1, 0, 0), 50 pixels to the right of the centre.
     void UseTwoFieldBlob() {
+        tools.ForgetObject(*objects.At(0)); // as the view does before a blob goes
         objects.DestroyAt(0);
         auto blob = std::make_unique<LBlob>(1.0f);
         centreField = blob->AddField(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);

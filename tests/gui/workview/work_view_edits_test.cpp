@@ -39,17 +39,26 @@ TEST_F(ToolTest, EachKindOfEditUndoesInTurnBackToTheStart) {
     host.fieldDialog = [](LField& field) { return SetLocationX(field, -2.5f); };
     tools.LeftDoubleClick(180, 70);
     expectEdits(3);
-    host.fieldDialog = [](LField& field) { return SetLocationX(field, 0.5f); };
-    tools.AddField();
+    host.fieldDialog = [](LField& field) {
+        field.colour = 0xFF8000;
+        return true;
+    };
+    tools.LeftDoubleClick(180, 70); // a colour change alone is an edit
     expectEdits(4);
-    tools.AddBlob();
+    host.fieldDialog = [](LField& field) {
+        field.carves = true;
+        return SetLocationX(field, 0.5f);
+    };
+    tools.AddField();
     expectEdits(5);
+    tools.AddBlob();
+    expectEdits(6);
     host.volumeDialog = [] {
         SetTransferText(tessellateParamsXfer.detailLevel, "0.3");
         return true;
     };
     tools.VolumeOptions();
-    expectEdits(6);
+    expectEdits(7);
     ASSERT_EQ(objects.Count(), 2);
 
     for (std::size_t undo = states.size() - 1; undo > 0; --undo) {

@@ -20,7 +20,10 @@ QApplication& QtApp() {
     static int argc = 1;
     static char name[] = "workview_tests";
     static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
+    // Another test of this program may have made it already: there is only one.
+    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
+                           ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                           : new QApplication(argc, argv);
     return *app;
 }
 

@@ -3,6 +3,7 @@
 #include "support/comma_locale.h"
 #include "tool_fixture.h"
 
+#include "core/model/float_text.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_pose.h"
 
@@ -206,22 +207,6 @@ TEST_F(ToolTest, RightButtonCyclesSelectRotateSizerAndKeepsTranslate) {
     tools.RightPress();
     EXPECT_EQ(tools.Tool(), WorkViewScene::TranslateTool);
 }
-
-namespace {
-
-// The distance from point to the pick line (a point and a unit direction).
-float DistanceToLine(const float line[6], const float point[3]) {
-    const float d[3] = {point[0] - line[0], point[1] - line[1], point[2] - line[2]};
-    const float along = d[0] * line[3] + d[1] * line[4] + d[2] * line[5];
-    float sum = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float off = d[i] - along * line[3 + i];
-        sum += off * off;
-    }
-    return std::sqrt(sum);
-}
-
-} // namespace
 
 TEST_F(ToolTest, TranslateDragKeepsThePressedPointUnderThePointerUntilReset) {
     UseTwoFieldBlob();
@@ -440,16 +425,24 @@ TEST_F(ToolTest, VolumeOptionsAfterACancelShowTheDetailOnScreen) {
 TEST_F(ToolTest, VolumeOptionsUsePointsUnderACommaLocale) {
     CommaLocale german;
     ASSERT_COMMA_LOCALE(german);
-    std::string shown;
-    host.volumeDialog = [&shown] {
-        shown = tessellateParamsXfer.detailLevel;
-        std::strcpy(tessellateParamsXfer.detailLevel, "0.2");
-        return true;
+    struct Case {
+        const char* typed;
+        float detail;
     };
-    tools.VolumeOptions();
-    EXPECT_EQ(shown, "0.370000");
-    EXPECT_EQ(logic.detailLevel, 0.2f);
-    EXPECT_EQ(BlobAt(0).cellSize, 0.2f);
+    for (const Case c : {Case{"0.2", 0.2f}, Case{"0,25", 0.25f}, Case{"0.3,5", 0.3f}}) {
+        SCOPED_TRACE(c.typed);
+        std::string shown;
+        host.volumeDialog = [&shown, &c] {
+            shown = tessellateParamsXfer.detailLevel;
+            std::strcpy(tessellateParamsXfer.detailLevel, c.typed);
+            return true;
+        };
+        const std::string before = FormatFixed(logic.detailLevel, 6);
+        tools.VolumeOptions();
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(logic.detailLevel, c.detail);
+        EXPECT_EQ(BlobAt(0).cellSize, c.detail);
+    }
 }
 
 TEST_F(ToolTest, VolumeOptionsKeepTheOldValueForANumberThatIsNotFinite) {

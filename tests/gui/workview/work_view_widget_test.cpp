@@ -15,12 +15,16 @@
 #include "platform/mdi_child.h"
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
+#include "platform/menu_builder.h"
+#include "platform/resource_loader.h"
+#include "resources/resource_ids.h"
 #include "support/when_dialog_opens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -133,7 +137,7 @@ TEST_F(WidgetFixture, AddBlobRunsTheFieldDialogAndAddsABlobOnOk) {
     });
     EXPECT_TRUE(Route(103));
     ASSERT_EQ(document.Objects().Count(), 2);
-    EXPECT_EQ(Blob(1).FieldAt(0)->location[0], 3.0f);
+    EXPECT_EQ(Blob(1).FieldAt(0)->location[0], -3.0f) << "the dialog takes the centre";
     EXPECT_TRUE(document.IsDirty());
     EXPECT_TRUE(view->Caption().endsWith(QLatin1String(" *")));
 }
@@ -153,7 +157,6 @@ TEST_F(WidgetFixture, UndoIsEnabledOnlyWithAnEditAndPutsTheDraggedFieldBack) {
     Mouse(QEvent::MouseMove, Qt::LeftButton, 150, 110);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 150, 110);
     EXPECT_TRUE(document.IsDirty());
-    document.SetDirty(false);
     EXPECT_TRUE(State(platform::kCmEditUndo).enabled);
 
     const int renders = view->RenderCount();
@@ -161,7 +164,7 @@ TEST_F(WidgetFixture, UndoIsEnabledOnlyWithAnEditAndPutsTheDraggedFieldBack) {
     ASSERT_TRUE(Route(platform::kCmEditUndo));
     EXPECT_EQ(ModelContent::Take(document.Objects()), opened);
     EXPECT_FALSE(State(platform::kCmEditUndo).enabled);
-    EXPECT_TRUE(document.IsDirty()) << "an undo is an edit";
+    EXPECT_FALSE(document.IsDirty()) << "back as it was opened";
     EXPECT_GT(view->RenderCount(), renders);
     EXPECT_GT(Blob(0).triangles->Count(), 0) << "retessellated";
     EXPECT_EQ(view->logic.scene.selectedField, FieldAtPlace(document.Objects(), place))
@@ -219,7 +222,7 @@ TEST_F(WidgetFixture, DoubleClickRunsTheFieldDialogOnTheSelection) {
         Press(dialog, 1);
     });
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, 100, 100);
-    EXPECT_EQ(picked->location[0], 2.5f);
+    EXPECT_EQ(picked->location[0], -2.5f) << "the dialog takes the centre";
     EXPECT_EQ(view->logic.dragging, 0) << "a double click is no press";
 }
 
@@ -231,7 +234,7 @@ TEST_F(WidgetFixture, AddFieldAndVolumeOptionsRunTheirDialogs) {
     });
     Route(104);
     ASSERT_EQ(Blob(0).FieldCount(), 6);
-    EXPECT_EQ(Blob(0).FieldAt(5)->location[0], -1.5f);
+    EXPECT_EQ(Blob(0).FieldAt(5)->location[0], 1.5f) << "the dialog takes the centre";
 
     WhenDialogOpens([](platform::Dialog& dialog) {
         EXPECT_EQ(dialog.ControlText(102), QStringLiteral("0.370000"));
@@ -281,6 +284,7 @@ TEST(WorkViewObjectList, EachCommandOpensOneMoreListInItsOwnFrame) {
     FrameApp app;
     platform::MdiClient& client = app.GetMainWindow()->Client();
     QBMDocument document;
+    document.SetTitle(QStringLiteral("m1.qmd"));
     auto* view = new QBQBMWorkView(document);
     auto* child = new platform::MdiChild(client, QString(), view, false);
     child->Create();
@@ -292,6 +296,26 @@ TEST(WorkViewObjectList, EachCommandOpensOneMoreListInItsOwnFrame) {
     auto* list = dynamic_cast<QBView*>(document.Views()[1]);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(client.subWindowList().size(), 3);
+    // A tool window over the model: named for what it is, with the program's icon, and
+    // neither numbered with the model's views nor listed among them in the Window menu.
+    auto* toolFrame = platform::MdiChild::Holding(&list->Dialog());
+    ASSERT_NE(toolFrame, nullptr);
+    EXPECT_EQ(toolFrame->windowTitle(), QStringLiteral("Object List - m1.qmd"));
+    ASSERT_FALSE(toolFrame->windowIcon().isNull());
+    EXPECT_EQ(toolFrame->windowIcon().pixmap(16).toImage(),
+              platform::LoadIcon(res::kIconChildFrame).pixmap(16).toImage());
+    EXPECT_EQ(view->Caption(), QStringLiteral("m1.qmd")) << "the work view is still the only view";
+    QMenu windowMenu;
+    platform::SetCommandOf(windowMenu.addAction(QStringLiteral("&Cascade")),
+                           platform::kCmCascadeChildren, 0);
+    app.GetMainWindow()->UpdateMenu(&windowMenu);
+    QStringList listed;
+    for (QAction* action : windowMenu.actions()) {
+        if (!action->isSeparator() && action->text() != QStringLiteral("&Cascade")) {
+            listed.push_back(action->text());
+        }
+    }
+    EXPECT_EQ(listed, QStringList{QStringLiteral("&1 m1.qmd")});
     EXPECT_TRUE(list->Dialog().isVisible());
     EXPECT_EQ(list->Dialog().listBox->count(), 1);
     EXPECT_NE(dynamic_cast<QMdiSubWindow*>(list->Dialog().parentWidget()), nullptr);
