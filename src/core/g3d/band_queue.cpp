@@ -33,6 +33,7 @@ bool BandQueue::Arrange(int sampleHeight, int rowShift) {
     }
     try {
         bins_.resize(bands);
+        binSizes_.assign(bands, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -65,8 +66,8 @@ bool BandQueue::Add(const FixedVertex& v0, const FixedVertex& v1, const FixedVer
     const auto index = static_cast<std::uint32_t>(count_);
     triangles_[count_++] = {{v0, v1, v2}, flat};
     for (int band = firstRow >> rowShift_; band <= lastRow >> rowShift_; ++band) {
-        Bin& bin = bins_[static_cast<std::size_t>(band)];
-        bin.entries[bin.size++] = index;
+        const auto k = static_cast<std::size_t>(band);
+        bins_[k].entries[binSizes_[k]++] = index;
     }
     if (++unpublished_ == kPublishEvery) {
         Publish(false);
@@ -80,8 +81,8 @@ void BandQueue::Publish(bool last) {
     bool wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (Bin& bin : bins_) {
-            bin.published = bin.size;
+        for (std::size_t k = 0; k < bins_.size(); ++k) {
+            bins_[k].published = binSizes_[k];
         }
         closed_ = last;
         wake = waiting_ > 0;
@@ -110,8 +111,9 @@ void BandQueue::Finish() {
         rc_.workers->Wait();
     }
     for (Bin& bin : bins_) {
-        bin.size = bin.published = bin.drawn = 0;
+        bin.published = bin.drawn = 0;
     }
+    std::fill(binSizes_.begin(), binSizes_.end(), 0);
     count_ = 0;
     started_ = false;
     closed_ = false;
@@ -160,10 +162,11 @@ void BandQueue::DrawEntries(int band, std::uint32_t from, std::uint32_t to) {
         std::int64_t{band} << rowShift_,
         std::min<std::int64_t>(sampleHeight_ - 1, (std::int64_t{band + 1} << rowShift_) - 1)};
     const std::uint32_t* entries = bins_[static_cast<std::size_t>(band)].entries.get();
+    const R3dQueuedTriangle* triangles = triangles_.get();
     R3dQueuedTriangle batch[kR3dTriangleBatch];
     int inBatch = 0;
     for (std::uint32_t k = from; k < to; ++k) {
-        batch[inBatch++] = triangles_[entries[k]];
+        batch[inBatch++] = triangles[entries[k]];
         if (inBatch == kR3dTriangleBatch) {
             DrawTriangleBatch(rc_, batch, inBatch);
             inBatch = 0;

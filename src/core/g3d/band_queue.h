@@ -48,9 +48,11 @@ public:
     void Finish();
 
 private:
-    struct Bin {
+    // The workers' side of a band, under mutex_. The queueing thread writes for every
+    // triangle, so what it writes keeps to cache lines of its own (binSizes_, count_):
+    // a line that both sides touch would pass between their caches at every triangle.
+    struct alignas(64) Bin {
         std::unique_ptr<std::uint32_t[]> entries; // indices into triangles_, kBandQueueLimit
-        std::uint32_t size = 0;                   // written by the queueing thread alone
         std::uint32_t published = 0;              // entries the workers may draw
         std::uint32_t drawn = 0;
         bool held = false; // a thread is drawing this band
@@ -60,17 +62,21 @@ private:
     void DrawPublished();
     void DrawEntries(int band, std::uint32_t from, std::uint32_t to);
 
+    // Set by Arrange; read by every thread.
     R3dContext& rc_;
     std::unique_ptr<R3dQueuedTriangle[]> triangles_;
-    std::size_t count_ = 0;
-    std::size_t unpublished_ = 0;
     std::vector<Bin> bins_;
     int sampleHeight_ = 0;
     int rowShift_ = 0;
-    bool started_ = false; // the workers are running DrawPublished
     std::function<void()> drawPublished_;
 
-    std::mutex mutex_;
+    // The queueing thread's alone.
+    alignas(64) std::size_t count_ = 0;
+    std::size_t unpublished_ = 0;
+    bool started_ = false;                // the workers are running DrawPublished
+    std::vector<std::uint32_t> binSizes_; // entries queued in each band
+
+    alignas(64) std::mutex mutex_;
     std::condition_variable work_;
     bool closed_ = false; // nothing more will be published until Finish returns
     int waiting_ = 0;     // threads asleep on work_
