@@ -15,7 +15,7 @@ set(expected
   share/mime/packages/${APP_ID}.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/icons/hicolor/scalable/mimetypes/application-x-pebble-yard-model.svg
-  share/doc/pebble-yard/LICENSE share/doc/pebble-yard/copyright
+  share/doc/pebble-yard/copyright
   share/doc/pebble-yard/examples/painted-pebble.qmd)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png
@@ -32,7 +32,16 @@ foreach(page pebble-yard pebble-tool)
     string(APPEND missing "  share/man/man1/${page}.1(.gz)\n")
   endif()
 endforeach()
+if(NOT EXISTS ${PREFIX}/share/doc/pebble-yard/changelog.gz AND
+   NOT EXISTS ${PREFIX}/share/doc/pebble-yard/changelog)
+  string(APPEND missing "  share/doc/pebble-yard/changelog(.gz)\n")
+endif()
 if(missing)
   message(FATAL_ERROR "the install tree lacks:\n${missing}")
+endif()
+# The licence goes in once: Debian's copyright file holds it.
+file(GLOB extra_licences ${PREFIX}/share/doc/pebble-yard/LICENSE*)
+if(extra_licences)
+  message(FATAL_ERROR "the licence is installed twice: ${extra_licences}")
 endif()
 message(STATUS "install: every desktop file is in ${PREFIX}")

@@ -28,7 +28,7 @@ endforeach()
 
 # --help and --version must answer on standard output before the program touches the
 # window system.
-foreach(case "Help;--help;^Usage: pebble-yard \\[options\\]" "Version;--version;^pebble-yard ${PROJECT_VERSION}\n$")
+foreach(case "Help;--help;^Usage: pebble-yard \\[options\\]" "Version;--version;^pebble-yard ${PEBBLE_VERSION}\n$")
   list(GET case 0 name)
   list(GET case 1 option)
   list(GET case 2 expected)
@@ -51,6 +51,14 @@ add_test(NAME CommandLine.YardWithAnUnreachableDisplaySaysSo
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pebble-yard> -DDISPLAY_NAME=:97
                  -DSTATUS=1 -DONE_LINE=1 "-DSTDERR=^pebble-yard: .*':97'.*xvfb-run"
                  -P ${checks_dir}/check_command_line.cmake)
+
+# The manual pages read well on an 80-column terminal and have the sections a user looks for.
+find_program(PEBBLE_MAN man)
+add_test(NAME Man.PagesRenderWithoutWarningsWithin80Columns
+         COMMAND ${CMAKE_COMMAND} -DMAN=${PEBBLE_MAN} -DMAN_DIR=${CMAKE_BINARY_DIR}/man
+                 -P ${checks_dir}/check_man_pages.cmake)
+set_tests_properties(Man.PagesRenderWithoutWarningsWithin80Columns PROPERTIES
+                     SKIP_REGULAR_EXPRESSION "SKIPPED:")
 
 add_test(NAME Install.TreeHoldsEveryDesktopFile
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install_check

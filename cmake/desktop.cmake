@@ -5,15 +5,17 @@ include(GNUInstallDirs)
 set(PEBBLE_APP_ID org.pebbleyard.PebbleYard)
 set(PEBBLE_HOMEPAGE_URL "https://pebbleyard.org" CACHE STRING
     "The project's home page, named in the AppStream metainfo (its screenshot lives there)")
+set(PEBBLE_MAINTAINER "The Pebble Yard developers <developers@pebbleyard.org>" CACHE STRING
+    "The package's maintainer: the project's own address, not a person's")
 set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 
-target_compile_definitions(pebble_app PRIVATE PEBBLE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(pebble_app PRIVATE PEBBLE_VERSION="${PEBBLE_VERSION}")
 
 # Manual pages, written from the programs' own usage texts by a generator that shares them.
 add_executable(make_man_pages ${CMAKE_SOURCE_DIR}/tools/man/make_man_pages.cpp)
 target_link_libraries(make_man_pages PRIVATE pebble_tool_verbs)
 target_include_directories(make_man_pages PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(make_man_pages PRIVATE PEBBLE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(make_man_pages PRIVATE PEBBLE_VERSION="${PEBBLE_VERSION}")
 if(PEBBLE_SANITIZE)
   target_sources(make_man_pages PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
 endif()
@@ -41,6 +43,20 @@ configure_file(${desktop_dir}/${PEBBLE_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${PEBBLE_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS pebble-yard pebble-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, or cmake --install --strip) also drops the sections that only
+# name the compiler, as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program pebble-yard pebble-tool)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              --strip-unneeded
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR \"strip failed on \${program}\")
+      endif()
+    endforeach()
+  endif()")
 install(FILES ${man_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${desktop_dir}/${PEBBLE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -60,27 +76,56 @@ install(FILES ${desktop_dir}/icons/scalable.svg RENAME ${PEBBLE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${desktop_dir}/icons/scalable.svg RENAME application-x-pebble-yard-model.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+# The licence once, under the name Debian looks for, in its machine-readable format: the
+# licence text follows as a field, its lines indented and its blank lines a lone dot.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence_text)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" licence_holder "${licence_text}")
+set(licence_holder "${CMAKE_MATCH_1}")
+string(FIND "${licence_text}" "Permission is hereby granted" licence_start)
+string(SUBSTRING "${licence_text}" ${licence_start} -1 licence_body)
+string(REGEX REPLACE "\n+$" "" licence_body "${licence_body}")
+string(REPLACE "\n\n" "\n.\n" licence_body "${licence_body}")
+string(REPLACE "\n" "\n " licence_body "${licence_body}")
+file(WRITE ${CMAKE_BINARY_DIR}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: Pebble Yard\n"
+     "Source: ${PEBBLE_HOMEPAGE_URL}\n\n"
+     "Files: *\n"
+     "Copyright: ${licence_holder}\n"
+     "License: Expat\n ${licence_body}\n")
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+# The package's changelog, compressed without a time stamp as Debian keeps it.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+if(PEBBLE_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+    COMMAND ${PEBBLE_GZIP} -9nkf ${CMAKE_BINARY_DIR}/changelog
+    DEPENDS ${CMAKE_BINARY_DIR}/changelog
+    COMMENT "Compressing the package's changelog")
+  add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+else()
+  install(FILES ${CMAKE_BINARY_DIR}/changelog DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
+endif()
 # Sample models the README walks through.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/samples/painted-pebble.qmd
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard/examples)
-# Debian looks for the licence under this name in the package's doc folder.
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE RENAME copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard)
 
 # cpack -G DEB in the build folder. The library dependencies come from dpkg-shlibdeps (in
 # dpkg-dev); raytracing and the extra picture formats are recommended, not needed.
 set(CPACK_PACKAGE_NAME pebble-yard)
 set(CPACK_PACKAGE_VENDOR "The Pebble Yard developers")
-set(CPACK_PACKAGE_CONTACT "The Pebble Yard developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${PEBBLE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PEBBLE_MAINTAINER}")
+set(CPACK_PACKAGE_VERSION ${PEBBLE_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive modeller of blobby (metaball) surfaces")
+# Debian shows the description as it stands: every line within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pebble Yard models blobby surfaces in live 3D work views, shows BMP, GIF, PCX, Targa and
-TIFF pictures and edits POV-Ray scene scripts, all in one window. pebble-tool, its
-command-line companion, polygonizes and renders models, converts pictures, exports POV-Ray
-scenes and imports OFF and DXF meshes.")
+    "Pebble Yard models blobby surfaces in live 3D work views, shows BMP, GIF,
+PCX, Targa and TIFF pictures and edits POV-Ray scene scripts, all in one
+window. pebble-tool, its command-line companion, polygonizes and renders
+models, converts pictures, exports POV-Ray scenes and imports OFF and DXF
+meshes.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -684,6 +684,22 @@ ICONS = {
 }
 
 
+# Pictures that are not buttons: they sit on a face of their own colour.
+NOT_BUTTONS = {14, 2195}
+
+HALO = (246, 246, 248)
+
+
+def with_halo(picture):
+    """Rims a button picture with a pale outline one pixel wide (per unit), so that its dark
+    strokes still read on a dark desktop; on a light one the rim vanishes into the face."""
+    grown = picture.getchannel("A").filter(ImageFilter.MaxFilter(2 * RATIO + 1))
+    rim = Image.new("RGBA", picture.size, HALO[:3] + (0,))
+    rim.putalpha(grown.point(lambda v: min(255, int(v * 0.92))))
+    rim.alpha_composite(picture)
+    return rim
+
+
 def save_all():
     global RATIO
     for ratio, suffix in ((1, ""), (2, "@2x")):
@@ -692,7 +708,10 @@ def save_all():
             os.makedirs(os.path.join(HERE, folder), exist_ok=True)
             for name, make in table.items():
                 path = os.path.join(HERE, folder, f"{name}{suffix}.png")
-                make().save(path, optimize=True)
+                picture = make()
+                if folder == "bitmaps" and name not in NOT_BUTTONS:
+                    picture = with_halo(picture)
+                picture.save(path, optimize=True)
                 print(path)
     RATIO = 1
     os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)

@@ -29,6 +29,24 @@ const char* FindString(int id) {
     return (it != last && it->id == id) ? it->text : nullptr;
 }
 
+const char* FindCommandName(int command) {
+    const StringEntry* entry = FindById(kCommandNameTable, kCommandNameTableCount, command);
+    return entry != nullptr ? entry->text : nullptr;
+}
+
+const char* FindMenuItemText(int command) {
+    for (int m = 0; m < kMenuTableCount; ++m) {
+        const MenuResource& menu = kMenuTable[m];
+        for (int i = 0; i < menu.count; ++i) {
+            const MenuEntry& entry = menu.entries[i];
+            if (entry.command == command && (entry.flags & (kMenuPopup | kMenuSeparator)) == 0) {
+                return entry.text;
+            }
+        }
+    }
+    return nullptr;
+}
+
 const DialogTemplate* FindDialog(int id) {
     return FindById(kDialogTable, kDialogTableCount, id);
 }

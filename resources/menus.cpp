@@ -40,10 +40,11 @@ constexpr MenuEntry kMainMenu[] = {
     {1, 24341, "&New Window", 0},
     {0, 0, nullptr, kSep},
     {0, 0, "&Help", kPop},
-    {1, 2001, "&Contents", 0},
+    {1, 2001, "&Contents\tF1", 0},
     {1, 2002, "&Using help", 0},
     {1, 0, nullptr, kSep},
     {1, 2009, "&About...", 0},
+    {1, 2010, "About &Qt...", 0},
 };
 
 // Script edit view: - | Edit, Search | - | Render | - | -, so Edit and Search form the Edit

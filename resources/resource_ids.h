@@ -31,6 +31,7 @@ inline constexpr int kCmdExportMesh = 200;
 inline constexpr int kCmdHelpContents = 2001;
 inline constexpr int kCmdHelpUsing = 2002;
 inline constexpr int kCmdAbout = 2009;
+inline constexpr int kCmdAboutQt = 2010;
 
 // ---- Modeller keys: redo, the view's pose, field commands --------------------------------
 inline constexpr int kCmdEditRedo = 220;

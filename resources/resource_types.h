@@ -120,6 +120,10 @@ struct CursorEntry {
 const MenuResource* FindMenu(int id);
 const AcceleratorResource* FindAccelerators(int id);
 const char* FindString(int id);
+// The short name of a command that has a button ("Find Next").
+const char* FindCommandName(int command);
+// The text of the first menu item, in any menu, that carries command ("&Next\tF3").
+const char* FindMenuItemText(int command);
 const DialogTemplate* FindDialog(int id);
 const CursorEntry* FindCursor(int id);
 

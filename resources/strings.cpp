@@ -53,6 +53,7 @@ const StringEntry kStringTable[] = {
     {2001, "Help table of contents"},
     {2002, "Help on using online Help"},
     {2009, "About the QB application"},
+    {2010, "Shows the version and licence of Qt, the library the program is built on"},
 
     // Hints of the standard commands.
     {24310, "Quits QBApp and prompts to save the documents"},

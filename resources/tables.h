@@ -14,6 +14,9 @@ extern const int kAcceleratorTableCount;
 extern const StringEntry kStringTable[]; // sorted by id
 extern const int kStringTableCount;
 
+extern const StringEntry kCommandNameTable[]; // by command
+extern const int kCommandNameTableCount;
+
 extern const DialogTemplate kDialogTable[];
 extern const int kDialogTableCount;
 

@@ -11,6 +11,7 @@
 #include "platform/resource_loader.h"
 #include "platform/save_file.h"
 #include "platform/view.h"
+#include "platform/window_fit.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -38,6 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            FitShownWindow(watched);
+        }
         if (app_.FilterMessage(watched, event)) {
             return true;
         }
@@ -48,6 +52,18 @@ protected:
     }
 
 private:
+    // Every window, dialog and help window opens wholly on screen, frame included.
+    static void FitShownWindow(QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || !widget->isWindow()) {
+            return;
+        }
+        const Qt::WindowType type = widget->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) {
+            FitIntoAvailableArea(*widget);
+        }
+    }
+
     bool TranslateKey(QObject* watched, QKeyEvent* event) {
         MdiFrame* frame = app_.GetMainWindow();
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -1,5 +1,6 @@
 #include "platform/control_bar.h"
 
+#include "platform/command_names.h"
 #include "platform/resource_loader.h"
 
 #include <QEvent>
@@ -44,6 +45,11 @@ ControlBar::ControlBar(Qt::Orientation orientation, int gadgetFontPoints, QWidge
     gadgetFont.setPointSize(gadgetFontPoints);
     setFont(gadgetFont);
     setIconSize(QSize(20, 20));
+    // Qt's button for the gadgets that a short window has no room for.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More Buttons"));
+        more->setToolTip(more->accessibleName());
+    }
 }
 
 void ControlBar::AddGadget(QWidget* gadget) {
@@ -92,6 +98,11 @@ QWidget* ControlBar::AddSeparator(int size) {
 ButtonGadget::ButtonGadget(int command, int bitmapId, QWidget* parent)
     : QToolButton(parent), command_(command), bitmapId_(bitmapId) {
     setObjectName(QStringLiteral("button%1").arg(command));
+    // A picture says nothing to a screen reader: the button is named, described by its
+    // hint, and its tooltip gives the name and the keys that do the same.
+    setAccessibleName(CommandName(command));
+    setAccessibleDescription(LoadString(command));
+    setToolTip(CommandToolTip(command));
     setIcon(QIcon(LoadBitmap(bitmapId)));
     setIconSize(QSize(20, 20));
     setAutoRepeat(false);

@@ -1,6 +1,8 @@
 #include "platform/dialog.h"
 
 #include "platform/command_ids.h"
+#include "platform/dialog_control_names.h"
+#include "platform/palette_tone.h"
 #include "platform/plain_text_edit.h"
 #include "platform/resource_loader.h"
 
@@ -56,17 +58,20 @@ void Dialog::Build() {
     } else {
         setFixedSize(frame.size());
     }
-    if ((template_->style & res::kDialogGray) != 0) {
+    // The gray face belongs to a light desktop; on a dark one the dialog keeps its palette.
+    if ((template_->style & res::kDialogGray) != 0 && !IsDarkPalette(palette())) {
         QPalette gray = palette();
         gray.setColor(QPalette::Window, QColor(192, 192, 192));
         setPalette(gray);
         setAutoFillBackground(true);
     }
     bool hasDefault = false;
+    std::vector<QWidget*> built;
     for (int i = 0; i < template_->count; ++i) {
         const res::DialogControl& control = template_->controls[i];
         hasDefault = hasDefault || control.kind == res::ControlKind::DefPushButton;
         QWidget* widget = MakeControl(control);
+        built.push_back(widget);
         QRect place = DialogUnitsToPixels(baseUnits_, control.x, control.y, control.cx, control.cy);
         // A drop-down's template height is that of its open list; closed, it is one line.
         if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -78,9 +83,26 @@ void Dialog::Build() {
             controls_[control.id] = widget;
         }
     }
+    NameControls(built);
     // Without a default button, Enter presses button 1 (OK).
     if (auto* ok = qobject_cast<QPushButton*>(Control(kIdOk)); ok != nullptr && !hasDefault) {
         ok->setDefault(true);
+    }
+}
+
+void Dialog::NameControls(const std::vector<QWidget*>& built) {
+    const std::vector<ControlName> names = NameTemplateControls(*template_);
+    for (std::size_t i = 0; i < names.size() && i < built.size(); ++i) {
+        if (names[i].name.empty()) {
+            continue;
+        }
+        built[i]->setAccessibleName(QString::fromStdString(names[i].name));
+        // The label's mnemonic, where it has one, then moves to its control.
+        if (names[i].labelIndex >= 0) {
+            if (auto* label = qobject_cast<QLabel*>(built[names[i].labelIndex])) {
+                label->setBuddy(built[i]);
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -58,6 +59,8 @@ protected:
 private:
     void Build();
     QWidget* MakeControl(const res::DialogControl& control);
+    // Gives the controls that show no text the names their labels or frames give them.
+    void NameControls(const std::vector<QWidget*>& built);
     void OnButton(int id);
     void EnsureSetUp();
 

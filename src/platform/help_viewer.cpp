@@ -115,6 +115,7 @@ bool HelpViewer::ShowPage(const QString& path) {
         window_->setAttribute(Qt::WA_QuitOnClose, false);
         auto* layout = new QVBoxLayout(window_.get());
         browser_ = new QTextBrowser(window_.get());
+        browser_->setAccessibleName(QStringLiteral("Help topic"));
         browser_->setOpenLinks(true);
         browser_->setSearchPaths({QStringLiteral(":/help")});
         layout->addWidget(browser_);

@@ -58,13 +58,16 @@ void MdiChild::KeepInsideClient() {
 void MdiChild::UpdateCaption() {
     if (!caption_.isEmpty()) {
         setWindowTitle(caption_);
-        return;
-    }
-    if (const View* view = GetView()) {
+    } else if (const View* view = GetView()) {
         const QString title = view->Caption();
         if (windowTitle() != title) {
             setWindowTitle(title);
         }
+    }
+    // A screen reader names the view inside by what the caption names: its document.
+    if (QWidget* client = widget();
+        client != nullptr && client->accessibleName() != windowTitle()) {
+        client->setAccessibleName(windowTitle());
     }
 }
 

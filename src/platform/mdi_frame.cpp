@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QUrl>
 
 namespace platform {
@@ -49,6 +50,11 @@ MdiFrame::MdiFrame(const QString& caption, int menuResourceId, MdiClient* client
     : client_(client) {
     setWindowTitle(caption);
     setCentralWidget(client);
+    // Qt's button for the menus that a narrow window has no room for.
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More Menus"));
+        more->setToolTip(more->accessibleName());
+    }
     if (const res::MenuResource* menu = res::FindMenu(menuResourceId)) {
         SetMenuDescriptor(std::make_unique<MenuDescriptor>(*menu));
     }

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -10,6 +13,30 @@ namespace {
 
 constexpr const char* kCommandProperty = "pebbleCommand";
 constexpr const char* kHintProperty = "pebbleHint";
+constexpr const char* kKeysProperty = "pebbleKeys";
+
+// A popup that shows each item's keys right-aligned beside its text. The keys live apart
+// from the text, so that an item's name (what a screen reader reads) is its text alone.
+class CommandMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        const QString keys = KeysOf(action);
+        if (keys.isEmpty() || option->text.contains(QLatin1Char('\t'))) {
+            return;
+        }
+        option->text += QLatin1Char('\t') + keys;
+        // Room for the widest keys of the popup, as Qt leaves for keys in an item's text.
+        int widest = 0;
+        for (const QAction* item : actions()) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(KeysOf(item)));
+        }
+        option->reservedShortcutWidth = std::max(option->reservedShortcutWidth, widest);
+    }
+};
 
 void ConnectHints(QMenu* menu, const MenuHooks& hooks) {
     if (hooks.highlighted) {
@@ -33,7 +60,8 @@ void AddItems(QMenu* menu, const res::MenuResource& resource, int first, int end
             QMenu* popup = BuildPopup(resource, i, menu, hooks);
             menu->addMenu(popup);
         } else {
-            QAction* action = menu->addAction(MenuText(entry.text));
+            QAction* action = menu->addAction(ItemName(entry.text));
+            action->setProperty(kKeysProperty, ItemKeys(entry.text));
             SetCommandOf(action, entry.command, entry.command);
             action->setEnabled((entry.flags & res::kMenuGrayed) == 0);
             if ((entry.flags & res::kMenuChecked) != 0) {
@@ -70,9 +98,32 @@ QString MenuText(const char* text) {
     return result;
 }
 
+QString ItemName(const char* text) {
+    const QString whole = MenuText(text);
+    return whole.left(whole.indexOf(QLatin1Char('\t')));
+}
+
+QString ItemKeys(const char* text) {
+    const QString whole = MenuText(text);
+    const qsizetype tab = whole.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? QString() : whole.mid(tab + 1);
+}
+
+QString KeysOf(const QAction* action) {
+    return action != nullptr ? action->property(kKeysProperty).toString() : QString();
+}
+
+QString ShownText(const QAction* action) {
+    if (action == nullptr) {
+        return QString();
+    }
+    const QString keys = KeysOf(action);
+    return keys.isEmpty() ? action->text() : action->text() + QLatin1Char('\t') + keys;
+}
+
 QMenu* BuildPopup(const res::MenuResource& resource, int popupIndex, QWidget* parent,
                   const MenuHooks& hooks) {
-    auto* menu = new QMenu(MenuText(resource.entries[popupIndex].text), parent);
+    auto* menu = new CommandMenu(MenuText(resource.entries[popupIndex].text), parent);
     SetCommandOf(menu->menuAction(), 0, PopupHintId(resource, popupIndex));
     AddItems(menu, resource, popupIndex + 1, EndOfEntry(resource, popupIndex), hooks);
     ConnectHints(menu, hooks);

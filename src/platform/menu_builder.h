@@ -31,6 +31,12 @@ void SetCommandOf(QAction* action, int command, int hint);
 
 // Menu item text as Qt shows it: a right-align mark (code 8) becomes a tab.
 QString MenuText(const char* text);
+// A resource item text split at its tab: the item's name ("&New") and its keys ("Ctrl+N").
+QString ItemName(const char* text);
+QString ItemKeys(const char* text);
+// The keys a built item shows beside its text, and the whole line as the menu shows it.
+QString KeysOf(const QAction* action);
+QString ShownText(const QAction* action);
 
 // The popup of the level-0 or nested entry at popupIndex.
 QMenu* BuildPopup(const res::MenuResource& resource, int popupIndex, QWidget* parent,

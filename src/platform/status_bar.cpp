@@ -37,12 +37,14 @@ StatusBar::StatusBar(const std::vector<StatusMode>& modes, int gadgetFontPoints,
     gadgetFont.setPointSize(gadgetFontPoints);
     setFont(gadgetFont);
     setSizeGripEnabled(true);
+    // Neither text may widen the window: the hint line takes the room left over, and the
+    // view pane its text's width only while the window has that room to give.
     hint_ = EmbossedLabel(this);
-    // A long hint or note is cut at the bar's end; it never widens the window.
     hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hint_->setMinimumWidth(1);
     addWidget(hint_, 1);
     viewPane_ = EmbossedLabel(this);
+    viewPane_->setMinimumWidth(1);
     viewPane_->setObjectName(QStringLiteral("viewPane"));
     viewPane_->hide();
     addPermanentWidget(viewPane_);

@@ -180,6 +180,7 @@ TEST(Menus, ShortcutTextsFollowATab) {
                                                    "&Delete\tDel",
                                                    "C&lear All\tCtrl+Del",
                                                    "&Next\tF3",
+                                                   "&Contents\tF1",
                                                    "E&xit\tAlt+F4, Ctrl+Q",
                                                    "&New\tCtrl+N",
                                                    "&Open...\tCtrl+O",

@@ -726,6 +726,13 @@ bool CountOne(Run& run) {
         return false;
     }
     ++run.triangles;
+    // It has delivered none, so it reports none: the progress only tells that work goes on.
+    if (mends->progress != nullptr && run.triangles % ProgressEvery(*mends) == 0 &&
+        !mends->progress(mends->progressContext, 0)) {
+        run.cancelled = true;
+        run.stopped = true;
+        return false;
+    }
     return true;
 }
 
@@ -1148,9 +1155,29 @@ PartSearch FindPart(Run& run, const double seed[3], bool fromOutside, bool scanA
 
 // Walks every part that the first walk left out, in the order of the seeds, then the
 // inner surfaces of hollows, in the order of the hollow seeds.
+// The search between two parts makes no triangles, and with many seeds of costly values it
+// can take long: it reports progress by the values it takes, about as often as the walk
+// does by triangles (a triangle takes some ten values). False when the hook cancels.
+bool SearchGoesOn(Run& run, long long& checkedAt) {
+    const PolygonizerMends& mends = *run.mends;
+    if (mends.progress == nullptr || run.evaluations - checkedAt < 10 * ProgressEvery(mends)) {
+        return true;
+    }
+    checkedAt = run.evaluations;
+    if (mends.progress(mends.progressContext, run.triangles)) {
+        return true;
+    }
+    run.cancelled = true;
+    return false;
+}
+
 const char* WalkFurtherParts(Run& run, PolygonizerMode mode) {
     const PolygonizerMends& mends = *run.mends;
+    long long checkedAt = run.evaluations;
     for (int n = 0; n < mends.seedCount + mends.hollowSeedCount; ++n) {
+        if (!SearchGoesOn(run, checkedAt)) {
+            return StopResult(run);
+        }
         const bool hollow = n >= mends.seedCount;
         const double* seed =
             hollow ? mends.hollowSeeds[n - mends.seedCount].data() : mends.seeds[n].data();

@@ -85,7 +85,8 @@ struct PolygonizerMends {
     // handing them to the consumer: the walk, and so the count, is that of a full run,
     // at a fraction of the evaluations.
     bool countOnly = false;
-    // Called every progressEvery triangles (0: every few thousand); may be null.
+    // Called every progressEvery triangles (0: every few thousand), with 0 triangles in a run
+    // that only counts; may be null.
     PolygonizerProgress progress = nullptr;
     long long progressEvery = 0;
     void* progressContext = nullptr;

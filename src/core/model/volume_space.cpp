@@ -228,7 +228,7 @@ long long ProgressInterval(double cost) {
 
 // The triangles a run at cell would give, foreseen from a run at a coarse cell over the
 // same region (a surface's triangle count grows with the square of the detail); 0 when
-// the region is small enough to need no estimate.
+// the region is small enough to need no estimate, -1 when the progress hook cancelled it.
 long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
                             const FastObjectSet& target) {
     const double cell = std::fabs(static_cast<double>(space.cellSize));
@@ -251,13 +251,15 @@ long long EstimateTriangles(VolumeSpace& space, const PolygonizerMends& mends,
         extent / (large ? kEstimateCells : std::min(kEstimateCells, std::max(4.0, cells / 3.0)));
     const double bound = std::ceil(static_cast<double>(space.bounds) * cell / coarse);
     PolygonizerMends coarseMends = mends;
-    coarseMends.progress = nullptr;
     coarseMends.triangleBudget = kSurfaceTriangleBudget / 16;
     coarseMends.countOnly = true;
     FastObjectSet unused(1);
     const RunOutcome outcome =
         RunOnce(space, unused, std::copysign(coarse, static_cast<double>(space.cellSize)),
                 static_cast<int>(std::min(bound, 1e6)), &coarseMends);
+    if (outcome.result == kPolygonizerCancelled) {
+        return -1;
+    }
     const double ratio = coarse / cell;
     return static_cast<long long>(
         std::min(static_cast<double>(outcome.stats.triangles) * ratio * ratio, 9e18));
@@ -290,20 +292,37 @@ void SayTooFine(float cell, long long foreseen) {
 }
 
 // A surface whose fields cost too much at this detail; foreseen is its triangles, 0 when
-// the run stopped at the budget without an estimate.
+// they are not known (the run stopped at the budget, or the search for its pieces alone
+// would pass it).
 void SayTooCostly(float cell, long long foreseen, double cost) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
     const long long fields = static_cast<long long>(cost);
     const std::string need =
-        foreseen > 0 ? "about " + WithThousands(foreseen) + " triangles"
-                     : "more than " + WithThousands(TriangleBudget(cost)) + " triangles";
+        foreseen > 0 ? ", and it would need about " + WithThousands(foreseen) + " triangles" : "";
     ShowModelMessage("The surface of " + WithThousands(fields) + " fields at cell size " +
-                         std::string(size) + " would need " + need +
-                         ", each costing a term of every field: more work than one surface "
-                         "may take. Choose a larger cell size (a coarser detail) or use "
-                         "fewer fields; the model keeps its last surface.",
+                         std::string(size) +
+                         " would take more work than one surface may: every point of it sums "
+                         "a term of each field" +
+                         need +
+                         ". Choose a larger cell size (a coarser detail) or use fewer fields; "
+                         "the model keeps its last surface.",
                      "Surface Too Costly");
+}
+
+// The most work the search for a start and for further pieces may take, in terms: each
+// seed walks at most one row of the lattice, a value per cell. Without this bound a blob of
+// many fields spends its time there, before a triangle is made or progress is reported.
+double PieceSearchWork(const VolumeSpace& space, const PolygonizerMends& mends) {
+    const double cell = std::fabs(static_cast<double>(space.cellSize));
+    double extent = (2.0 * static_cast<double>(space.bounds) + 1.0) * cell;
+    if (mends.haveCover) {
+        for (int a = 0; a < 3; ++a) {
+            extent = std::max(extent, mends.coverHigh[a] - mends.coverLow[a]);
+        }
+    }
+    const double seeds = static_cast<double>(mends.seedCount) + mends.hollowSeedCount;
+    return seeds * (extent / cell + 2.0) * space.ValueCost();
 }
 
 void SayOverBudget(float cell, long long foreseen, double cost) {
@@ -357,13 +376,33 @@ void VolumeSpace::Polygonize(FastObjectSet& target) {
         mends.progress = &ReportProgress;
         mends.progressContext = &progress;
         used = &mends;
+        if (!(PieceSearchWork(*this, mends) <= kSurfaceWorkBudget)) {
+            lastReport = {};
+            lastReport.result = kPolygonizerOverBudget;
+            if (refusedCell != cellSize) {
+                SayTooCostly(cellSize, 0, ValueCost());
+            }
+            refusedCell = cellSize;
+            return;
+        }
         estimate = EstimateTriangles(*this, mends, target);
         progress.expected = estimate;
     }
     lastReport = {};
+    if (estimate < 0) {
+        current = {};
+        lastReport.result = kPolygonizerCancelled;
+        if (progressHook) {
+            progressHook(-1, 0);
+        }
+        return;
+    }
     lastReport.estimate = estimate;
     if (used != nullptr && estimate > mends.triangleBudget) {
         current = {};
+        if (progress.reported && progressHook) {
+            progressHook(-1, estimate); // the coarse run may have shown progress
+        }
         lastReport.result = kPolygonizerOverBudget;
         if (refusedCell != cellSize) {
             SayOverBudget(cellSize, estimate, ValueCost());

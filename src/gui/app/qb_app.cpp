@@ -29,8 +29,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
@@ -53,14 +55,39 @@ QSize FirstWindowSize(const QWidget& frame) {
     return wanted.boundedTo(screen->availableGeometry().size() - decorations);
 }
 
-constexpr const char* kAppName = "Pebble Yard v1.0a";
+#ifndef PEBBLE_VERSION
+#error "the build defines PEBBLE_VERSION"
+#endif
+// The title carries the same version as --version, the package and the metainfo.
+constexpr const char* kAppName = "Pebble Yard v" PEBBLE_VERSION;
 constexpr const char* kStartupDocument = "TEMP.QMD";
+// The desktop entry's name without ".desktop", and the name that becomes the class of the
+// windows' WM_CLASS under X11: the entry's StartupWMClass, so that docks and launchers
+// match the windows to the entry however the program was started.
+constexpr const char* kDesktopFileName = "org.pebbleyard.PebbleYard";
+constexpr const char* kWindowClass = "pebble-yard";
 constexpr int kGadgetFontPoints = 10;
 
 // Separators are six window-border widths (one pixel each) in size.
 int SeparatorSize() {
     constexpr int kWindowBorder = 1;
     return 6 * kWindowBorder;
+}
+
+// What a screen reader says a view is, by its kind (the first character of its name).
+QString ViewDescription(const platform::View& view) {
+    const char* name = view.GetViewName();
+    switch (name != nullptr ? name[0] : '\0') {
+    case '0':
+        return QStringLiteral("POV-Ray scene script");
+    case '1':
+        return QStringLiteral("3D work view of the model: pick, turn, move and size its fields "
+                              "with the tool chosen in the toolbox");
+    case '2':
+        return QStringLiteral("Picture");
+    default:
+        return QString();
+    }
 }
 
 // The menu descriptor a child frame gets for its view's kind (the first character of the
@@ -98,6 +125,8 @@ QBApp* TheApp() {
 QBApp::QBApp()
     : platform::Application(QString::fromLatin1(kAppName)), recoveryDelayMs(kRecoveryDelayMs),
       recentFiles_(std::make_unique<platform::RecentFiles>()) {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
     RegisterDocTemplates(GetDocManager());
     for (int i = 0; i < res::kRecentFileCommands; ++i) {
         OnCommand(res::kCmdRecentFile1 + i, [this, i] { OpenRecentFile(i); });
@@ -109,6 +138,7 @@ QBApp::QBApp()
         BringDocumentForward(document);
     };
     OnCommand(res::kCmdAbout, [this] { ShowAboutBox(); });
+    OnCommand(res::kCmdAboutQt, [this] { ShowAboutQt(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
     SetModelMessageHook([this](const std::string& text, const std::string& caption) {
@@ -145,8 +175,10 @@ void QBApp::BuildMainWindow() {
     commandBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     commandBar->setObjectName(QStringLiteral("commandBar"));
     commandBar->setProperty("windowId", res::kCommandBarId);
+    commandBar->setWindowTitle(QStringLiteral("Command Bar"));
     toolBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setWindowTitle(QStringLiteral("Toolbox"));
     BuildCommandBar();
     BuildToolBar();
     frame->InsertBar(commandBar, Qt::LeftToolBarArea);
@@ -191,7 +223,7 @@ void QBApp::BuildCommandBar() {
 
 void QBApp::BuildToolBar() {
     const int gap = SeparatorSize();
-    toolBar->AddBitmap(res::kBitmapToolboxTitle);
+    toolBar->AddBitmap(res::kBitmapToolboxTitle)->setAccessibleName(toolBar->windowTitle());
     toolBar->AddSeparator(gap);
     toolBar->AddButton(res::kBitmapRender, res::kCmdRenderPovray);
     toolBar->AddSeparator(gap);
@@ -383,6 +415,11 @@ void QBApp::ShowAboutBox() {
     about.Execute();
 }
 
+void QBApp::ShowAboutQt() {
+    // Qt's own title, so that Qt's translations name it.
+    QMessageBox::aboutQt(GetMainWindow());
+}
+
 void QBApp::ShowHelpContents() {
     helpOpened = Help().ShowContents();
 }
@@ -422,6 +459,9 @@ void QBApp::OnViewCreated(platform::View& view) {
     }
     if (view.GetDocument().Views().size() == 1) {
         NoteRecentFile(view.GetDocument());
+    }
+    if (QWidget* window = view.GetWindow(); window != nullptr) {
+        window->setAccessibleDescription(ViewDescription(view));
     }
     auto* child = new QBMDIChild(*mdiClient, QString(), view.GetWindow(), false);
     child->SetMenuDescriptor(DescriptorForView(view));

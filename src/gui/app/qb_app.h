@@ -36,6 +36,8 @@ public:
     bool FilterMessage(QObject* receiver, QEvent* event) override;
 
     void ShowAboutBox();
+    // Qt's box with the version and licence of the Qt the program runs on.
+    void ShowAboutQt();
     void ShowHelpContents();
     void ShowHelpOnHelp();
     void OpenDroppedFiles(const QStringList& paths);

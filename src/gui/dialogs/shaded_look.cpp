@@ -1,9 +1,15 @@
 #include "gui/dialogs/shaded_look.h"
 
+#include "platform/palette_tone.h"
+
 #include <QPalette>
 #include <QWidget>
 
 void ApplyShadedLook(QWidget& dialog) {
+    // A dark desktop keeps its own colours: the light gray face would glare on it.
+    if (platform::IsDarkPalette(dialog.palette())) {
+        return;
+    }
     QPalette gray = dialog.palette();
     const QColor face(192, 192, 192);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

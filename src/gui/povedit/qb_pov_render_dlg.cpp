@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 enum : int { kQuality = 19, kHeight = 20, kWidth = 21, kPresetList = 22 };
@@ -57,6 +59,12 @@ QBPOVRenderDlg::QBPOVRenderDlg(QWidget* parent)
     LimitEditText(*this, kHeight);
     LimitEditText(*this, kWidth);
     ApplyShadedLook(*this);
+    // Their labels are a letter each ("W:", "H:"): too little for a screen reader.
+    for (auto [edit, name] : {std::pair{widthEdit, "Width"}, std::pair{heightEdit, "Height"}}) {
+        if (edit != nullptr) {
+            edit->setAccessibleName(QString::fromLatin1(name));
+        }
+    }
     OnCommand(platform::kIdOk, [this] {
         TransferOutOfControls();
         CloseWindow(platform::kIdOk);

@@ -48,7 +48,8 @@ bool OnProgress(long long triangles, long long expected) {
         EndRun(state);
         return true;
     }
-    if (triangles <= state.last || !state.timer.isValid()) {
+    // A run that only counts reports 0 triangles again and again: that is one run.
+    if (triangles < state.last || !state.timer.isValid()) {
         EndRun(state); // a new run
         state.timer.start();
     }

@@ -314,6 +314,72 @@ TEST(SurfaceMends, CostlyFieldsReportProgressByTheirWork) {
     EXPECT_GE(costlyCalls, triangles / 128);
 }
 
+// Fields scattered through a box from -half to +half: a value that sums every field.
+std::unique_ptr<LBlob> ScatteredFields(int count, float half, float cell) {
+    auto blob = std::make_unique<LBlob>(6.0f);
+    unsigned state = 12345;
+    auto next = [&state, half] {
+        state = state * 1103515245u + 12345u;
+        return (static_cast<float>((state >> 8) % 20001u) / 10000.0f - 1.0f) * half;
+    };
+    for (int n = 0; n < count; ++n) {
+        const float x = next(), y = next(), z = next();
+        blob->AddField(x, y, z, 1, 1, 1, 1);
+    }
+    blob->Initialize();
+    blob->SetParameters(0, cell, 30, 0, 0, 0);
+    return blob;
+}
+
+// Twenty thousand fields: the search for the pieces alone would pass the work budget, so
+// the surface is refused before any run (which took minutes, with no progress shown).
+TEST(SurfaceMends, ManyFieldsAreRefusedBeforeTheyRun) {
+    Messages messages;
+    auto blob = ScatteredFields(20000, 10.0f, 0.37f);
+    long long calls = 0;
+    SetPolygonizeProgressHook([&calls](long long, long long) {
+        ++calls;
+        return true;
+    });
+    blob->Tessellate();
+    SetPolygonizeProgressHook(nullptr);
+    EXPECT_EQ(LastPolygonizeReport().result, "over budget");
+    EXPECT_EQ(LastPolygonizeReport().fieldEvaluations, 0);
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(messages.seen.size(), 1u);
+    EXPECT_EQ(messages.seen[0].second, "Surface Too Costly");
+    EXPECT_NE(messages.seen[0].first.find("20,000 fields"), std::string::npos);
+}
+
+// Before the first triangle (the coarse run that foresees the count) and after the last
+// (the search for further pieces), a costly blob still reports progress, and a cancel
+// there keeps the last surface.
+TEST(SurfaceMends, CostlyFieldsReportProgressBeforeAndAfterTheirTriangles) {
+    auto blob = ScatteredFields(1000, 4.0f, 0.37f); // one piece that holds every seed
+    std::vector<long long> seen;
+    SetPolygonizeProgressHook([&seen](long long triangles, long long) {
+        seen.push_back(triangles);
+        return true;
+    });
+    blob->Tessellate();
+    const int whole = blob->triangles->Count();
+    ASSERT_GT(whole, 1000);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), 0) << "the coarse run reports before any triangle";
+    EXPECT_EQ(seen.back(), -1);
+    EXPECT_GE(std::count(seen.begin(), seen.end(), static_cast<long long>(whole)), 2)
+        << "the search for further pieces reports at the last count";
+
+    SetPolygonizeProgressHook([](long long triangles, long long) { return triangles != 0; });
+    blob->cellSize = 0.3f;
+    blob->ClearTriangles();
+    blob->Tessellate();
+    SetPolygonizeProgressHook(nullptr);
+    EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
+    EXPECT_EQ(blob->triangles->Count(), whole);
+    EXPECT_EQ(blob->cellSize, 0.37f);
+}
+
 // The progress hook sees a long run and can cancel it; the blob keeps its last surface.
 TEST(SurfaceMends, CancelledRunKeepsTheLastSurface) {
     auto blob = MakeDefaultBlob();

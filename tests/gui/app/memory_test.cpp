@@ -49,7 +49,7 @@ std::vector<QString> Items(platform::MdiFrame& frame) {
     for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>()) {
         items.push_back(action->isSeparator() ? QStringLiteral("-")
                                               : QStringLiteral("%1 [%2/%3]")
-                                                    .arg(action->text())
+                                                    .arg(platform::ShownText(action))
                                                     .arg(platform::CommandOf(action))
                                                     .arg(platform::HintOf(action)));
     }
