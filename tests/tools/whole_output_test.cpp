@@ -89,6 +89,7 @@ TEST_F(WholeOutput, AFailedWriteKeepsTheOldFileAndLeavesNothingBeside) {
         {"keep.bmp", "convert " + in},
         {"keep.png", "convert " + in},
         {"keep.png", "render --default-blob --out"},
+        {"keep.bmp", "render --default-blob --out"},
         {"keep.tri", "polygonize --default-blob --out"},
         {"keep.stl", "polygonize --default-blob --out"},
         {"keep.qmd", "import " + strip + " --save"},
