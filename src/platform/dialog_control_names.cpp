@@ -99,7 +99,8 @@ std::vector<std::string> GroupFieldNames(const std::string& caption, std::size_t
     }
     std::vector<std::string> same(fields, caption);
     for (std::size_t i = 0; fields > 1 && i < fields; ++i) {
-        same[i] += " " + std::to_string(i + 1);
+        same[i] += ' ';
+        same[i] += std::to_string(i + 1);
     }
     return same;
 }

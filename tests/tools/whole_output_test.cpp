@@ -83,8 +83,9 @@ TEST_F(WholeOutput, AFailedWriteKeepsTheOldFileAndLeavesNothingBeside) {
         const char* target;
         std::string arguments; // the target's path is added after them
     };
-    const std::string in = "'" + (dir / "in.bmp").string() + "'";
-    const std::string strip = "'" + (dir / "strip.off").string() + "'";
+    const auto quoted = [](const fs::path& path) { return '\'' + path.string() + '\''; };
+    const std::string in = quoted(dir / "in.bmp");
+    const std::string strip = quoted(dir / "strip.off");
     const Case cases[] = {
         {"keep.bmp", "convert " + in},
         {"keep.png", "convert " + in},
