@@ -6,6 +6,9 @@
 #include "core/g3d/g3d.h"
 #include "core/model/field.h"
 #include "core/model/grow_list.h"
+#include "core/model/shared_vertices.h"
+
+#include <new>
 
 class FastObjectSet {
 public:
@@ -48,6 +51,7 @@ public:
     void Flush() {
         triangles.Clear();
         colours.Clear();
+        ForgetSharedVertices();
     }
     int Count() const { return triangles.Count(); }
     const LTriangle& At(int index) const { return triangles[index]; }
@@ -70,6 +74,30 @@ public:
         return {{uniformColour, uniformColour, uniformColour}};
     }
 
+    // The shared vertices of a tessellation, kept while the set holds exactly the triangles
+    // of one run: Begin on the empty set, one face for each triangle added, End when the
+    // run is over. Anything else that changes the triangles forgets them.
+    void BeginSharedVertices() {
+        shared.Clear();
+        keepShared = Count() == 0;
+    }
+    void AddSharedFace(const int ids[3], const LTriangle& t) {
+        if (!keepShared) {
+            return;
+        }
+        try {
+            shared.AddFace(ids, t.positions, t.normals);
+        } catch (const std::bad_alloc&) {
+            ForgetSharedVertices(); // a mesh file then finds them from the positions
+        }
+    }
+    void EndSharedVertices() { shared.EndRun(); }
+    // Null unless every triangle of the set has its face there.
+    const SharedVertices* Shared() const {
+        return keepShared && shared.Faces().size() == static_cast<std::size_t>(Count()) ? &shared
+                                                                                        : nullptr;
+    }
+
     // One primitive per triangle, from the last to the first: kind 7 filled, 6 outline.
     void DrawSolid(G3dGC gc) const;
     void DrawWireframe(G3dGC gc) const;
@@ -83,4 +111,11 @@ private:
     GrowList<LTriangle> triangles;
     GrowList<LTriangleColours> colours{5000}; // empty, or one entry per triangle
     std::uint32_t uniformColour = kDefaultFieldColour;
+    SharedVertices shared;
+    bool keepShared = false;
+
+    void ForgetSharedVertices() {
+        keepShared = false;
+        shared.Clear();
+    }
 };

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -59,23 +60,49 @@ double SignedVolume(const FilePart& part) {
 MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
     FilePart part;
     part.name = in.name;
-    PositionWeld weld;
-    weld.Reserve(in.count);
-    for (std::size_t n = 0; n < in.count; ++n) {
-        std::array<std::uint32_t, 3> face;
-        for (int v = 0; v < 3; ++v) {
-            const Vec p = ToFile(in.triangles[n].positions[v]);
-            face[v] = weld.IndexOf(p.data());
-            if (face[v] == part.normals.size()) {
-                part.normals.push_back(ToFile(in.triangles[n].normals[v]));
-                if (in.colours != nullptr) {
-                    part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+    if (in.shared != nullptr && in.shared->Faces().size() == in.count) {
+        // The tessellation numbered its vertices as a weld would: in order of first use.
+        const auto& positions = in.shared->Positions();
+        const auto& normals = in.shared->Normals();
+        part.positions.resize(positions.size());
+        part.normals.resize(normals.size());
+        for (std::size_t v = 0; v < positions.size(); ++v) {
+            part.positions[v] = ToFile(positions[v].data());
+            part.normals[v] = ToFile(normals[v].data());
+        }
+        part.faces = in.shared->Faces();
+        if (in.colours != nullptr) {
+            // Each vertex takes the colour of the corner that first names it.
+            part.colours.resize(positions.size());
+            std::uint32_t next = 0;
+            for (std::size_t n = 0; n < part.faces.size(); ++n) {
+                for (int v = 0; v < 3; ++v) {
+                    if (part.faces[n][v] == next) {
+                        part.colours[next++] = in.colours[3 * n + static_cast<std::size_t>(v)];
+                    }
                 }
             }
         }
-        part.faces.push_back(face);
+    } else {
+        PositionWeld weld;
+        weld.Reserve(in.count);
+        part.faces.reserve(in.count);
+        for (std::size_t n = 0; n < in.count; ++n) {
+            std::array<std::uint32_t, 3> face;
+            for (int v = 0; v < 3; ++v) {
+                const Vec p = ToFile(in.triangles[n].positions[v]);
+                face[v] = weld.IndexOf(p.data());
+                if (face[v] == part.normals.size()) {
+                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                    if (in.colours != nullptr) {
+                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                    }
+                }
+            }
+            part.faces.push_back(face);
+        }
+        part.positions = weld.Positions();
     }
-    part.positions = weld.Positions();
     if (SignedVolume(part) < 0.0) {
         for (auto& f : part.faces) {
             std::swap(f[1], f[2]);
@@ -102,35 +129,69 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
 
 namespace {
 
-// Shortest text that reads back as the same float, whatever the locale.
+// Text gathered in a large buffer and written a block at a time; numbers through
+// to_chars, floats as the shortest text that reads back as the same float, whatever the
+// locale.
 class Text {
 public:
-    explicit Text(std::FILE* out) : out(out) {}
+    explicit Text(std::FILE* out) : out(out) { buffer.reserve(kBlock + 256); }
+    ~Text() { Flush(); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
     Text& operator<<(const char* s) {
-        good = good && std::fputs(s, out) >= 0;
+        buffer.append(s);
+        return Spill();
+    }
+    Text& operator<<(const std::string& s) {
+        buffer.append(s);
+        return Spill();
+    }
+    Text& operator<<(char c) {
+        buffer.push_back(c);
         return *this;
     }
-    Text& operator<<(const std::string& s) { return *this << s.c_str(); }
     Text& operator<<(float value) { return Put(value); }
     Text& operator<<(std::size_t value) { return Put(value); }
     Text& operator<<(std::uint32_t value) { return Put(value); }
-    bool Good() const { return good; }
+    // "%.9g" of the value, as printf writes it.
+    Text& General9(float value) {
+        char digits[64];
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                          std::chars_format::general, 9);
+        buffer.append(digits, error == std::errc() ? end : digits);
+        return Spill();
+    }
+    bool Flush() {
+        if (!buffer.empty()) {
+            good = good && std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+            buffer.clear();
+        }
+        return good;
+    }
 
 private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
     template <typename T> Text& Put(T value) {
-        char buffer[64];
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        good = good && error == std::errc() &&
-               std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), out) ==
-                   static_cast<std::size_t>(end - buffer);
+        char digits[64];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        good = good && error == std::errc();
+        buffer.append(digits, end);
+        return Spill();
+    }
+    Text& Spill() {
+        if (buffer.size() >= kBlock) {
+            Flush();
+        }
         return *this;
     }
     std::FILE* out;
+    std::string buffer;
     bool good = true;
 };
 
 void PutVec(Text& text, const char* prefix, const Vec& v) {
-    text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
+    text << prefix << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
 }
 
 // Whether any part has vertex colours: then every vertex of the file gets one.
@@ -169,8 +230,8 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             const Vec& p = part.positions[v];
             if (colours) {
                 const Vec c = ColourOf(part, v);
-                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << c[0] << " " << c[1]
-                     << " " << c[2] << "\n";
+                text << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' ' << c[1]
+                     << ' ' << c[2] << '\n';
             } else {
                 PutVec(text, "v ", p);
             }
@@ -179,15 +240,15 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             PutVec(text, "vn ", n);
         }
         for (const auto& f : part.faces) {
-            text << "f";
+            text << 'f';
             for (std::uint32_t v : f) {
-                text << " " << base + v << "//" << base + v;
+                text << ' ' << base + v << "//" << base + v;
             }
-            text << "\n";
+            text << '\n';
         }
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return text.Good();
+    return text.Flush();
 }
 
 bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
@@ -206,25 +267,31 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
         for (const auto& f : part.faces) {
-            text << "3 " << base + f[0] << " " << base + f[1] << " " << base + f[2] << "\n";
+            text << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
         }
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return text.Good();
+    return text.Flush();
 }
 
-// Little-endian words appended in place; the whole file is one buffer, written at once.
+// Little-endian words put into a block that is written out whenever it fills, so the
+// bytes of a large file go out through memory the cache already holds. Room(n) comes
+// before putting n bytes (at most kBlock).
 class Bytes {
 public:
-    void U8(unsigned value) {
-        const unsigned char byte = static_cast<unsigned char>(value);
-        Append(&byte, 1);
+    explicit Bytes(std::FILE* out) : out(out), block(kBlock), at(block.data()) {}
+    void Room(std::size_t count) {
+        if (static_cast<std::size_t>(block.data() + block.size() - at) < count) {
+            Flush();
+        }
     }
+    void U8(unsigned value) { *at++ = static_cast<unsigned char>(value); }
     void U32(std::uint32_t value) {
-        const unsigned char word[4] = {
-            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-        Append(word, sizeof word);
+        at[0] = static_cast<unsigned char>(value);
+        at[1] = static_cast<unsigned char>(value >> 8);
+        at[2] = static_cast<unsigned char>(value >> 16);
+        at[3] = static_cast<unsigned char>(value >> 24);
+        at += 4;
     }
     void F32(float value) {
         std::uint32_t bits;
@@ -232,38 +299,43 @@ public:
         U32(bits);
     }
     void Text(const std::string& s) {
-        Append(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+        Flush();
+        good = good && std::fwrite(s.data(), 1, s.size(), out) == s.size();
     }
-    bool WriteTo(std::FILE* out) const {
-        return std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    bool Flush() {
+        const auto count = static_cast<std::size_t>(at - block.data());
+        good = good && std::fwrite(block.data(), 1, count, out) == count;
+        at = block.data();
+        return good;
     }
-    std::vector<unsigned char> data;
 
 private:
-    void Append(const unsigned char* bytes, std::size_t count) {
-        const std::size_t at = data.size();
-        data.resize(at + count);
-        std::memcpy(data.data() + at, bytes, count);
-    }
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+    std::FILE* out;
+    std::vector<unsigned char> block;
+    unsigned char* at;
+    bool good = true;
 };
 
 // Binary STL: an 80-byte header, a little-endian facet count, then per facet its unit
 // normal from the winding, three vertices and a zero attribute word.
 bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
-    Bytes bytes;
-    std::string header = title.substr(0, 80);
-    header.resize(80, ' ');
-    bytes.Text(header);
     std::uint32_t facets = 0;
     for (const FilePart& part : parts) {
         facets += static_cast<std::uint32_t>(part.faces.size());
     }
+    Bytes bytes(out);
+    std::string header = title.substr(0, 80);
+    header.resize(80, ' ');
+    bytes.Text(header);
+    bytes.Room(4);
     bytes.U32(facets);
     for (const FilePart& part : parts) {
         for (const auto& f : part.faces) {
             const Vec& a = part.positions[f[0]];
             const Vec& b = part.positions[f[1]];
             const Vec& c = part.positions[f[2]];
+            bytes.Room(50);
             for (float x : FaceNormal(a, b, c)) {
                 bytes.F32(x);
             }
@@ -276,7 +348,7 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             bytes.U8(0);
         }
     }
-    return bytes.WriteTo(out);
+    return bytes.Flush();
 }
 
 bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
@@ -286,18 +358,20 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
         vertices += part.positions.size();
         faces += part.faces.size();
     }
-    Bytes bytes;
-    bytes.Text("ply\nformat binary_little_endian 1.0\ncomment " + title + "\nelement vertex " +
-               std::to_string(vertices) +
-               "\nproperty float x\nproperty float y\nproperty float z\n"
-               "property float nx\nproperty float ny\nproperty float nz\n" +
-               std::string(colours ? "property uchar red\nproperty uchar green\n"
-                                     "property uchar blue\n"
-                                   : "") +
-               "element face " + std::to_string(faces) +
-               "\nproperty list uchar int vertex_indices\nend_header\n");
+    const std::string header = "ply\nformat binary_little_endian 1.0\ncomment " + title +
+                               "\nelement vertex " + std::to_string(vertices) +
+                               "\nproperty float x\nproperty float y\nproperty float z\n"
+                               "property float nx\nproperty float ny\nproperty float nz\n" +
+                               std::string(colours ? "property uchar red\nproperty uchar green\n"
+                                                     "property uchar blue\n"
+                                                   : "") +
+                               "element face " + std::to_string(faces) +
+                               "\nproperty list uchar int vertex_indices\nend_header\n";
+    Bytes bytes(out);
+    bytes.Text(header);
     for (const FilePart& part : parts) {
         for (std::size_t v = 0; v < part.positions.size(); ++v) {
+            bytes.Room(27);
             for (float x : part.positions[v]) {
                 bytes.F32(x);
             }
@@ -314,6 +388,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
         for (const auto& f : part.faces) {
+            bytes.Room(13);
             bytes.U8(3);
             for (std::uint32_t v : f) {
                 bytes.U32(base + v);
@@ -321,7 +396,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
         }
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return bytes.WriteTo(out);
+    return bytes.Flush();
 }
 
 } // namespace
@@ -402,4 +477,45 @@ bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
         return WriteThreeMf(out, fileParts, title);
     }
     return false;
+}
+
+MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
+                                const std::array<float, 3>* colours) {
+    MeshExportPart part;
+    part.name = std::move(name);
+    part.count = static_cast<std::size_t>(set.Count());
+    part.triangles = part.count > 0 ? &set.At(0) : nullptr;
+    part.colours = colours;
+    part.shared = set.Shared();
+    return part;
+}
+
+bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                       MeshExportReport* report) {
+    {
+        Text text(out);
+        for (const MeshExportPart& part : parts) {
+            for (std::size_t n = 0; n < part.count; ++n) {
+                const float* values = &part.triangles[n].positions[0][0];
+                for (int k = 0; k < 18; ++k) {
+                    if (k > 0) {
+                        text << ' ';
+                    }
+                    text.General9(values[k]);
+                }
+                text << '\n';
+            }
+        }
+        if (!text.Flush()) {
+            return false;
+        }
+    }
+    if (report != nullptr) {
+        std::vector<FilePart> fileParts;
+        for (const MeshExportPart& part : parts) {
+            fileParts.push_back(MakeMeshFilePart(part));
+        }
+        *report = ReportMesh(fileParts);
+    }
+    return true;
 }

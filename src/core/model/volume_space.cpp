@@ -62,6 +62,7 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
         ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
         return 0;
     }
+    current.target->AddSharedFace(ids, t);
     return 1;
 }
 
@@ -182,6 +183,7 @@ bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int ver
 RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
                    const PolygonizerMends* mends, bool vertexColours = false) {
     current = {&space, &target, false, vertexColours};
+    target.BeginSharedVertices();
     RunOutcome outcome;
     {
         RunHeap heap;
@@ -192,6 +194,7 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
                                          &outcome.stats, mends, &CurrentValues);
         outcome.storage = static_cast<long long>(heap.PeakBytesReserved());
     }
+    target.EndSharedVertices();
     return outcome;
 }
 
