@@ -9,6 +9,7 @@
 #include "core/model/shared_vertices.h"
 
 #include <new>
+#include <stdexcept>
 
 class FastObjectSet {
 public:
@@ -74,24 +75,30 @@ public:
         return {{uniformColour, uniformColour, uniformColour}};
     }
 
-    // The shared vertices of a tessellation, kept while the set holds exactly the triangles
-    // of one run: Begin on the empty set, one face for each triangle added, End when the
-    // run is over. Anything else that changes the triangles forgets them.
+    // Which corners are one vertex, kept while the set holds exactly the triangles of one
+    // run: Begin on the empty set, then one face for each triangle added. Anything else
+    // that removes triangles forgets them.
     void BeginSharedVertices() {
         shared.Clear();
         keepShared = Count() == 0;
+        try {
+            shared.Reserve(static_cast<std::size_t>(Capacity()));
+        } catch (const std::bad_alloc&) {
+            ForgetSharedVertices();
+        } catch (const std::length_error&) {
+            ForgetSharedVertices();
+        }
     }
-    void AddSharedFace(const int ids[3], const LTriangle& t) {
+    void AddSharedFace(const int ids[3]) {
         if (!keepShared) {
             return;
         }
         try {
-            shared.AddFace(ids, t.positions, t.normals);
+            shared.AddFace(ids);
         } catch (const std::bad_alloc&) {
             ForgetSharedVertices(); // a mesh file then finds them from the positions
         }
     }
-    void EndSharedVertices() { shared.EndRun(); }
     // Null unless every triangle of the set has its face there.
     const SharedVertices* Shared() const {
         return keepShared && shared.Faces().size() == static_cast<std::size_t>(Count()) ? &shared

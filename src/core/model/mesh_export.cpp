@@ -61,26 +61,25 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
     FilePart part;
     part.name = in.name;
     if (in.shared != nullptr && in.shared->Faces().size() == in.count) {
-        // The tessellation numbered its vertices as a weld would: in order of first use.
-        const auto& positions = in.shared->Positions();
-        const auto& normals = in.shared->Normals();
-        part.positions.resize(positions.size());
-        part.normals.resize(normals.size());
-        for (std::size_t v = 0; v < positions.size(); ++v) {
-            part.positions[v] = ToFile(positions[v].data());
-            part.normals[v] = ToFile(normals[v].data());
-        }
-        part.faces = in.shared->Faces();
-        if (in.colours != nullptr) {
-            // Each vertex takes the colour of the corner that first names it.
-            part.colours.resize(positions.size());
-            std::uint32_t next = 0;
-            for (std::size_t n = 0; n < part.faces.size(); ++n) {
-                for (int v = 0; v < 3; ++v) {
-                    if (part.faces[n][v] == next) {
-                        part.colours[next++] = in.colours[3 * n + static_cast<std::size_t>(v)];
+        // The run's vertex ids, numbered in order of first use as a weld numbers positions.
+        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> numberOfId(in.shared->IdCount(), kNone);
+        const auto& ids = in.shared->Faces();
+        part.faces.resize(in.count);
+        part.positions.reserve(numberOfId.size());
+        part.normals.reserve(numberOfId.size());
+        for (std::size_t n = 0; n < in.count; ++n) {
+            for (int v = 0; v < 3; ++v) {
+                std::uint32_t& number = numberOfId[ids[n][v]];
+                if (number == kNone) {
+                    number = static_cast<std::uint32_t>(part.positions.size());
+                    part.positions.push_back(ToFile(in.triangles[n].positions[v]));
+                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                    if (in.colours != nullptr) {
+                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
                     }
                 }
+                part.faces[n][v] = number;
             }
         }
     } else {
@@ -129,64 +128,66 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
 
 namespace {
 
-// Text gathered in a large buffer and written a block at a time; numbers through
-// to_chars, floats as the shortest text that reads back as the same float, whatever the
-// locale.
+// Text gathered in a block and written out whenever it fills; numbers go straight into
+// the block through to_chars, floats as the shortest text that reads back as the same
+// float, whatever the locale.
 class Text {
 public:
-    explicit Text(std::FILE* out) : out(out) { buffer.reserve(kBlock + 256); }
-    ~Text() { Flush(); }
+    explicit Text(std::FILE* out) : out(out), block(kBlock + kSlack), at(block.data()) {}
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
-    Text& operator<<(const char* s) {
-        buffer.append(s);
-        return Spill();
-    }
-    Text& operator<<(const std::string& s) {
-        buffer.append(s);
-        return Spill();
-    }
+    Text& operator<<(const char* s) { return Append(s, std::strlen(s)); }
+    Text& operator<<(const std::string& s) { return Append(s.data(), s.size()); }
     Text& operator<<(char c) {
-        buffer.push_back(c);
-        return *this;
+        *at++ = c;
+        return Spill();
     }
     Text& operator<<(float value) { return Put(value); }
     Text& operator<<(std::size_t value) { return Put(value); }
     Text& operator<<(std::uint32_t value) { return Put(value); }
     // "%.9g" of the value, as printf writes it.
     Text& General9(float value) {
-        char digits[64];
-        const auto [end, error] =
-            std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                          std::chars_format::general, 9);
-        buffer.append(digits, error == std::errc() ? end : digits);
+        const auto [end, error] = std::to_chars(at, at + kSlack, static_cast<double>(value),
+                                                std::chars_format::general, 9);
+        good = good && error == std::errc();
+        at = error == std::errc() ? end : at;
         return Spill();
     }
     bool Flush() {
-        if (!buffer.empty()) {
-            good = good && std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
-            buffer.clear();
-        }
+        const auto count = static_cast<std::size_t>(at - block.data());
+        good = good && std::fwrite(block.data(), 1, count, out) == count;
+        at = block.data();
         return good;
     }
 
 private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+    static constexpr std::size_t kSlack = 64; // room for any one number or character
     template <typename T> Text& Put(T value) {
-        char digits[64];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        const auto [end, error] = std::to_chars(at, at + kSlack, value);
         good = good && error == std::errc();
-        buffer.append(digits, end);
+        at = error == std::errc() ? end : at;
         return Spill();
     }
+    Text& Append(const char* s, std::size_t count) {
+        if (count <= kSlack) {
+            std::memcpy(at, s, count);
+            at += count;
+            return Spill();
+        }
+        Flush();
+        good = good && std::fwrite(s, 1, count, out) == count;
+        return *this;
+    }
     Text& Spill() {
-        if (buffer.size() >= kBlock) {
+        if (static_cast<std::size_t>(at - block.data()) >= kBlock) {
             Flush();
         }
         return *this;
     }
     std::FILE* out;
-    std::string buffer;
+    std::vector<char> block;
+    char* at;
     bool good = true;
 };
 

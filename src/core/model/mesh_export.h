@@ -5,7 +5,8 @@
 //
 // Coordinates: the file is right-handed with y up, the model's frame with z negated, the
 // same rule the importers apply the other way, so a written file imported again lies in
-// the same place. Each part is welded into shared vertices (equal positions), and a part
+// the same place. Each part's corners become shared vertices (the tessellation's own where
+// the part has them, else those at equal positions), and a part
 // whose triangles enclose a negative volume is turned over, so that every closed part is
 // wound counter-clockwise seen from outside with its normals pointing out.
 
@@ -43,7 +44,7 @@ struct MeshExportPart {
 MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
                                 const std::array<float, 3>* colours = nullptr);
 
-// One part as it goes into a file: welded positions in file coordinates, one normal (and,
+// One part as it goes into a file: shared positions in file coordinates, one normal (and,
 // when the part has colours, one colour) per position, the first met, and faces as
 // position indices, wound outward.
 struct MeshFilePart {

@@ -40,6 +40,8 @@ private:
 // the faces) as its larger end shifted left, the low bit set when it runs from the larger
 // end; each vertex's few uses are then sorted. pieceOfVertex gives an edge's piece: the
 // faces that share an edge share its ends.
+// Use is a word wide enough for a vertex number and one bit more.
+template <typename Use>
 void CountEdges(const MeshFilePart& part, const std::vector<std::int64_t>& pieceOfVertex,
                 MeshPieceReport* pieces, std::vector<long long>& distinct) {
     const std::size_t vertexCount = part.positions.size();
@@ -52,7 +54,7 @@ void CountEdges(const MeshFilePart& part, const std::vector<std::int64_t>& piece
     for (std::size_t v = 0; v < vertexCount; ++v) {
         start[v + 1] += start[v];
     }
-    std::vector<std::uint64_t> uses(3 * part.faces.size());
+    std::vector<Use> uses(3 * part.faces.size());
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         for (const auto& f : part.faces) {
@@ -60,7 +62,7 @@ void CountEdges(const MeshFilePart& part, const std::vector<std::int64_t>& piece
                 const std::uint32_t from = f[k], to = f[(k + 1) % 3];
                 const bool forward = from < to;
                 uses[fill[forward ? from : to]++] =
-                    std::uint64_t{forward ? to : from} << 1 | (forward ? 0u : 1u);
+                    static_cast<Use>(Use{forward ? to : from} << 1 | (forward ? 0u : 1u));
             }
         }
     }
@@ -69,7 +71,19 @@ void CountEdges(const MeshFilePart& part, const std::vector<std::int64_t>& piece
         if (first == last) {
             continue;
         }
-        std::sort(first, last);
+        // Mostly a handful: an insertion sort, unless a vertex is in very many faces.
+        if (last - first > 32) {
+            std::sort(first, last);
+        } else {
+            for (auto at = first + 1; at < last; ++at) {
+                const Use use = *at;
+                auto to = at;
+                for (; to != first && *(to - 1) > use; --to) {
+                    *to = *(to - 1);
+                }
+                *to = use;
+            }
+        }
         const auto p = static_cast<std::size_t>(pieceOfVertex[v]);
         MeshPieceReport& piece = pieces[p];
         for (auto at = first; at != last;) {
@@ -102,7 +116,7 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
     }
     // Pieces numbered in order of their first triangle.
     std::vector<std::int64_t> pieceOfRoot(vertexCount, -1);
-    std::vector<std::size_t> pieceOfFace(part.faces.size());
+    std::vector<std::uint32_t> pieceOfFace(part.faces.size());
     const std::size_t first = out.size();
     for (std::size_t n = 0; n < part.faces.size(); ++n) {
         const std::uint32_t root = sets.Find(part.faces[n][0]);
@@ -111,7 +125,7 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
             out.push_back({});
             out.back().object = part.name;
         }
-        pieceOfFace[n] = static_cast<std::size_t>(pieceOfRoot[root]);
+        pieceOfFace[n] = static_cast<std::uint32_t>(pieceOfRoot[root]);
     }
     const std::size_t pieceCount = out.size() - first;
     for (std::size_t n = 0; n < part.faces.size(); ++n) {
@@ -148,7 +162,11 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
         }
     }
     std::vector<long long> distinct(pieceCount, 0);
-    CountEdges(part, pieceOfVertex, out.data() + first, distinct);
+    if (vertexCount < (std::size_t{1} << 31)) {
+        CountEdges<std::uint32_t>(part, pieceOfVertex, out.data() + first, distinct);
+    } else {
+        CountEdges<std::uint64_t>(part, pieceOfVertex, out.data() + first, distinct);
+    }
     for (std::size_t p = 0; p < pieceCount; ++p) {
         MeshPieceReport& piece = out[first + p];
         piece.edges = distinct[p];

@@ -62,7 +62,7 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
         ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
         return 0;
     }
-    current.target->AddSharedFace(ids, t);
+    current.target->AddSharedFace(ids);
     return 1;
 }
 
@@ -194,7 +194,6 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
                                          &outcome.stats, mends, &CurrentValues);
         outcome.storage = static_cast<long long>(heap.PeakBytesReserved());
     }
-    target.EndSharedVertices();
     return outcome;
 }
 
