@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -50,6 +51,48 @@ void DefaultModelFrame(benchmark::State& state) {
     ReportFrames(state, blob->triangles->Count(), seconds);
 }
 BENCHMARK(DefaultModelFrame)->Arg(0)->Arg(1)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+// A large anti-aliased frame of a dense closed model: the 12-field blob of the
+// polygonizer benchmark at detail 0.025, drawn through the work view's rendering sequence
+// at 3200 x 2400 with range(0) threads (0: as many as the process may run on). The mesh
+// comes in the polygonizer's order, which is spatially coherent: the case where rows of
+// the picture fill unevenly as the triangles arrive.
+void LargeFrame(benchmark::State& state) {
+    LObjectList objects;
+    auto blob = std::make_unique<LBlob>(6.0f);
+    for (int n = 0; n < 12; ++n) {
+        const float a = static_cast<float>(n) * 0.5235988f;
+        blob->AddField(0.8f * std::cos(a), 0.8f * std::sin(a), 0.3f * std::sin(2.0f * a),
+                       1.0f + 0.02f * static_cast<float>(n % 3), 1.0f, n % 4 == 0 ? 0.6f : 1.0f,
+                       1.0f);
+    }
+    LBlob* model = static_cast<LBlob*>(objects.Add(std::move(blob)));
+    objects.SetVolumeParameters(0, 0.025f, 30, 0, 0, 0);
+    objects.RetessellateAll();
+    NullPresenter presenter;
+    WorkViewScene scene(objects, &presenter);
+    scene.antiAlias = 1;
+    const int width = 3200, height = 2400;
+    scene.Render(width, height, WorkViewScene::RememberedOrigin());
+    R3dSetState(scene.renderContext, 7, static_cast<int>(state.range(0)));
+    scene.Render(width, height, WorkViewScene::RememberedOrigin());
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scene.Render(width, height, WorkViewScene::RememberedOrigin());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrames(state, model->triangles->Count(), seconds);
+}
+BENCHMARK(LargeFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The work view's default model, as the screen shows it at 763 x 577, drawn again for the
 // printable width of an A4 page at 600 dpi (4491 x 3396 pixels, anti-aliased, in tiles):

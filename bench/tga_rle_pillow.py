@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Times Pillow's decode of a Targa file, for comparison with bench/tga_rle_bench.cpp.
+"""Times Pillow's decode of a picture file, for comparison with bench/tga_rle_bench.cpp
+(Targa) and bench/tif_bench.cpp (TIFF). Pillow comes from Debian's python3-pil.
 
 Usage: tga_rle_pillow.py FILE [REPEATS]. Prints the best and the median time of opening and
 fully decoding FILE, in milliseconds, and megapixels per second at the median.

@@ -1,6 +1,6 @@
 # Installs the build into a fresh folder and fails unless every file a desktop needs is
-# there: both programs, their manual pages, the desktop entry, the icons, the MIME type and
-# the metainfo. Run as
+# there: both programs, their manual pages, the desktop entry, the icons, the MIME type, the
+# metainfo and the translations. Run as
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -DAPP_ID=<id> -P cmake/check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -16,7 +16,8 @@ set(expected
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/icons/hicolor/scalable/mimetypes/application-x-pebble-yard-model.svg
   share/doc/pebble-yard/copyright
-  share/doc/pebble-yard/examples/painted-pebble.qmd)
+  share/doc/pebble-yard/examples/painted-pebble.qmd
+  share/pebble-yard/translations/pebble-yard_de.qm)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png
                        share/icons/hicolor/${size}x${size}/mimetypes/application-x-pebble-yard-model.png)

@@ -112,7 +112,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/samples/painted-pebble.qmd
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pebble-yard/examples)
 
 # cpack -G DEB in the build folder. The library dependencies come from dpkg-shlibdeps (in
-# dpkg-dev); raytracing and the extra picture formats are recommended, not needed.
+# dpkg-dev); raytracing, the extra picture formats and Qt's own translations are
+# recommended, not needed.
 set(CPACK_PACKAGE_NAME pebble-yard)
 set(CPACK_PACKAGE_VENDOR "The Pebble Yard developers")
 set(CPACK_PACKAGE_CONTACT "${PEBBLE_MAINTAINER}")
@@ -133,6 +134,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "povray, povray-includes, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "povray, povray-includes, qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PEBBLE_HOMEPAGE_URL})
 include(CPack)

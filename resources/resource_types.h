@@ -131,4 +131,13 @@ const CursorEntry* FindCursor(int id);
 //   ":/bitmaps/<id>.png", ":/icons/<id>.png", ":/cursors/<id>.png", ":/help/<id>.html"
 // with ":/help/contents.html" the contents page.
 
+// ---- Translation ------------------------------------------------------------------
+// The contexts under which the tables' texts are translated: the platform layer looks
+// every shown text up under its table's context, and the build collects the texts for
+// the translators under the same names.
+inline constexpr const char* kMenuTextContext = "Menu";
+inline constexpr const char* kStringTextContext = "String";
+inline constexpr const char* kDialogTextContext = "Dialog";
+inline constexpr const char* kCommandNameContext = "CommandName";
+
 } // namespace res

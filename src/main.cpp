@@ -8,6 +8,7 @@
 
 #include "platform/guarded_application.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 
 #include <csignal>
 
@@ -17,6 +18,7 @@ int RunWindows(int& argc, char** argv) {
     StartupFailureWatch watch(ArgumentList(argc, argv).mid(1));
     platform::GuardedApplication qt(argc, argv);
     watch.Stop();
+    platform::InstallTranslations();
     const std::optional<QStringList> files = CommandLineFiles(qt.arguments());
     if (!files) {
         return 2;

@@ -230,9 +230,9 @@ bool PolygonizedWhole(const char* verb) {
 }
 
 ModelErrorWatch::ModelErrorWatch() {
-    SetModelMessageHook([this](const std::string& text, const std::string& caption) {
+    SetModelMessageHook([this](const ModelMessage& message) {
         ++count;
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.Text().c_str());
     });
 }
 

@@ -1,12 +1,15 @@
 // pebble-tool render: builds a model as polygonize does (a model file's shown objects,
 // imported meshes, a blob from the blob options), draws it through the work view's
-// rendering sequence into an image in memory and writes a PNG.
+// rendering sequence into an image in memory and writes it as BMP when the output name
+// ends in .bmp (no compression, so a big frame is quick to save), else as PNG.
 
 #include "model_options.h"
 #include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/g3d/g3d.h"
+#include "core/image/bmp_image.h"
+#include "core/image/dib_format.h"
 #include "core/model/blob.h"
 #include "core/model/object_list.h"
 #include "core/scene/work_view_scene.h"
@@ -15,6 +18,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,16 +31,17 @@
 namespace {
 
 const char kUsage[] =
-    "render --out FILE.png [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
+    "render --out FILE [--width W] [--height H] [--wireframe] [--no-zbuffer] [--flat] "
     "[--antialias] [--no-cull] [--rotate AX,AY,AZ,DEG] [--marker N] [--model FILE.qmd]... "
     "[--import FILE]... [--default-blob] "
     "[--field LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--centre X,Y,Z,S,DX,DY,DZ[,#RRGGBB]]... "
     "[--carve LX,LY,LZ,S,DX,DY,DZ[,#RRGGBB]]... [--threshold T] [--cell S] [--bounds B] "
     "[--start X,Y,Z] [--tetra]";
 const char kSummary[] =
-    "Draws a model or a blob as the work view draws it and saves the picture as PNG.";
+    "Draws a model or a blob as the work view draws it and saves the picture as BMP or PNG.";
 const char kOptions[] =
-    R"(  --out FILE.png      the picture to write (required)
+    R"(  --out FILE          the picture to write (required): BMP when FILE ends in .bmp,
+                      else PNG
   --width W, --height H
                       its size in pixels (640 by 480, at most 8192)
   --wireframe         edges only
@@ -146,7 +151,7 @@ int Parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (o.out.empty()) {
-        return Usage("--out FILE.png is required");
+        return Usage("--out FILE is required");
     }
     return 0;
 }
@@ -164,6 +169,69 @@ public:
     }
     QImage image;
 };
+
+// A picture from the presenter's frame, to hand to the BMP writer.
+class FramePicture : public Image {
+public:
+    bool Take(const QImage& frame) {
+        const auto width = static_cast<std::uint32_t>(frame.width());
+        const auto height = static_cast<std::uint32_t>(frame.height());
+        img::DibBlock dib = img::NewDib(width, height, 24, 0);
+        if (!dib.block) {
+            return false;
+        }
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const auto* in =
+                reinterpret_cast<const QRgb*>(frame.constScanLine(static_cast<int>(y)));
+            std::uint8_t* out = dib.TopRow(y);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                out[3 * x] = static_cast<std::uint8_t>(qBlue(in[x]));
+                out[3 * x + 1] = static_cast<std::uint8_t>(qGreen(in[x]));
+                out[3 * x + 2] = static_cast<std::uint8_t>(qRed(in[x]));
+            }
+        }
+        Adopt(std::move(dib.block), dib.rowBytes);
+        return true;
+    }
+};
+
+bool EndsInBmp(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext == ".bmp";
+}
+
+// Writes beside the target and renames into place; false with the reason in why.
+bool SavePicture(const QImage& frame, const std::string& path, std::string& why) {
+    if (!EndsInBmp(path)) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        why = "the picture cannot be made into a PNG";
+        return buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "PNG") &&
+               tool::ReplaceFileBytes(path, png.constData(), static_cast<std::size_t>(png.size()),
+                                      why);
+    }
+    FramePicture picture;
+    if (!picture.Take(frame)) {
+        why = "there is not enough memory for the picture";
+        return false;
+    }
+    BMPImage writer;
+    writer.ShareData(picture);
+    if (!tool::ReplaceFile(
+            path, [&writer](std::ostream& out) { return writer.WriteStream(out) != 0; }, why)) {
+        if (why.empty()) {
+            why = "the picture cannot be made into a BMP";
+        }
+        return false;
+    }
+    return true;
+}
 
 int RunRender(const std::vector<std::string>& args) {
     Options o;
@@ -221,12 +289,8 @@ int RunRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pebble-tool render: no frame was drawn\n");
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    std::string why = "the picture cannot be made into a PNG";
-    if (!buffer.open(QIODevice::WriteOnly) || !presenter.image.save(&buffer, "PNG") ||
-        !tool::ReplaceFileBytes(o.out, png.constData(), static_cast<std::size_t>(png.size()),
-                                why)) {
+    std::string why;
+    if (!SavePicture(presenter.image, o.out, why)) {
         std::fprintf(stderr, "pebble-tool render: cannot write '%s': %s\n", o.out.c_str(),
                      why.c_str());
         return 1;

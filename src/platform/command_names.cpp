@@ -1,6 +1,7 @@
 #include "platform/command_names.h"
 
 #include "platform/menu_builder.h"
+#include "platform/translations.h"
 
 #include "resources/resource_types.h"
 
@@ -8,7 +9,7 @@ namespace platform {
 
 QString CommandName(int command) {
     if (const char* name = res::FindCommandName(command)) {
-        return QString::fromUtf8(name);
+        return TableText(res::kCommandNameContext, name);
     }
     const char* item = res::FindMenuItemText(command);
     if (item == nullptr) {

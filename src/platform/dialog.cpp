@@ -5,6 +5,7 @@
 #include "platform/palette_tone.h"
 #include "platform/plain_text_edit.h"
 #include "platform/resource_loader.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ void Dialog::Build() {
     if (template_ == nullptr) {
         return;
     }
-    setWindowTitle(QString::fromUtf8(template_->caption != nullptr ? template_->caption : ""));
+    setWindowTitle(TableText(res::kDialogTextContext, template_->caption));
     QFont dialogFont(QString::fromUtf8(template_->fontName != nullptr ? template_->fontName : ""));
     dialogFont.setStyleHint(QFont::SansSerif);
     dialogFont.setPointSize(template_->fontPointSize > 0 ? template_->fontPointSize : 8);
@@ -91,7 +92,9 @@ void Dialog::Build() {
 }
 
 void Dialog::NameControls(const std::vector<QWidget*>& built) {
-    const std::vector<ControlName> names = NameTemplateControls(*template_);
+    const std::vector<ControlName> names = NameTemplateControls(*template_, [](const char* text) {
+        return TableText(res::kDialogTextContext, text).toStdString();
+    });
     for (std::size_t i = 0; i < names.size() && i < built.size(); ++i) {
         if (names[i].name.empty()) {
             continue;
@@ -111,7 +114,7 @@ void Dialog::reject() {
 }
 
 QWidget* Dialog::MakeControl(const res::DialogControl& control) {
-    const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
+    const QString text = TableText(res::kDialogTextContext, control.text);
     const bool tabStop = (control.style & res::kStyleTabStop) != 0;
     QWidget* widget = nullptr;
     auto connectClick = [this, &control](QAbstractButton* button) {

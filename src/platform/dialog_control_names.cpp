@@ -99,7 +99,8 @@ std::vector<std::string> GroupFieldNames(const std::string& caption, std::size_t
     }
     std::vector<std::string> same(fields, caption);
     for (std::size_t i = 0; fields > 1 && i < fields; ++i) {
-        same[i] += " " + std::to_string(i + 1);
+        same[i] += ' ';
+        same[i] += std::to_string(i + 1);
     }
     return same;
 }
@@ -122,7 +123,11 @@ std::string LabelAsName(const char* text) {
     return name;
 }
 
-std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog) {
+std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog,
+                                              const ShownText& shown) {
+    auto name = [&shown](const char* text) {
+        return shown ? LabelAsName(shown(text).c_str()) : LabelAsName(text);
+    };
     std::vector<ControlName> names(static_cast<std::size_t>(std::max(dialog.count, 0)),
                                    ControlName{std::string(), -1});
     // Controls left for their group frames, by the frame's index.
@@ -137,7 +142,7 @@ std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog)
             label = LabelAbove(dialog, control);
         }
         if (label >= 0) {
-            names[i] = {LabelAsName(dialog.controls[label].text), label};
+            names[i] = {name(dialog.controls[label].text), label};
             continue;
         }
         int frame = -1;
@@ -151,7 +156,7 @@ std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog)
         if (frame >= 0) {
             framed[frame].push_back(i);
         } else {
-            names[i] = {LabelAsName(dialog.caption), -1};
+            names[i] = {name(dialog.caption), -1};
         }
     }
     for (std::size_t g = 0; g < framed.size(); ++g) {
@@ -163,7 +168,7 @@ std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog)
             return dialog.controls[a].x < dialog.controls[b].x;
         });
         const std::vector<std::string> fieldNames =
-            GroupFieldNames(LabelAsName(dialog.controls[g].text), members.size());
+            GroupFieldNames(name(dialog.controls[g].text), members.size());
         for (std::size_t m = 0; m < members.size(); ++m) {
             names[members[m]] = {fieldNames[m], -1};
         }

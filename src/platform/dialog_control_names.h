@@ -6,6 +6,7 @@
 
 #include "resources/resource_types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@ struct ControlName {
     int labelIndex;   // the template index of the label that names it, or -1
 };
 
-// One entry per control of dialog, in template order.
-std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog);
+// A template text as the dialog shows it (in the user's language); by default the text
+// itself.
+using ShownText = std::function<std::string(const char* text)>;
+
+// One entry per control of dialog, in template order, named with the texts as shown.
+std::vector<ControlName> NameTemplateControls(const res::DialogTemplate& dialog,
+                                              const ShownText& shown = {});
 
 // A label's text as a name: without its mnemonic mark and its closing colon.
 std::string LabelAsName(const char* text);

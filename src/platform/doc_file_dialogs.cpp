@@ -37,7 +37,7 @@ QString WithLowerCasePatterns(const QString& patterns) {
 }
 
 FileFilter FilterOf(const DocTemplate& docTemplate) {
-    return {docTemplate.Description(), docTemplate.Filter(),
+    return {docTemplate.ShownDescription(), docTemplate.Filter(),
             docTemplate.Flags() & kDialogOptionBits, docTemplate.DefaultExt()};
 }
 
@@ -98,7 +98,7 @@ void InstallDocFileDialogs(DocManager& manager, std::function<QWidget*()> parent
         }
         QStringList descriptions;
         for (const DocTemplate* t : offered) {
-            descriptions.push_back(t->Description());
+            descriptions.push_back(t->ShownDescription());
         }
         const int row = RunPickList(state->Parent(), LoadString(kStrDocTypeListTitle), descriptions,
                                     IndexOf(offered, state->lastChosen));

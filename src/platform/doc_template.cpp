@@ -1,8 +1,13 @@
 #include "platform/doc_template.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace platform {
+
+QString DocTemplate::ShownDescription() const {
+    return QCoreApplication::translate("DocTemplate", description_.toUtf8().constData());
+}
 
 namespace {
 

@@ -40,6 +40,9 @@ public:
                 unsigned flags, DocumentFactory makeDocument, ViewFactory makeView);
 
     const QString& Description() const { return description_; }
+    // The description in the user's language, as the file dialogs show it: the program
+    // marks its descriptions for translation under the context "DocTemplate".
+    QString ShownDescription() const;
     const QString& Filter() const { return filter_; }
     const QString& Directory() const { return directory_; }
     void SetDirectory(const QString& directory) { directory_ = directory; }

@@ -1,5 +1,6 @@
 #include "platform/file_access_limit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -96,7 +97,8 @@ bool FileAccessLimit::Prepare(const std::vector<QString>& readable,
                               const std::vector<QString>& writable, QString& whyNot) {
     const int version = AbiVersion();
     if (version < 1) {
-        whyNot = QStringLiteral("This system cannot limit a program's file access (Landlock).");
+        whyNot = QCoreApplication::translate(
+            "FileAccessLimit", "This system cannot limit a program's file access (Landlock).");
         return false;
     }
     const std::uint64_t handled = HandledRights(version);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -136,13 +137,15 @@ QIcon NameOnlyIconProvider::icon(IconType type) const {
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const {
     if (info.isDir()) {
-        return QStringLiteral("Folder");
+        return QCoreApplication::translate("FileDialog", "Folder");
     }
     if (info.exists() && !info.isFile()) {
-        return QStringLiteral("Special file"); // a FIFO, socket or device
+        return QCoreApplication::translate("FileDialog",
+                                           "Special file"); // a FIFO, socket or device
     }
     const QMimeType byName = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    return byName.isDefault() ? QStringLiteral("File") : byName.comment();
+    return byName.isDefault() ? QCoreApplication::translate("FileDialog", "File")
+                              : byName.comment();
 }
 
 QString QtNameFilter(const FileFilter& filter) {

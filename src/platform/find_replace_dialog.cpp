@@ -1,6 +1,7 @@
 #include "platform/find_replace_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,28 +15,36 @@ namespace platform {
 
 FindReplaceDialog::FindReplaceDialog(QWidget* parent, Kind kind, const SearchOptions& options)
     : QDialog(parent), kind_(kind) {
-    setWindowTitle(kind == Kind::Find ? tr("Find") : tr("Replace"));
+    setWindowTitle(kind == Kind::Find
+                       ? QCoreApplication::translate("FindReplaceDialog", "Find")
+                       : QCoreApplication::translate("FindReplaceDialog", "Replace"));
     setModal(false);
     auto* fields = new QGridLayout;
     findEdit = new QLineEdit(options.findWhat, this);
-    auto* findLabel = new QLabel(tr("Fi&nd what:"), this);
+    auto* findLabel =
+        new QLabel(QCoreApplication::translate("FindReplaceDialog", "Fi&nd what:"), this);
     findLabel->setBuddy(findEdit);
     fields->addWidget(findLabel, 0, 0);
     fields->addWidget(findEdit, 0, 1);
     if (kind == Kind::Replace) {
         replaceEdit = new QLineEdit(options.replaceWith, this);
-        auto* replaceLabel = new QLabel(tr("Re&place with:"), this);
+        auto* replaceLabel =
+            new QLabel(QCoreApplication::translate("FindReplaceDialog", "Re&place with:"), this);
         replaceLabel->setBuddy(replaceEdit);
         fields->addWidget(replaceLabel, 1, 0);
         fields->addWidget(replaceEdit, 1, 1);
     }
-    matchCaseBox = new QCheckBox(tr("Match &case"), this);
+    matchCaseBox =
+        new QCheckBox(QCoreApplication::translate("FindReplaceDialog", "Match &case"), this);
     matchCaseBox->setChecked(options.matchCase);
-    wholeWordBox = new QCheckBox(tr("Match &whole word only"), this);
+    wholeWordBox = new QCheckBox(
+        QCoreApplication::translate("FindReplaceDialog", "Match &whole word only"), this);
     wholeWordBox->setChecked(options.wholeWord);
-    auto* direction = new QGroupBox(tr("Direction"), this);
-    upButton = new QRadioButton(tr("&Up"), direction);
-    downButton = new QRadioButton(tr("&Down"), direction);
+    auto* direction =
+        new QGroupBox(QCoreApplication::translate("FindReplaceDialog", "Direction"), this);
+    upButton = new QRadioButton(QCoreApplication::translate("FindReplaceDialog", "&Up"), direction);
+    downButton =
+        new QRadioButton(QCoreApplication::translate("FindReplaceDialog", "&Down"), direction);
     (options.down ? downButton : upButton)->setChecked(true);
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(upButton);
@@ -49,20 +58,24 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent, Kind kind, const SearchOpt
     left->addStretch();
 
     auto* buttons = new QVBoxLayout;
-    findNextButton = new QPushButton(tr("&Find Next"), this);
+    findNextButton =
+        new QPushButton(QCoreApplication::translate("FindReplaceDialog", "&Find Next"), this);
     findNextButton->setDefault(true);
     buttons->addWidget(findNextButton);
     connect(findNextButton, &QPushButton::clicked, this, &FindReplaceDialog::findNextRequested);
     if (kind == Kind::Replace) {
-        replaceButton = new QPushButton(tr("&Replace"), this);
-        replaceAllButton = new QPushButton(tr("Replace &All"), this);
+        replaceButton =
+            new QPushButton(QCoreApplication::translate("FindReplaceDialog", "&Replace"), this);
+        replaceAllButton =
+            new QPushButton(QCoreApplication::translate("FindReplaceDialog", "Replace &All"), this);
         buttons->addWidget(replaceButton);
         buttons->addWidget(replaceAllButton);
         connect(replaceButton, &QPushButton::clicked, this, &FindReplaceDialog::replaceRequested);
         connect(replaceAllButton, &QPushButton::clicked, this,
                 &FindReplaceDialog::replaceAllRequested);
     }
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel =
+        new QPushButton(QCoreApplication::translate("FindReplaceDialog", "Cancel"), this);
     buttons->addWidget(cancel);
     buttons->addStretch();
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

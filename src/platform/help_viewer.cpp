@@ -5,6 +5,7 @@
 #include "platform/resource_loader.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
@@ -108,7 +109,7 @@ bool HelpViewer::ShowPage(const QString& path) {
     }
     if (window_ == nullptr) {
         window_ = std::make_unique<QWidget>();
-        window_->setWindowTitle(QStringLiteral("Pebble Yard Help"));
+        window_->setWindowTitle(QCoreApplication::translate("HelpViewer", "Pebble Yard Help"));
         window_->setObjectName(QStringLiteral("helpViewer"));
         // The viewer lives in the program's process: it must not keep the program running
         // once the main window has closed.
@@ -119,7 +120,8 @@ bool HelpViewer::ShowPage(const QString& path) {
         browser_->setOpenLinks(true);
         browser_->setSearchPaths({QStringLiteral(":/help")});
         layout->addWidget(browser_);
-        auto* contents = new QPushButton(QStringLiteral("&Contents"), window_.get());
+        auto* contents =
+            new QPushButton(QCoreApplication::translate("HelpViewer", "&Contents"), window_.get());
         QObject::connect(contents, &QPushButton::clicked, window_.get(),
                          [this] { ShowContents(); });
         layout->addWidget(contents);

@@ -1,5 +1,7 @@
 #include "platform/menu_builder.h"
 
+#include "platform/translations.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,7 +95,7 @@ void SetCommandOf(QAction* action, int command, int hint) {
 }
 
 QString MenuText(const char* text) {
-    QString result = QString::fromUtf8(text != nullptr ? text : "");
+    QString result = TableText(res::kMenuTextContext, text);
     result.replace(QChar(8), QChar('\t'));
     return result;
 }

@@ -29,7 +29,8 @@ int CommandOf(const QAction* action);
 int HintOf(const QAction* action);
 void SetCommandOf(QAction* action, int command, int hint);
 
-// Menu item text as Qt shows it: a right-align mark (code 8) becomes a tab.
+// Menu item text as Qt shows it, in the user's language: a right-align mark (code 8)
+// becomes a tab.
 QString MenuText(const char* text);
 // A resource item text split at its tab: the item's name ("&New") and its keys ("Ctrl+N").
 QString ItemName(const char* text);

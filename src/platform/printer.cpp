@@ -188,7 +188,7 @@ void Printer::RunPdfPageSetup(QWidget* parent) {
     // error), so a printer that writes PDF files chooses its paper and orientation here.
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("pdfPageSetup"));
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    dialog.setWindowTitle(QCoreApplication::translate("Printer", "Page Setup"));
     auto* paper = new QComboBox(&dialog);
     paper->setObjectName(QStringLiteral("paper"));
     const QPageLayout current = device_->pageLayout();
@@ -204,17 +204,18 @@ void Printer::RunPdfPageSetup(QWidget* parent) {
         paper->addItem(current.pageSize().name(), -1);
         paper->setCurrentIndex(paper->count() - 1);
     }
-    auto* portrait = new QRadioButton(QStringLiteral("&Portrait"), &dialog);
+    auto* portrait = new QRadioButton(QCoreApplication::translate("Printer", "&Portrait"), &dialog);
     portrait->setObjectName(QStringLiteral("portrait"));
-    auto* landscape = new QRadioButton(QStringLiteral("&Landscape"), &dialog);
+    auto* landscape =
+        new QRadioButton(QCoreApplication::translate("Printer", "&Landscape"), &dialog);
     landscape->setObjectName(QStringLiteral("landscape"));
     (current.orientation() == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Paper &size:"), paper);
-    form->addRow(QStringLiteral("Orientation:"), portrait);
+    form->addRow(QCoreApplication::translate("Printer", "Paper &size:"), paper);
+    form->addRow(QCoreApplication::translate("Printer", "Orientation:"), portrait);
     form->addRow(QString(), landscape);
     form->addRow(buttons);
     const int answer = setupDialogRunner ? setupDialogRunner(dialog) : dialog.exec();

@@ -1,5 +1,6 @@
 #include "platform/recovery_prompt.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,9 +27,12 @@ RecoveryChoice AskAboutRecoveryCopy(QWidget* owner, const QString& text, const Q
     box.setObjectName(QStringLiteral("recoveryPrompt"));
     // The text names the copy's document, whose title is no markup.
     box.setTextFormat(Qt::PlainText);
-    QPushButton* recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Decide &Later"), QMessageBox::RejectRole);
+    QPushButton* recover = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Recover"),
+                                         QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QCoreApplication::translate("RecoveryPrompt", "&Discard"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(
+        QCoreApplication::translate("RecoveryPrompt", "Decide &Later"), QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();

@@ -1,5 +1,7 @@
 #include "platform/resource_loader.h"
 
+#include "platform/translations.h"
+
 #include "resources/resource_files.h"
 #include "resources/resource_types.h"
 
@@ -32,7 +34,7 @@ void EnsureResourcesLoaded() {
 
 QString LoadString(int id) {
     const char* text = res::FindString(id);
-    return text != nullptr ? QString::fromUtf8(text) : QString();
+    return TableText(res::kStringTextContext, text);
 }
 
 QPixmap LoadBitmap(int id) {

@@ -3,6 +3,7 @@
 #include "platform/command_ids.h"
 #include "platform/resource_loader.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStringList>
 
@@ -26,7 +27,12 @@ QString StatusBar::ModeText(StatusMode mode) {
     // The string table holds the indicator texts as "EXT|CAPS|NUM|SCRL|OVR|REC".
     QStringList texts = LoadString(kStrModeIndicators).split(QLatin1Char('|'));
     if (texts.size() != 6) {
-        texts = QStringList{"EXT", "CAPS", "NUM", "SCRL", "OVR", "REC"};
+        texts = QStringList{QCoreApplication::translate("StatusBar", "EXT"),
+                            QCoreApplication::translate("StatusBar", "CAPS"),
+                            QCoreApplication::translate("StatusBar", "NUM"),
+                            QCoreApplication::translate("StatusBar", "SCRL"),
+                            QCoreApplication::translate("StatusBar", "OVR"),
+                            QCoreApplication::translate("StatusBar", "REC")};
     }
     return texts[static_cast<int>(mode)];
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -108,4 +109,21 @@ TEST_F(RenderVerb, BadArgumentsExitWithTwo) {
     EXPECT_EQ(Render("x.png", "--marker 5"), 2); // the default blob has fields 0 to 4
     EXPECT_EQ(Render("x.png", "--bogus"), 2);
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(RenderVerb, AnOutputNamedBmpIsABmpOfTheSamePicture) {
+    ASSERT_EQ(Render("a.png", "--width 161 --height 120 --antialias"), 0);
+    const QImage png = Load("a.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), QSize(161, 120)); // odd width: rows padded in the file
+    for (const char* name : {"a.bmp", "b.BMP"}) {
+        ASSERT_EQ(Render(name, "--width 161 --height 120 --antialias"), 0) << name;
+        std::FILE* file = std::fopen((dir / name).c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        char magic[2] = {};
+        EXPECT_EQ(std::fread(magic, 1, 2, file), 2u);
+        std::fclose(file);
+        EXPECT_EQ(std::string(magic, 2), "BM") << name;
+        QImage bmp(QString::fromStdString((dir / name).string()), "BMP");
+        EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), png) << name;
+    }
 }

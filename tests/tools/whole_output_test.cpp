@@ -83,12 +83,14 @@ TEST_F(WholeOutput, AFailedWriteKeepsTheOldFileAndLeavesNothingBeside) {
         const char* target;
         std::string arguments; // the target's path is added after them
     };
-    const std::string in = "'" + (dir / "in.bmp").string() + "'";
-    const std::string strip = "'" + (dir / "strip.off").string() + "'";
+    const auto quoted = [](const fs::path& path) { return '\'' + path.string() + '\''; };
+    const std::string in = quoted(dir / "in.bmp");
+    const std::string strip = quoted(dir / "strip.off");
     const Case cases[] = {
         {"keep.bmp", "convert " + in},
         {"keep.png", "convert " + in},
         {"keep.png", "render --default-blob --out"},
+        {"keep.bmp", "render --default-blob --out"},
         {"keep.tri", "polygonize --default-blob --out"},
         {"keep.stl", "polygonize --default-blob --out"},
         {"keep.qmd", "import " + strip + " --save"},

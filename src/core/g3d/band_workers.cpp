@@ -1,10 +1,28 @@
 #include "band_workers.h"
 
+#include <algorithm>
+
 #include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace r3d {
 
-BandWorkers::BandWorkers(int threads) {
+int ProcessorsAllowed() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+BandWorkers::BandWorkers(int threads) : takeBands_([this] { TakeBands(); }) {
     for (int i = 1; i < threads; ++i) {
         try {
             workers_.emplace_back([this] { WorkerLoop(); });
@@ -25,6 +43,25 @@ BandWorkers::~BandWorkers() {
     }
 }
 
+void BandWorkers::Start(const std::function<void()>& task) {
+    if (workers_.empty()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        task_ = &task;
+        busy_ = static_cast<int>(workers_.size());
+        ++generation_;
+    }
+    wake_.notify_all();
+}
+
+void BandWorkers::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] { return busy_ == 0; });
+    task_ = nullptr;
+}
+
 void BandWorkers::Run(int bands, const std::function<void(int)>& job) {
     if (workers_.empty() || bands <= 1) {
         for (int band = 0; band < bands; ++band) {
@@ -37,13 +74,10 @@ void BandWorkers::Run(int bands, const std::function<void(int)>& job) {
         job_ = &job;
         bands_ = bands;
         nextBand_ = 0;
-        busy_ = static_cast<int>(workers_.size());
-        ++generation_;
     }
-    wake_.notify_all();
+    Start(takeBands_);
     TakeBands();
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
+    Wait();
     job_ = nullptr;
 }
 
@@ -65,6 +99,7 @@ void BandWorkers::TakeBands() {
 void BandWorkers::WorkerLoop() {
     std::uint64_t seen = 0;
     for (;;) {
+        const std::function<void()>* task;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
@@ -72,8 +107,9 @@ void BandWorkers::WorkerLoop() {
                 return;
             }
             seen = generation_;
+            task = task_;
         }
-        TakeBands();
+        (*task)();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             --busy_;

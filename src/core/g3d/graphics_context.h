@@ -60,6 +60,11 @@ struct G3dContext {
     float viewRight = 0.08f, viewLeft = -0.08f, viewTop = 0.08f, viewBottom = -0.08f;
     float viewNear = 0.4f, viewFar = 100.0f;
     int windowWidth = 0, windowHeight = 0;
+    // Which way the triangles drawn lately wind on the screen when their vertex normals
+    // face the camera: above zero clockwise (the polygonizer's meshes, mirrored in z),
+    // below or at zero anticlockwise. Counted from the triangles themselves, since a mesh
+    // may wind its faces either way; see r3d::FrontWinding.
+    int frontWindingVote = 0;
     float portRight = 0.0f, portLeft = 0.0f, portTop = 0.0f, portBottom = 0.0f;
     g3d::Mat4 transform = g3d::Identity();
     G3dPrimitiveRecorder* recorder = nullptr;

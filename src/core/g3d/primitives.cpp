@@ -6,6 +6,7 @@
 #include "graphics_context.h"
 #include "rasterizer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -219,7 +220,8 @@ private:
             }
         }
         Vec3 modelSum = normals != nullptr ? normals[0] + normals[1] + normals[2] : modelFace;
-        if (BackFace(p, modelSum, worldNormals)) {
+        const bool normalsAway = BackFace(p, modelSum, worldNormals);
+        if (normalsAway && (outline || normals == nullptr)) {
             return;
         }
         if (!lighted) {
@@ -271,7 +273,15 @@ private:
             screen[i] = ToScreen(polygon[i], Port());
         }
         for (int i = 1; i + 1 < count; ++i) {
-            r3d::FillTriangle(rc, screen[0], screen[i], screen[i + 1], flat);
+            if (normals != nullptr) {
+                r3d::FixedVertex snapped[3];
+                if (r3d::SnapTriangle(screen[0], screen[i], screen[i + 1], snapped) &&
+                    KeepsFace(normalsAway, r3d::SnappedArea(snapped[0], snapped[1], snapped[2]))) {
+                    r3d::FillSnappedTriangle(rc, snapped[0], snapped[1], snapped[2], flat);
+                }
+            } else {
+                r3d::FillTriangle(rc, screen[0], screen[i], screen[i + 1], flat);
+            }
         }
     }
 
@@ -309,11 +319,36 @@ private:
         return !(g3d::Dot(modelSum, gc.cameraInModel - centre) > 0.0f);
     }
 
-    // BackFaceInModel of three packed vertices read in place.
-    bool PackedBackFace(const unsigned char* positions, const unsigned char* normals) const {
+    // Culling by vertex normals alone leaves holes: at a fold of a closed surface, a sliver
+    // whose normals turn away may still be, on the sample grid, the only face turned towards
+    // the camera over a few samples. So a face whose normals turn away is dropped only when
+    // its snapped corners (area: SnappedArea) wind as a back face too. Which way front
+    // faces wind is learnt from the faces whose area is clear of rounding, since a mesh
+    // may wind them either way; nearly all of a mesh's faces agree, so the count holds.
+    bool KeepsFace(bool normalsAway, std::int64_t area) {
+        if (!material.cullBackFaces) {
+            return true;
+        }
+        constexpr std::int64_t kClearArea = 2 * 2 * r3d::kSub * r3d::kSub; // two samples
+        constexpr int kVoteLimit = 16;
+        int& vote = gc.frontWindingVote;
+        if (area >= kClearArea || area <= -kClearArea) {
+            vote = std::clamp(vote + ((area > 0) != normalsAway ? 1 : -1), -kVoteLimit, kVoteLimit);
+        }
+        return !normalsAway || (vote > 0 ? area > 0 : area < 0);
+    }
+
+    // How the summed normals of three packed vertices read in place face the camera, by
+    // the test of BackFaceInModel: towards it, away from it by more than about 97 degrees
+    // (a cosine below -1/8), or in between, near the outline, where a face of a closed
+    // surface may still be turned towards the camera on the sample grid (see KeepsFace).
+    // Faces further away lie behind the surface's near side, which covers their samples;
+    // the faces that left holes lay within three degrees of 90.
+    enum class Facing { Towards, Grazing, Away };
+    Facing PackedFacing(const unsigned char* positions, const unsigned char* normals) const {
 #if defined(__SSE2__)
         if (!material.cullBackFaces) {
-            return false;
+            return Facing::Towards;
         }
         // x, y, z of a vertex in the low lanes, by the same operations lane by lane. The
         // third vertex is read from four bytes before it, so that no read runs past the
@@ -325,6 +360,12 @@ private:
             __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(triangle + 20));
             return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 2, 1));
         };
+        // The sum of the low three lanes.
+        auto sum3 = [](__m128 v) {
+            return _mm_cvtss_f32(
+                _mm_add_ss(_mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))),
+                           _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+        };
         const __m128 centre =
             _mm_mul_ps(_mm_add_ps(_mm_add_ps(vertex(positions, 0), vertex(positions, 1)),
                                   vertex(positions, 2)),
@@ -332,17 +373,29 @@ private:
         const __m128 sum =
             _mm_add_ps(_mm_add_ps(vertex(normals, 0), vertex(normals, 1)), vertex(normals, 2));
         const Vec3& camera = gc.cameraInModel;
-        const __m128 products =
-            _mm_mul_ps(sum, _mm_sub_ps(_mm_setr_ps(camera.x, camera.y, camera.z, 0.0f), centre));
-        const float facing = _mm_cvtss_f32(_mm_add_ss(
-            _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1))),
-            _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 2, 2, 2))));
-        return !(facing > 0.0f);
+        const __m128 toCamera = _mm_sub_ps(_mm_setr_ps(camera.x, camera.y, camera.z, 0.0f), centre);
+        const float facing = sum3(_mm_mul_ps(sum, toCamera));
+        if (facing > 0.0f) {
+            return Facing::Towards;
+        }
+        // cos < -1/8, and NaN, which culls.
+        const float limit = sum3(_mm_mul_ps(sum, sum)) * sum3(_mm_mul_ps(toCamera, toCamera));
+        return !(64.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
 #else
         Vec3 p[3], n[3];
         std::memcpy(p, positions, sizeof p);
         std::memcpy(n, normals, sizeof n);
-        return BackFaceInModel(p, n[0] + n[1] + n[2]);
+        if (!material.cullBackFaces) {
+            return Facing::Towards;
+        }
+        const Vec3 sum = n[0] + n[1] + n[2];
+        const Vec3 toCamera = gc.cameraInModel - (p[0] + p[1] + p[2]) * (1.0f / 3.0f);
+        const float facing = g3d::Dot(sum, toCamera);
+        if (facing > 0.0f) {
+            return Facing::Towards;
+        }
+        const float limit = g3d::Dot(sum, sum) * g3d::Dot(toCamera, toCamera);
+        return !(64.0f * facing * facing <= limit) ? Facing::Away : Facing::Grazing;
 #endif
     }
 
@@ -356,8 +409,9 @@ private:
         if (!gc.cullInModel) {
             return false;
         }
-        // Back faces need none of their vertices (the general path drops them as well).
-        if (PackedBackFace(positions, normals)) {
+        // Faces turned clearly away need none of their vertices.
+        const Facing facing = PackedFacing(positions, normals);
+        if (facing == Facing::Away) {
             return true;
         }
         // The three cache lines are requested together before the first is needed.
@@ -377,6 +431,9 @@ private:
         const G3dCachedVertex& c = CachedVertex(keys[2], slots[2]);
         if ((a.outcode | b.outcode | c.outcode) != 0) {
             return false;
+        }
+        if (!KeepsFace(facing == Facing::Grazing, r3d::SnappedArea(a.screen, b.screen, c.screen))) {
+            return true;
         }
         if (flat) {
             r3d::FixedVertex screen[3] = {a.screen, b.screen, c.screen};

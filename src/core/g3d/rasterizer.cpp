@@ -1,5 +1,6 @@
 #include "rasterizer.h"
 
+#include "band_queue.h"
 #include "quad_rows.h"
 #include "row_band.h"
 #include "triangle_batch.h"
@@ -234,37 +235,6 @@ void FillSmall(R3dContext& rc, std::int64_t i0, std::int64_t i1, std::int64_t j0
     }
 }
 
-// Every band draws every queued triangle that reaches its rows, in queue order.
-void DrawBands(R3dContext& rc) {
-    const std::vector<R3dQueuedTriangle>& queue = rc.bandQueue;
-    ForEachBand(rc, rc.sampleHeight, [&](int firstRow, int lastRow) {
-        currentRowBand = {firstRow, lastRow};
-        // Rows are reached through sample centres: a triangle whose corners all lie above
-        // the band's first centre, or below its last, draws nothing there.
-        const std::int64_t top = std::int64_t{firstRow} * kSub + kSub / 2;
-        const std::int64_t bottom = std::int64_t{lastRow} * kSub + kSub / 2;
-        R3dQueuedTriangle batch[kR3dTriangleBatch];
-        int inBatch = 0;
-        for (const R3dQueuedTriangle& triangle : queue) {
-            const std::int32_t y0 = triangle.corners[0].y, y1 = triangle.corners[1].y,
-                               y2 = triangle.corners[2].y;
-            if (std::max({y0, y1, y2}) < top || std::min({y0, y1, y2}) > bottom) {
-                continue;
-            }
-            batch[inBatch++] = triangle;
-            if (inBatch == kR3dTriangleBatch) {
-                DrawTriangleBatch(rc, batch, inBatch);
-                inBatch = 0;
-            }
-        }
-        if (inBatch > 0) {
-            DrawTriangleBatch(rc, batch, inBatch);
-        }
-        currentRowBand = RowBand{};
-    });
-    rc.bandQueue.clear();
-}
-
 } // namespace
 
 FixedVertex Snap(const ScreenVertex& v) {
@@ -283,15 +253,26 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
     }
 }
 
+bool SnapTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                  FixedVertex out[3]) {
+    if (!IsFinite(v0) || !IsFinite(v1) || !IsFinite(v2)) {
+        return false;
+    }
+    out[0] = Snap(v0);
+    out[1] = Snap(v1);
+    out[2] = Snap(v2);
+    return true;
+}
+
 void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1,
                          const FixedVertex& v2, bool flat) {
     if (rc.colour.empty()) {
         return;
     }
     if (rc.bands > 1) {
-        rc.bandQueue.push_back({{v0, v1, v2}, flat}); // within the capacity reserved
-        if (rc.bandQueue.size() == kBandQueueSize) {
+        if (!rc.bandQueue->Add(v0, v1, v2, flat)) {
             FlushTriangles(rc);
+            rc.bandQueue->Add(v0, v1, v2, flat); // an empty queue has room
         }
         return;
     }
@@ -311,8 +292,8 @@ void FlushTriangles(R3dContext& rc) {
     if (count > 0 && !rc.colour.empty()) {
         DrawTriangleBatch(rc, rc.queue, count);
     }
-    if (!rc.bandQueue.empty()) {
-        DrawBands(rc);
+    if (rc.bandQueue != nullptr) {
+        rc.bandQueue->Finish();
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "render_context.h"
 
+#include <cstdint>
+
 namespace r3d {
 
 struct ScreenVertex {
@@ -27,6 +29,19 @@ void FillTriangle(R3dContext& rc, const ScreenVertex& v0, const ScreenVertex& v1
 // Triangles are queued and drawn in order a batch at a time; see FlushTriangles.
 void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVertex& v1,
                          const FixedVertex& v2, bool flat);
+// Twice the signed area of the snapped triangle: positive when its corners run clockwise
+// as the screen shows them (y downward), zero for a triangle that covers nothing.
+inline std::int64_t SnappedArea(const FixedVertex& v0, const FixedVertex& v1,
+                                const FixedVertex& v2) {
+    return (std::int64_t{v1.x} - v0.x) * (std::int64_t{v2.y} - v0.y) -
+           (std::int64_t{v1.y} - v0.y) * (std::int64_t{v2.x} - v0.x);
+}
+
+// The three vertices snapped, as FillTriangle snaps them; false when a number is not
+// finite (FillTriangle then draws nothing).
+bool SnapTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                  FixedVertex out[3]);
+
 // Draws the queued triangles. Whatever reads or clears the back buffers, draws into
 // them otherwise, reallocates them or changes a state flag calls this first.
 void FlushTriangles(R3dContext& rc);

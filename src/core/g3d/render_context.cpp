@@ -1,11 +1,11 @@
 #include "render_context.h"
 
+#include "band_queue.h"
 #include "rasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <thread>
 
 namespace r3d {
 
@@ -31,11 +31,24 @@ int WantedThreads(const R3dContext& rc) {
     if (rc.requestedThreads > 0) {
         return std::min(rc.requestedThreads, kMaxThreads);
     }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    return std::clamp(ProcessorsAllowed(), 1, kMaxThreads);
 }
 
-// Bands for the buffers as they now are: one for a small frame, else a few per thread so
-// that threads whose bands hold little of the picture take more of them.
+// Rows per band, as a power of two: at least kBandsPerThread bands for each thread, so that
+// a thread whose bands hold little of the picture takes more of them, but no band lower
+// than 2^kMinBandRowShift rows, where the triangles that cross its edges would be set up too often.
+constexpr int kBandsPerThread = 4;
+constexpr int kMinBandRowShift = 4;
+
+int BandRowShift(int sampleHeight, int threads) {
+    int shift = kMinBandRowShift;
+    while ((sampleHeight >> (shift + 1)) >= threads * kBandsPerThread) {
+        ++shift;
+    }
+    return shift;
+}
+
+// Bands for the buffers as they now are: one for a small frame, else bands of equal height.
 void ChooseBands(R3dContext& rc) {
     rc.bands = 1;
     const long long samples = static_cast<long long>(rc.sampleWidth) * rc.sampleHeight;
@@ -50,14 +63,17 @@ void ChooseBands(R3dContext& rc) {
             return;
         }
     }
-    if (rc.bandQueue.capacity() < kBandQueueSize) {
-        try {
-            rc.bandQueue.reserve(kBandQueueSize);
-        } catch (const std::bad_alloc&) {
+    if (rc.bandQueue == nullptr) {
+        rc.bandQueue.reset(new (std::nothrow) BandQueue(rc));
+        if (rc.bandQueue == nullptr) {
             return;
         }
     }
-    rc.bands = std::min(rc.workers->Threads() * 3, std::max(1, rc.sampleHeight / 16));
+    if (!rc.bandQueue->Arrange(rc.sampleHeight,
+                               BandRowShift(rc.sampleHeight, rc.workers->Threads()))) {
+        return;
+    }
+    rc.bands = rc.bandQueue->Bands();
 }
 
 template <int grid> void ResolveRows(R3dContext& rc, int firstRow, int lastRow) {
@@ -174,6 +190,11 @@ R3dRC R3dCreateRC(R3dPresenter* presenter, int /*flags*/) {
 
 void R3dDeleteRC(R3dRC rc) {
     delete rc;
+}
+
+// The workers may still be drawing queued triangles into the buffers.
+R3dContext::~R3dContext() {
+    r3d::FlushTriangles(*this);
 }
 
 void R3dSetState(R3dRC rc, int kind, int value) {

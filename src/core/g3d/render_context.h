@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace r3d {
+class BandQueue;
+}
+
 // A filled triangle waiting for the rasterizer, which sets triangles up a batch at a time.
 struct R3dQueuedTriangle {
     r3d::FixedVertex corners[3];
@@ -19,6 +23,11 @@ struct R3dQueuedTriangle {
 constexpr int kR3dTriangleBatch = 4;
 
 struct R3dContext {
+    R3dContext() = default;
+    R3dContext(const R3dContext&) = delete;
+    R3dContext& operator=(const R3dContext&) = delete;
+    ~R3dContext();
+
     R3dPresenter* presenter = nullptr;
     int flags = 0;
     int requestedGrid = 3; // samples per pixel side while anti-aliasing is on
@@ -36,11 +45,11 @@ struct R3dContext {
     bool layoutChanged = true;
     R3dQueuedTriangle queue[kR3dTriangleBatch];
     int queued = 0;
-    // A large frame is drawn in bands of rows on several threads: its triangles wait here
-    // until something needs the buffers, then every band draws them all in order.
-    int requestedThreads = 0; // 0: as many as the processor has, up to kMaxThreads
+    // A large frame is drawn in bands of rows on several threads: its triangles wait in
+    // the band queue until something needs the buffers, then each band draws its own.
+    int requestedThreads = 0; // 0: as many as the process may run on, up to kMaxThreads
     int bands = 1;            // bands of the current buffers; 1 draws on the calling thread
-    std::vector<R3dQueuedTriangle> bandQueue;
+    std::unique_ptr<r3d::BandQueue> bandQueue;
     std::unique_ptr<r3d::BandWorkers> workers;
 };
 
@@ -54,10 +63,8 @@ constexpr long long kMaxSamples = 64LL * 1024 * 1024;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 // Frames with fewer samples are drawn on one thread: below this, waking the workers costs
 // more than they save.
-constexpr long long kBandedSamples = 1LL << 20;
+constexpr long long kBandedSamples = 1LL << 18;
 constexpr int kMaxThreads = 8;
-// Triangles held for the bands before they are drawn.
-constexpr std::size_t kBandQueueSize = 8192;
 
 void SetWindowSize(R3dContext& rc, int width, int height);
 // The grid the next frame uses, from the flags and the window size.

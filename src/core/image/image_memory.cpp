@@ -1,8 +1,13 @@
 #include "core/image/image_memory.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace img {
 
@@ -18,10 +23,52 @@ void Count(std::size_t size) {
     }
 }
 
+#if defined(__linux__)
+// A large picture's blocks are mapped in whole huge pages where the system allows them:
+// filling a fresh block otherwise costs a page fault for every 4 KiB, about half the time
+// of reading a big uncompressed picture. Mapped memory starts zeroed.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedBytes = std::size_t{8} << 20;
+
+std::size_t MappedLength(std::size_t size) {
+    return (size + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+void* Map(std::size_t size) {
+    const std::size_t length = MappedLength(size);
+    // One huge page more than needed, then the ends trimmed to leave an aligned run.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    const std::uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length) {
+        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+    }
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+#endif
+
 std::uint8_t* Allocate(std::size_t size, bool zeroed) {
     if (size == 0 || size > limit.load()) {
         return nullptr;
     }
+#if defined(__linux__)
+    if (size >= kMappedBytes) {
+        void* block = Map(size);
+        if (block != nullptr) {
+            Count(size);
+        }
+        return static_cast<std::uint8_t*>(block);
+    }
+#endif
     void* block = zeroed ? std::calloc(1, size) : std::malloc(size);
     if (block != nullptr) {
         Count(size);
@@ -47,10 +94,18 @@ void SetBufferLimit(std::size_t bytes) {
 }
 
 void FreeBlock(std::uint8_t* block, std::size_t size) {
-    if (block != nullptr) {
-        std::free(block);
-        held.fetch_sub(size);
+    if (block == nullptr) {
+        return;
     }
+#if defined(__linux__)
+    if (size >= kMappedBytes) {
+        munmap(block, MappedLength(size));
+        held.fetch_sub(size);
+        return;
+    }
+#endif
+    std::free(block);
+    held.fetch_sub(size);
 }
 
 Buffer Buffer::Zeroed(std::size_t size) {

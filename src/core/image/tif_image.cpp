@@ -12,6 +12,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t kNoCompression = 1;
@@ -122,43 +126,139 @@ bool CheckLayout(img::ByteReader& in, const img::TiffDirectory& d, TiffLayout& o
     return true;
 }
 
+// Where decoded bytes go: rows of rowBytes each, one after another, at first, first +
+// step, first + 2 step... (step is negative for the bottom-up rows of a packed bitmap).
+// Bytes past the last row are dropped.
+struct RowSink {
+    std::uint8_t* first = nullptr;
+    std::ptrdiff_t step = 0;
+    std::size_t rowBytes = 0;
+    std::uint32_t rows = 0;
+
+    std::uint32_t row = 0;
+    std::size_t column = 0;
+
+    std::uint8_t* At() const { return first + static_cast<std::ptrdiff_t>(row) * step + column; }
+    bool Full() const { return row >= rows; }
+    // Room left in the current row.
+    std::size_t Room() const { return rowBytes - column; }
+    void Advance(std::size_t count) {
+        column += count;
+        if (column == rowBytes) {
+            column = 0;
+            ++row;
+        }
+    }
+};
+
 // PackBits: a count byte n, then n + 1 literal bytes (n < 128), or one byte repeated
-// 257 - n times (n > 128); 128 is nothing. Runs may cross row ends within the strip.
-void UnpackBits(img::ByteReader& in, std::uint8_t* out, std::size_t size) {
-    std::size_t i = 0;
-    while (i < size) {
+// 257 - n times (n > 128); 128 is nothing. Runs may cross row ends within the strip, and
+// bytes past the strip's rows are not ours.
+void UnpackBits(img::ByteReader& in, RowSink& out) {
+    while (!out.Full()) {
         int n = in.Next();
         if (n < 0) {
             return;
         }
         if (n < 128) {
-            std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n) + 1, size - i);
-            std::size_t got = in.ReadUpTo(out + i, take);
-            i += got;
-            if (got < take) {
-                return;
-            }
-            // Literal bytes past the end of the strip are not ours.
-            if (take < static_cast<std::size_t>(n) + 1) {
-                return;
+            std::size_t left = static_cast<std::size_t>(n) + 1;
+            while (left > 0 && !out.Full()) {
+                const std::size_t take = std::min(left, out.Room());
+                const std::size_t got = in.ReadUpTo(out.At(), take);
+                out.Advance(got);
+                if (got < take) {
+                    return;
+                }
+                left -= take;
             }
         } else if (n > 128) {
             int v = in.Next();
             if (v < 0) {
                 return;
             }
-            std::size_t take = std::min<std::size_t>(257 - static_cast<std::size_t>(n), size - i);
-            std::memset(out + i, v, take);
-            i += take;
+            std::size_t left = 257 - static_cast<std::size_t>(n);
+            while (left > 0 && !out.Full()) {
+                const std::size_t take = std::min(left, out.Room());
+                std::memset(out.At(), v, take);
+                out.Advance(take);
+                left -= take;
+            }
         }
     }
 }
 
-// Fills the sample buffer strip by strip: plane p, row r is at (p * height + r) *
-// sampleRowBytes. Rows that the file does not supply (a strip missing from the table, an
-// offset past the end, data that ends early) keep their zeros.
+// Stored rows: each straight into its place.
+void ReadRows(img::ByteReader& in, RowSink& out) {
+    for (; !out.Full(); out.Advance(out.Room())) {
+        const std::size_t take = out.Room();
+        if (in.ReadUpTo(out.At(), take) < take) {
+            return;
+        }
+    }
+}
+
+// Red and blue change places in each 3-byte pixel, as the packed bitmap stores them blue
+// first.
+void SwapRedBlueBytes(std::uint8_t* row, std::uint32_t pixels) {
+    for (std::uint32_t x = 0; x < pixels; ++x) {
+        const std::uint8_t red = row[3 * x];
+        row[3 * x] = row[3 * x + 2];
+        row[3 * x + 2] = red;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels (48 bytes, three vectors) at a time with byte shuffles; a pixel that
+// straddles two vectors takes its bytes from both. The blocks do not overlap, so no load
+// waits on the store before it.
+__attribute__((target("ssse3"))) void SwapRedBlueShuffled(std::uint8_t* row, std::uint32_t pixels) {
+    const __m128i inFirst = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, -1);
+    const __m128i secondToFirst =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1);
+    const __m128i inSecond = _mm_setr_epi8(0, -1, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, -1, 15);
+    const __m128i firstToSecond =
+        _mm_setr_epi8(-1, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i thirdToSecond =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1);
+    const __m128i inThird = _mm_setr_epi8(-1, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13);
+    const __m128i secondToThird =
+        _mm_setr_epi8(14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    std::uint32_t x = 0;
+    for (; x + 16 <= pixels; x += 16) {
+        auto* at = reinterpret_cast<__m128i*>(row + 3 * x);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1),
+                      c = _mm_loadu_si128(at + 2);
+        _mm_storeu_si128(
+            at, _mm_or_si128(_mm_shuffle_epi8(a, inFirst), _mm_shuffle_epi8(b, secondToFirst)));
+        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b, inSecond),
+                                                           _mm_shuffle_epi8(a, firstToSecond)),
+                                              _mm_shuffle_epi8(c, thirdToSecond)));
+        _mm_storeu_si128(
+            at + 2, _mm_or_si128(_mm_shuffle_epi8(c, inThird), _mm_shuffle_epi8(b, secondToThird)));
+    }
+    SwapRedBlueBytes(row + 3 * x, pixels - x);
+}
+
+void SwapRedBlue(std::uint8_t* row, std::uint32_t pixels) {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        SwapRedBlueShuffled(row, pixels);
+    } else {
+        SwapRedBlueBytes(row, pixels);
+    }
+}
+#else
+void SwapRedBlue(std::uint8_t* row, std::uint32_t pixels) {
+    SwapRedBlueBytes(row, pixels);
+}
+#endif
+
+// Decodes the strips. Contiguous samples go straight into the bitmap's rows (red and blue
+// swapped afterwards); planar RGB goes into `planar`, plane p row r at (p * height + r) *
+// sampleRowBytes, for PackPlanes. Rows that the file does not supply (a strip missing from
+// the table, an offset past the end, data that ends early) keep their zeros.
 void ReadStrips(img::ByteReader& in, const img::TiffDirectory& d, const TiffLayout& l,
-                std::uint8_t* samples) {
+                const img::DibBlock& dib, std::uint8_t* planar) {
     const std::uint32_t stripCount = d.stripOffsets.count;
     // One strip per plane holds the whole plane, whatever RowsPerStrip says.
     const std::uint32_t rowsPerStrip = stripCount == l.planes ? l.height : l.rowsPerStrip;
@@ -178,16 +278,28 @@ void ReadStrips(img::ByteReader& in, const img::TiffDirectory& d, const TiffLayo
     for (std::uint32_t i = 0; i < known; ++i) {
         const std::uint32_t plane = i / stripsPerPlane;
         const std::uint32_t firstRow = (i % stripsPerPlane) * rowsPerStrip;
-        const std::uint32_t rows = std::min(rowsPerStrip, l.height - firstRow);
         if (!in.Seek(offsets[i])) {
             continue;
         }
-        std::uint8_t* out = samples + (std::size_t{plane} * l.height + firstRow) * l.sampleRowBytes;
-        const std::size_t bytes = std::size_t{rows} * l.sampleRowBytes;
-        if (l.compression == kPackBits) {
-            UnpackBits(in, out, bytes);
+        RowSink out;
+        out.rowBytes = l.sampleRowBytes;
+        out.rows = std::min(rowsPerStrip, l.height - firstRow);
+        if (planar != nullptr) {
+            out.first = planar + (std::size_t{plane} * l.height + firstRow) * l.sampleRowBytes;
+            out.step = static_cast<std::ptrdiff_t>(l.sampleRowBytes);
         } else {
-            in.ReadUpTo(out, bytes);
+            out.first = dib.TopRow(firstRow);
+            out.step = -static_cast<std::ptrdiff_t>(dib.rowBytes);
+        }
+        if (l.compression == kPackBits) {
+            UnpackBits(in, out);
+        } else {
+            ReadRows(in, out);
+        }
+        if (planar == nullptr && l.depth == 24) {
+            for (std::uint32_t r = 0; r < out.rows; ++r) {
+                SwapRedBlue(dib.TopRow(firstRow + r), l.width);
+            }
         }
     }
 }
@@ -227,25 +339,16 @@ bool BuildColorTable(img::ByteReader& in, const img::TiffDirectory& d, const Tif
     return true;
 }
 
-void PackRows(const TiffLayout& l, const std::uint8_t* samples, const img::DibBlock& dib) {
+// Planar RGB: the three planes' rows interleaved as blue, green, red.
+void PackPlanes(const TiffLayout& l, const std::uint8_t* samples, const img::DibBlock& dib) {
     const std::size_t planeBytes = std::size_t{l.height} * l.sampleRowBytes;
     for (std::uint32_t y = 0; y < l.height; ++y) {
         std::uint8_t* out = dib.TopRow(y);
         const std::uint8_t* row = samples + std::size_t{y} * l.sampleRowBytes;
-        if (l.depth <= 8) {
-            std::memcpy(out, row, l.sampleRowBytes);
-        } else if (l.planes == 1) {
-            for (std::uint32_t x = 0; x < l.width; ++x) {
-                out[3 * x] = row[3 * x + 2];
-                out[3 * x + 1] = row[3 * x + 1];
-                out[3 * x + 2] = row[3 * x];
-            }
-        } else {
-            for (std::uint32_t x = 0; x < l.width; ++x) {
-                out[3 * x] = row[2 * planeBytes + x];
-                out[3 * x + 1] = row[planeBytes + x];
-                out[3 * x + 2] = row[x];
-            }
+        for (std::uint32_t x = 0; x < l.width; ++x) {
+            out[3 * x] = row[2 * planeBytes + x];
+            out[3 * x + 1] = row[planeBytes + x];
+            out[3 * x + 2] = row[x];
         }
     }
 }
@@ -286,17 +389,20 @@ int TIFImage::Decode(img::ByteReader& in) {
     if (!dib.block || !BuildColorTable(in, dir, l, dib.Table(), colors)) {
         return 0;
     }
-    std::size_t sampleBytes = 0;
-    if (!img::CheckedMul(std::size_t{l.planes} * l.height, l.sampleRowBytes, sampleBytes)) {
-        return 0;
+    if (l.planes == 1) {
+        ReadStrips(in, dir, l, dib, nullptr);
+    } else {
+        std::size_t sampleBytes = 0;
+        if (!img::CheckedMul(std::size_t{l.planes} * l.height, l.sampleRowBytes, sampleBytes)) {
+            return 0;
+        }
+        img::Buffer samples = img::Buffer::Zeroed(sampleBytes);
+        if (!samples) {
+            return 0;
+        }
+        ReadStrips(in, dir, l, dib, samples.data());
+        PackPlanes(l, samples.data(), dib);
     }
-    img::Buffer samples = img::Buffer::Zeroed(sampleBytes);
-    if (!samples) {
-        return 0;
-    }
-    ReadStrips(in, dir, l, samples.data());
-    PackRows(l, samples.data(), dib);
-    samples = img::Buffer();
     Adopt(std::move(dib.block), dib.rowBytes);
     return 1;
 }

@@ -102,7 +102,10 @@ public:
         AppendString(json, title);
         json += "},\"scene\":0,\"scenes\":[{\"nodes\":[";
         for (std::size_t n = 0; n < nodes.size(); ++n) {
-            json += (n > 0 ? "," : "") + std::to_string(n);
+            if (n > 0) {
+                json += ',';
+            }
+            json += std::to_string(n);
         }
         json += "]}],\"nodes\":[" + Join(nodes) + "],\"meshes\":[" + Join(meshes) +
                 "],\"accessors\":[" + Join(accessors) + "],\"bufferViews\":[" + Join(views) +

@@ -176,11 +176,15 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
 
 // "1234567" as "1,234,567".
 std::string Grouped(long long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out = value < 0 ? std::string(1, '-') : std::string();
+    for (std::size_t d = 0; d < digits.size(); ++d) {
+        if (d > 0 && (digits.size() - d) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[d];
     }
-    return value < 0 ? "-" + digits : digits;
+    return out;
 }
 
 } // namespace

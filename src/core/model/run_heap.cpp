@@ -107,7 +107,8 @@ RunHeap::~RunHeap() {
 
 void* RunHeap::Fail() {
     failed = true;
-    ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
+    ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSAlloc Heap Error"),
+                     PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
     return nullptr;
 }
 
@@ -186,7 +187,8 @@ void* RunHeap::AllocateSmall(std::size_t bytes) {
 
 void RunHeap::Free(void* block, std::size_t count, std::size_t size) {
     if (block == nullptr) {
-        ShowModelMessage("MOSSFree Heap Error", "Heap Error");
+        ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSFree Heap Error"),
+                         PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
         return;
     }
     std::size_t bytes = count * size;

@@ -59,7 +59,8 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     // rather than ending the program.
     if (!added) {
         current.targetFull = true;
-        ShowModelMessage("MOSSAlloc Heap Error", "Heap Error");
+        ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSAlloc Heap Error"),
+                         PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
         return 0;
     }
     current.target->AddSharedFace(ids);
@@ -283,14 +284,30 @@ std::string WithThousands(long long n) {
 void SayTooFine(float cell, long long foreseen) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
-    const std::string need = foreseen > 0   ? "about " + WithThousands(foreseen)
-                             : foreseen < 0 ? std::string("endlessly many")
-                                            : "more than " + WithThousands(kSurfaceTriangleBudget);
-    ShowModelMessage("The surface at cell size " + std::string(size) + " would need " + need +
-                         " triangles, more than the " + WithThousands(kSurfaceTriangleBudget) +
-                         " one surface may have. Choose a larger cell size (a coarser detail); "
-                         "the model keeps its last surface.",
-                     "Surface Too Fine");
+    const std::string budget = WithThousands(kSurfaceTriangleBudget);
+    const char* caption = PEBBLE_TR_NOOP("ModelMessage", "Surface Too Fine");
+    if (foreseen < 0) {
+        ShowModelMessage(
+            {PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need endlessly many "
+                                            "triangles, more than the %2 one surface may have. "
+                                            "Choose a larger cell size (a coarser detail); the "
+                                            "model keeps its last surface."),
+             {size, budget},
+             caption});
+        return;
+    }
+    const char* form =
+        foreseen > 0
+            ? PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need about %2 "
+                                             "triangles, more than the %3 one surface may have. "
+                                             "Choose a larger cell size (a coarser detail); the "
+                                             "model keeps its last surface.")
+            : PEBBLE_TR_NOOP("ModelMessage", "The surface at cell size %1 would need more than %2 "
+                                             "triangles, more than the %3 one surface may have. "
+                                             "Choose a larger cell size (a coarser detail); the "
+                                             "model keeps its last surface.");
+    ShowModelMessage(
+        {form, {size, foreseen > 0 ? WithThousands(foreseen) : budget, budget}, caption});
 }
 
 // A surface whose fields cost too much at this detail; foreseen is its triangles, 0 when
@@ -300,16 +317,22 @@ void SayTooCostly(float cell, long long foreseen, double cost) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", static_cast<double>(cell));
     const long long fields = static_cast<long long>(cost);
-    const std::string need =
-        foreseen > 0 ? ", and it would need about " + WithThousands(foreseen) + " triangles" : "";
-    ShowModelMessage("The surface of " + WithThousands(fields) + " fields at cell size " +
-                         std::string(size) +
-                         " would take more work than one surface may: every point of it sums "
-                         "a term of each field" +
-                         need +
-                         ". Choose a larger cell size (a coarser detail) or use fewer fields; "
-                         "the model keeps its last surface.",
-                     "Surface Too Costly");
+    const char* form =
+        foreseen > 0
+            ? PEBBLE_TR_NOOP("ModelMessage",
+                             "The surface of %1 fields at cell size %2 would take more work than "
+                             "one surface may: every point of it sums a term of each field, and "
+                             "it would need about %3 triangles. Choose a larger cell size (a "
+                             "coarser detail) or use fewer fields; the model keeps its last "
+                             "surface.")
+            : PEBBLE_TR_NOOP("ModelMessage",
+                             "The surface of %1 fields at cell size %2 would take more work than "
+                             "one surface may: every point of it sums a term of each field. "
+                             "Choose a larger cell size (a coarser detail) or use fewer fields; "
+                             "the model keeps its last surface.");
+    ShowModelMessage({form,
+                      {WithThousands(fields), size, foreseen > 0 ? WithThousands(foreseen) : ""},
+                      PEBBLE_TR_NOOP("ModelMessage", "Surface Too Costly")});
 }
 
 // The most work the search for a start and for further pieces may take, in terms: each

@@ -3,8 +3,11 @@
 #include "gui/app/command_line_text.h"
 #include "gui/app/window_system_check.h"
 
+#include "platform/translations.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -15,10 +18,26 @@
 
 namespace {
 
+// A text of the command-line table in the user's language (once translations are in).
+QString Text(const char* text) {
+    return QCoreApplication::translate(cmdline::kTextContext, text);
+}
+
+// What is printed before the window system starts speaks the user's language too:
+// translators want an application object, so a plain one lives while the text is made.
+class TextLanguage {
+public:
+    explicit TextLanguage(char** argv) : core_(argc_, argv) { platform::InstallTranslations(); }
+
+private:
+    int argc_ = 1;
+    QCoreApplication core_;
+};
+
 QCommandLineOption MakeOption(const cmdline::OptionText& text) {
     return QCommandLineOption(
         QStringList{QString::fromLatin1(text.shortName), QString::fromLatin1(text.longName)},
-        QString::fromUtf8(text.description));
+        Text(text.description));
 }
 
 struct Parser {
@@ -29,12 +48,12 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(QStringLiteral("%1: %2.\n\n%3")
                                              .arg(QString::fromLatin1(cmdline::kProgram),
-                                                  QString::fromUtf8(cmdline::kSummary),
-                                                  QString::fromUtf8(cmdline::kDescription)));
+                                                  Text(cmdline::kSummary),
+                                                  Text(cmdline::kDescription)));
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QString::fromLatin1(cmdline::kFilesName),
-                                     QString::fromUtf8(cmdline::kFilesDescription),
+                                     Text(cmdline::kFilesDescription),
                                      QString::fromLatin1(cmdline::kFilesSyntax));
     }
 };
@@ -83,7 +102,7 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
 }
 
 QString UsageLine() {
-    return QStringLiteral("Usage: %1 [options] %2")
+    return QCoreApplication::translate("CommandLine", "Usage: %1 [options] %2")
         .arg(QString::fromLatin1(cmdline::kProgram), QString::fromLatin1(cmdline::kFilesSyntax));
 }
 
@@ -101,14 +120,21 @@ std::optional<int> CheckCommandLine(int argc, char** argv) {
     const QStringList arguments = ArgumentList(argc, argv);
     Parser p;
     if (!p.parser.parse(WithoutQtOptions(arguments))) {
-        std::fprintf(stderr, "%s: %s\n%s\n%s --help lists the options\n", cmdline::kProgram,
-                     p.parser.errorText().toLocal8Bit().constData(),
-                     UsageLine().toLocal8Bit().constData(), cmdline::kProgram);
+        const TextLanguage language(argv);
+        Parser translated;
+        translated.parser.parse(WithoutQtOptions(arguments));
+        const QString text =
+            QCoreApplication::translate("CommandLine", "%1: %2\n%3\n%1 --help lists the options\n")
+                .arg(QString::fromLatin1(cmdline::kProgram), translated.parser.errorText(),
+                     UsageLine());
+        std::fputs(text.toLocal8Bit().constData(), stderr);
         return 2;
     }
     if (p.parser.isSet(p.help)) {
-        // Without an application object Qt cannot know the program's name for the usage line.
-        QString text = p.parser.helpText();
+        const TextLanguage language(argv);
+        Parser translated; // its texts are taken when it is made
+        // Qt's name for the program would be its path; the usage line names it plainly.
+        QString text = translated.parser.helpText();
         const qsizetype end = text.indexOf(QLatin1Char('\n'));
         text.replace(0, end, UsageLine());
         return Print(text);
@@ -117,8 +143,9 @@ std::optional<int> CheckCommandLine(int argc, char** argv) {
         return Print(QStringLiteral("%1 %2\n").arg(QString::fromLatin1(cmdline::kProgram),
                                                    QStringLiteral(PEBBLE_VERSION)));
     }
-    if (const QString missing = MissingDisplay(arguments.mid(1)); !missing.isEmpty()) {
-        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+    if (!MissingDisplay(arguments.mid(1)).isEmpty()) {
+        const TextLanguage language(argv);
+        std::fprintf(stderr, "%s\n", MissingDisplay(arguments.mid(1)).toLocal8Bit().constData());
         return 1;
     }
     return std::nullopt;
@@ -127,8 +154,10 @@ std::optional<int> CheckCommandLine(int argc, char** argv) {
 std::optional<QStringList> CommandLineFiles(const QStringList& arguments) {
     Parser p;
     if (!p.parser.parse(arguments)) {
-        std::fprintf(stderr, "%s: %s\n%s --help lists the options\n", cmdline::kProgram,
-                     p.parser.errorText().toLocal8Bit().constData(), cmdline::kProgram);
+        const QString text =
+            QCoreApplication::translate("CommandLine", "%1: %2\n%1 --help lists the options\n")
+                .arg(QString::fromLatin1(cmdline::kProgram), p.parser.errorText());
+        std::fputs(text.toLocal8Bit().constData(), stderr);
         return std::nullopt;
     }
     QStringList files;

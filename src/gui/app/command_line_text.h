@@ -3,7 +3,15 @@
 // built from this table, so that the help and the manual say the same. No Qt here: the
 // manual page generator includes it too.
 
+// The texts a reader of --help sees are marked for the translators: lupdate reads
+// PEBBLE_TR_NOOP as QT_TRANSLATE_NOOP, and the program translates them where it prints them.
+#ifndef PEBBLE_TR_NOOP
+#define PEBBLE_TR_NOOP(context, text) text
+#endif
+
 namespace cmdline {
+
+inline constexpr const char* kTextContext = "CommandLine";
 
 struct OptionText {
     const char* shortName; // without the dash; null when there is none
@@ -12,14 +20,17 @@ struct OptionText {
 };
 
 inline constexpr const char* kProgram = "pebble-yard";
-inline constexpr const char* kSummary = "an interactive modeller of blobby (metaball) surfaces";
-inline constexpr const char* kDescription =
+inline constexpr const char* kSummary =
+    PEBBLE_TR_NOOP("CommandLine", "an interactive modeller of blobby (metaball) surfaces");
+inline constexpr const char* kDescription = PEBBLE_TR_NOOP(
+    "CommandLine",
     "Pebble Yard builds models from blobby fields in live 3D work views, shows BMP,\n"
-    "GIF, PCX, Targa and TIFF pictures and edits POV-Ray scene scripts, all in one window.";
+    "GIF, PCX, Targa and TIFF pictures and edits POV-Ray scene scripts, all in one window.");
 inline constexpr const char* kFilesName = "files";
 inline constexpr const char* kFilesSyntax = "[FILE...]";
-inline constexpr const char* kFilesDescription =
-    "Models (.qmd), pictures (.bmp, .gif, .pcx, .tga, .tif) or POV-Ray scripts (.pov) to open.";
+inline constexpr const char* kFilesDescription = PEBBLE_TR_NOOP(
+    "CommandLine",
+    "Models (.qmd), pictures (.bmp, .gif, .pcx, .tga, .tif) or POV-Ray scripts (.pov) to open.");
 
 inline constexpr const char* kExitStatus =
     "0 when the program was left with File Exit (or asked for --help or --version), 1 when no\n"
@@ -28,7 +39,9 @@ inline constexpr const char* kExitStatus =
     "SIGTERM, SIGHUP and SIGINT end it without questions: unsaved changes stay as recovery\n"
     "copies that the next start offers back, and the process ends by that signal.";
 
-inline constexpr OptionText kHelpOption = {"h", "help", "Shows this help and exits."};
-inline constexpr OptionText kVersionOption = {"v", "version", "Shows the version and exits."};
+inline constexpr OptionText kHelpOption = {
+    "h", "help", PEBBLE_TR_NOOP("CommandLine", "Shows this help and exits.")};
+inline constexpr OptionText kVersionOption = {
+    "v", "version", PEBBLE_TR_NOOP("CommandLine", "Shows the version and exits.")};
 
 } // namespace cmdline

@@ -44,21 +44,21 @@ QWidget* DialogOwner() {
 
 void RegisterDocTemplates(platform::DocManager& manager) {
     // The object list view of a model; hidden, so nothing creates it through here.
-    manager.AddTemplate(std::make_unique<DocTemplate>("Pebble Model (*.QMD)", "*.QMD", "", "QMD",
-                                                      kModelListTemplateFlags, MakeModelDocument,
-                                                      NoView));
     manager.AddTemplate(std::make_unique<DocTemplate>(
-        "Pebble Model (*.QMD)", "*.QMD", "", "QMD", kModelTemplateFlags, MakeModelDocument,
-        [](Document& document) -> platform::View* {
+        QT_TRANSLATE_NOOP("DocTemplate", "Pebble Model (*.QMD)"), "*.QMD", "", "QMD",
+        kModelListTemplateFlags, MakeModelDocument, NoView));
+    manager.AddTemplate(std::make_unique<DocTemplate>(
+        QT_TRANSLATE_NOOP("DocTemplate", "Pebble Model (*.QMD)"), "*.QMD", "", "QMD",
+        kModelTemplateFlags, MakeModelDocument, [](Document& document) -> platform::View* {
             return new QBQBMWorkView(static_cast<QBMDocument&>(document));
         }));
     // Our own readers' five formats, then every picture Qt's readers and plug-ins take.
-    manager.AddTemplate(std::make_unique<DocTemplate>("Image Files (*.*)", PicturePatterns(), "",
-                                                      "", kImageTemplateFlags, MakeFileDocument,
-                                                      MakeImageView));
-    manager.AddTemplate(std::make_unique<DocTemplate>("POVRay 2.2 (*.POV)", "*.POV", "", "POV",
-                                                      kScriptTemplateFlags, MakeScriptDocument,
-                                                      MakeScriptView));
+    manager.AddTemplate(std::make_unique<DocTemplate>(
+        QT_TRANSLATE_NOOP("DocTemplate", "Image Files (*.*)"), PicturePatterns(), "", "",
+        kImageTemplateFlags, MakeFileDocument, MakeImageView));
+    manager.AddTemplate(std::make_unique<DocTemplate>(
+        QT_TRANSLATE_NOOP("DocTemplate", "POVRay 2.2 (*.POV)"), "*.POV", "", "POV",
+        kScriptTemplateFlags, MakeScriptDocument, MakeScriptView));
     platform::InstallDocFileDialogs(manager, DialogOwner);
     QBImageView::printingInProgress = [] {
         QBApp* app = TheApp();

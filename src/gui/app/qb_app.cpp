@@ -26,6 +26,7 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -79,12 +80,13 @@ QString ViewDescription(const platform::View& view) {
     const char* name = view.GetViewName();
     switch (name != nullptr ? name[0] : '\0') {
     case '0':
-        return QStringLiteral("POV-Ray scene script");
+        return QCoreApplication::translate("QBApp", "POV-Ray scene script");
     case '1':
-        return QStringLiteral("3D work view of the model: pick, turn, move and size its fields "
-                              "with the tool chosen in the toolbox");
+        return QCoreApplication::translate(
+            "QBApp", "3D work view of the model: pick, turn, move and size its fields "
+                     "with the tool chosen in the toolbox");
     case '2':
-        return QStringLiteral("Picture");
+        return QCoreApplication::translate("QBApp", "Picture");
     default:
         return QString();
     }
@@ -141,9 +143,14 @@ QBApp::QBApp()
     OnCommand(res::kCmdAboutQt, [this] { ShowAboutQt(); });
     OnCommand(res::kCmdHelpContents, [this] { ShowHelpContents(); });
     OnCommand(res::kCmdHelpUsing, [this] { ShowHelpOnHelp(); });
-    SetModelMessageHook([this](const std::string& text, const std::string& caption) {
-        platform::MessageBox(GetMainWindow(), QString::fromStdString(text),
-                             QString::fromStdString(caption),
+    // The core's messages in the user's language, their arguments (numbers) filled in.
+    SetModelMessageHook([this](const ModelMessage& message) {
+        QString text = QCoreApplication::translate("ModelMessage", message.form.c_str());
+        for (const std::string& argument : message.arguments) {
+            text = text.arg(QString::fromStdString(argument));
+        }
+        platform::MessageBox(GetMainWindow(), text,
+                             QCoreApplication::translate("ModelMessage", message.caption.c_str()),
                              platform::kMbOk | platform::kMbIconStop);
     });
     quitSignals_ = std::make_unique<platform::QuitSignals>([this](int) { QuitAtSignal(); });
@@ -175,10 +182,10 @@ void QBApp::BuildMainWindow() {
     commandBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     commandBar->setObjectName(QStringLiteral("commandBar"));
     commandBar->setProperty("windowId", res::kCommandBarId);
-    commandBar->setWindowTitle(QStringLiteral("Command Bar"));
+    commandBar->setWindowTitle(QCoreApplication::translate("QBApp", "Command Bar"));
     toolBar = new platform::ControlBar(Qt::Vertical, kGadgetFontPoints, frame.get());
     toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setWindowTitle(QStringLiteral("Toolbox"));
+    toolBar->setWindowTitle(QCoreApplication::translate("QBApp", "Toolbox"));
     BuildCommandBar();
     BuildToolBar();
     frame->InsertBar(commandBar, Qt::LeftToolBarArea);

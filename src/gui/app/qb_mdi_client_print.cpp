@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 void QBMDIClient::RegisterPrintCommands() {
     OnCommand(res::kCmdFilePrint, [this] { PrintActiveView(); });
@@ -74,7 +75,8 @@ void QBMDIClient::PreviewActiveView() {
     }
     ++app->printingCount;
     {
-        PreviewWindow preview(window(), printer, child->widget(), QStringLiteral("Print Preview"),
+        PreviewWindow preview(window(), printer, child->widget(),
+                              QCoreApplication::translate("QBMDIClient", "Print Preview"),
                               new platform::LayoutWindow);
         preview.Create();
         preview.Execute();

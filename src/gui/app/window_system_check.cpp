@@ -3,6 +3,7 @@
 #include "gui/app/command_line_text.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMessageLogContext>
 #include <QtGlobal>
@@ -61,7 +62,9 @@ std::optional<std::vector<HeldMessage>> held;
 QStringList watchedArguments;
 
 QString WithoutWindowLine(const QString& why) {
-    return QStringLiteral("%1: cannot open its window: %2 (xvfb-run %1 runs it without a screen)")
+    return QCoreApplication::translate(
+               "WindowSystemCheck",
+               "%1: cannot open its window: %2 (xvfb-run %1 runs it without a screen)")
         .arg(QString::fromLatin1(cmdline::kProgram), why);
 }
 
@@ -70,10 +73,14 @@ QString WithoutWindowLine(const QString& why) {
     QString why;
     if (platforms.contains(QLatin1String("xcb"))) {
         const QString display = DisplayName(watchedArguments);
-        why = display.isEmpty() ? QStringLiteral("DISPLAY is not set")
-                                : QStringLiteral("the display '%1' does not answer").arg(display);
+        why = display.isEmpty()
+                  ? QCoreApplication::translate("WindowSystemCheck", "DISPLAY is not set")
+                  : QCoreApplication::translate("WindowSystemCheck",
+                                                "the display '%1' does not answer")
+                        .arg(display);
     } else {
-        why = QStringLiteral("Qt's platform plugin '%1' could not be started")
+        why = QCoreApplication::translate("WindowSystemCheck",
+                                          "Qt's platform plugin '%1' could not be started")
                   .arg(platforms.join(QLatin1String("', '")));
     }
     std::fprintf(stderr, "%s\n", WithoutWindowLine(why).toLocal8Bit().constData());
@@ -102,7 +109,8 @@ QString MissingDisplay(const QStringList& arguments) {
     if (!onlyX11 || waylandPossible || !DisplayName(arguments).isEmpty()) {
         return {};
     }
-    return WithoutWindowLine(QStringLiteral("DISPLAY is not set"));
+    return WithoutWindowLine(
+        QCoreApplication::translate("WindowSystemCheck", "DISPLAY is not set"));
 }
 
 StartupFailureWatch::StartupFailureWatch(const QStringList& arguments) {

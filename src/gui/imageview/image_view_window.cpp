@@ -10,6 +10,7 @@
 #include "platform/save_file.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,7 +18,8 @@
 #include <new>
 
 namespace {
-constexpr const char* kUnknownFormatText = "Unknown image format!";
+constexpr const char* kUnknownFormatText =
+    QT_TRANSLATE_NOOP("ImageViewWindow", "Unknown image format!");
 constexpr const char* kUnknownFormatCaption = "ImageView";
 constexpr const char* kOwnPatterns = "*.GIF;*.TGA;*.BMP;*.TIF;*.TIFF;*.PCX";
 
@@ -69,7 +71,8 @@ ImageViewWindow::ImageViewWindow(const QString& path) : fileName(path) {
     const std::string native = NativePath(fileName);
     std::unique_ptr<Image> own = img::MakeImageForFile(native);
     if (!own && !QtReadsExtension(fileName)) {
-        platform::MessageBox(nullptr, QString::fromLatin1(kUnknownFormatText),
+        platform::MessageBox(nullptr,
+                             QCoreApplication::translate("ImageViewWindow", kUnknownFormatText),
                              QString::fromLatin1(kUnknownFormatCaption),
                              platform::kMbOk | platform::kMbIconExclamation);
         return;

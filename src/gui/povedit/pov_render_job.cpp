@@ -12,6 +12,7 @@
 #include "platform/view.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,8 +115,9 @@ QString FindPovray() {
 }
 
 QString PovrayMissingText() {
-    return QStringLiteral("POV-Ray is not installed. Install it with your package manager "
-                          "(on Debian: apt install povray), then try again.");
+    return QCoreApplication::translate(
+        "PovRenderJob", "POV-Ray is not installed. Install it with your package manager "
+                        "(on Debian: apt install povray), then try again.");
 }
 
 std::unique_ptr<QTemporaryDir> MakeRenderFolder() {
@@ -130,22 +132,28 @@ PovRenderJob* PovRenderJob::Start(QWidget* owner, const QString& program,
                                   const PovRenderRequest& request, QString& whyNot) {
     std::shared_ptr<QTemporaryDir> folder = MakeRenderFolder();
     if (!folder->isValid()) {
-        whyNot = QStringLiteral("No folder for the render: %1").arg(folder->errorString());
+        whyNot = QCoreApplication::translate("PovRenderJob", "No folder for the render: %1")
+                     .arg(folder->errorString());
         return nullptr;
     }
     if (!IsPlainPovPath(LocalPath(folder->path()))) {
-        whyNot = QStringLiteral("The render folder %1 has a name POV-Ray cannot be given.")
+        whyNot = QCoreApplication::translate(
+                     "PovRenderJob", "The render folder %1 has a name POV-Ray cannot be given.")
                      .arg(QDir::toNativeSeparators(folder->path()));
         return nullptr;
     }
     if (!WriteWhole(folder->filePath(QString::fromLatin1(kPovSceneFileName)), request.scene,
                     whyNot)) {
-        whyNot = QStringLiteral("The scene cannot be written for POV-Ray: %1").arg(whyNot);
+        whyNot = QCoreApplication::translate("PovRenderJob",
+                                             "The scene cannot be written for POV-Ray: %1")
+                     .arg(whyNot);
         return nullptr;
     }
     auto* job = new PovRenderJob(owner, request, std::move(folder));
     if (!job->LimitFileAccess(program, whyNot)) {
-        whyNot = QStringLiteral("POV-Ray's file access cannot be limited: %1").arg(whyNot);
+        whyNot = QCoreApplication::translate("PovRenderJob",
+                                             "POV-Ray's file access cannot be limited: %1")
+                     .arg(whyNot);
         delete job;
         return nullptr;
     }
@@ -225,7 +233,8 @@ bool PovRenderJob::WritePovConf(const std::vector<QString>& readable, QString& w
     }
     const QString settings = folder->filePath(QString::fromLatin1(kPovUserSettingsFolder));
     if (!QDir().mkpath(settings)) {
-        whyNot = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(settings));
+        whyNot = QCoreApplication::translate("PovRenderJob", "%1 cannot be made.")
+                     .arg(QDir::toNativeSeparators(settings));
         return false;
     }
     const std::string conf = PovRestrictedConf(folders, LocalPath(folder->path()));
@@ -255,10 +264,12 @@ PovRenderJob::PovRenderJob(QWidget* owner, const PovRenderRequest& request,
     }
 
     progress->setObjectName(QStringLiteral("povRenderProgress"));
-    progress->setWindowTitle(request.script ? QStringLiteral("Render")
-                                            : QStringLiteral("Raytrace"));
-    progress->setLabelText(QStringLiteral("POV-Ray is rendering the %1...").arg(request.subject));
-    progress->setCancelButtonText(QStringLiteral("Cancel"));
+    progress->setWindowTitle(request.script
+                                 ? QCoreApplication::translate("PovRenderJob", "Render")
+                                 : QCoreApplication::translate("PovRenderJob", "Raytrace"));
+    progress->setLabelText(QCoreApplication::translate("PovRenderJob", "POV-Ray is rendering %1...")
+                               .arg(request.subject));
+    progress->setCancelButtonText(QCoreApplication::translate("PovRenderJob", "Cancel"));
     progress->setRange(0, 0); // busy until the first progress line gives the pixel count
     progress->setAutoReset(false);
     progress->setAutoClose(false);
@@ -317,7 +328,9 @@ void PovRenderJob::ProcessError(QProcess::ProcessError error) {
     }
     ended = true;
     PovRenderOutcome outcome;
-    outcome.message = QStringLiteral("POV-Ray could not be started: %1").arg(process.errorString());
+    outcome.message =
+        QCoreApplication::translate("PovRenderJob", "POV-Ray could not be started: %1")
+            .arg(process.errorString());
     End(std::move(outcome));
 }
 
@@ -371,7 +384,8 @@ QString PovRenderJob::SourceNamed(const QString& text) const {
 }
 
 QString PovRenderJob::FailureText(int exitCode, QProcess::ExitStatus status) const {
-    QString text = QStringLiteral("POV-Ray could not render the %1.").arg(request.subject);
+    QString text = QCoreApplication::translate("PovRenderJob", "POV-Ray could not render %1.")
+                       .arg(request.subject);
     const std::string& errors = reader.Summary().errors;
     if (!errors.empty()) {
         text += QStringLiteral("\n\n") + SourceNamed(QString::fromLocal8Bit(errors));
@@ -385,15 +399,17 @@ QString PovRenderJob::FailureText(int exitCode, QProcess::ExitStatus status) con
     }
     if (status == QProcess::NormalExit && exitCode == kUnlimitedChildStatus &&
         lastOutput.isEmpty()) {
-        return text + QStringLiteral(" It was not started, since its file access could not be "
-                                     "limited.");
+        return text + QCoreApplication::translate(
+                          "PovRenderJob", " It was not started, since its file access could not be "
+                                          "limited.");
     }
     if (status != QProcess::NormalExit) {
-        text += QStringLiteral(" It stopped abnormally.");
+        text += QCoreApplication::translate("PovRenderJob", " It stopped abnormally.");
     } else if (exitCode != 0) {
-        text += QStringLiteral(" It ended with status %1.").arg(exitCode);
+        text +=
+            QCoreApplication::translate("PovRenderJob", " It ended with status %1.").arg(exitCode);
     } else {
-        text += QStringLiteral(" It wrote no picture.");
+        text += QCoreApplication::translate("PovRenderJob", " It wrote no picture.");
     }
     const QString tail =
         SourceNamed(QString::fromLocal8Bit(lastOutput.right(kOutputTailBytes))).trimmed();
@@ -425,7 +441,7 @@ bool ShowRenderedPicture(QWidget* owner, const PovRenderOutcome& outcome) {
     if (docTemplate == nullptr) {
         ProgramLongFolders().push_back(outcome.folder);
         platform::MessageBox(owner,
-                             QStringLiteral("The picture is in %1.")
+                             QCoreApplication::translate("PovRenderJob", "The picture is in %1.")
                                  .arg(QDir::toNativeSeparators(outcome.picturePath)),
                              AppName(), platform::kMbOk | platform::kMbIconInformation);
         return true;

@@ -37,7 +37,7 @@ struct PovRenderRequest {
     int height = 1;
     int quality = 9;      // POV-Ray's +Q
     bool script = false;  // a user's script: POV-Ray's own gamma; else the model's colours as shown
-    QString subject;      // "model", "script": what the messages say could not be rendered
+    QString subject;      // "the model", "the script" (translated): what is rendered
     QString pictureTitle; // the picture's title in its view ("blob.tga"); empty: the file's name
 };
 

@@ -19,6 +19,7 @@
 #include "platform/text_file_document.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,10 +30,11 @@
 
 namespace {
 
-constexpr const char* kDisabledCaption = "POVRay v2.2 Disabled";
-constexpr const char* kDisabledText = "Sorry, Our gorgeous POVRay Multithreader/in Window "
-                                      "Renderer is disabled, the POVRay Team won't let us "
-                                      "include it!";
+constexpr const char* kDisabledCaption = QT_TRANSLATE_NOOP("QBPOVEditView", "POVRay v2.2 Disabled");
+constexpr const char* kDisabledText =
+    QT_TRANSLATE_NOOP("QBPOVEditView", "Sorry, Our gorgeous POVRay Multithreader/in Window "
+                                       "Renderer is disabled, the POVRay Team won't let us "
+                                       "include it!");
 
 // Controls of the Go to Line dialog.
 enum : int { kGoToLineEdit = 331, kGoToLineLabel = 332 };
@@ -149,9 +151,11 @@ void QBPOVEditView::RenderScript() {
         }
     }
     if (povray.isEmpty()) {
-        platform::MessageBox(
-            this, QString::fromLatin1(kDisabledText) + QStringLiteral("\n\n") + PovrayMissingText(),
-            QString::fromLatin1(kDisabledCaption), platform::kMbOk | platform::kMbIconStop);
+        platform::MessageBox(this,
+                             QCoreApplication::translate("QBPOVEditView", kDisabledText) +
+                                 QStringLiteral("\n\n") + PovrayMissingText(),
+                             QCoreApplication::translate("QBPOVEditView", kDisabledCaption),
+                             platform::kMbOk | platform::kMbIconStop);
         return;
     }
     PovRenderRequest request;
@@ -177,7 +181,7 @@ void QBPOVEditView::RenderScript() {
     request.sceneSource = path;
     request.quality = QBPOVRenderDlg::qualityIndex;
     request.script = true;
-    request.subject = QStringLiteral("script");
+    request.subject = QCoreApplication::translate("PovRenderJob", "the script");
     request.pictureTitle = QFileInfo(path).completeBaseName() + QStringLiteral(".tga");
     QString whyNot;
     PovRenderJob* job = PovRenderJob::Start(this, povray, request, whyNot);
@@ -236,9 +240,11 @@ void QBPOVEditView::RenderDone(const PovRenderOutcome& outcome) {
     switch (outcome.kind) {
     case PovRenderOutcome::Kind::Rendered:
         if (!ShowRenderedPicture(this, outcome)) {
-            platform::MessageBox(this,
-                                 QStringLiteral("The picture POV-Ray rendered cannot be shown."),
-                                 AppName(), platform::kMbOk | platform::kMbIconExclamation);
+            platform::MessageBox(
+                this,
+                QCoreApplication::translate("QBPOVEditView",
+                                            "The picture POV-Ray rendered cannot be shown."),
+                AppName(), platform::kMbOk | platform::kMbIconExclamation);
         }
         ShowRenderWarnings(outcome.warnings);
         break;

@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <utility>
@@ -28,7 +29,8 @@ constexpr Preset kPresetTable[QBPOVRenderDlg::kPresetCount] = {
 };
 
 constexpr const char* kQualities[QBPOVRenderDlg::kQualityCount] = {
-    "0 - Poorest", "1", "2", "3", "4", "5", "6", "7", "8", "9 - Best"};
+    QT_TRANSLATE_NOOP("QBPOVRenderDlg", "0 - Poorest"), "1", "2", "3", "4", "5", "6", "7", "8",
+    QT_TRANSLATE_NOOP("QBPOVRenderDlg", "9 - Best")};
 
 void ListIntoCombo(const ComboBoxXfer& list, QComboBox& combo) {
     combo.clear();
@@ -98,8 +100,9 @@ bool QBPOVRenderDlg::ChosenSize(int& width, int& height) {
 }
 
 QString QBPOVRenderDlg::SizeRangeText() {
-    return QStringLiteral("The width and height of the picture must be whole numbers from 1 "
-                          "to %1.")
+    return QCoreApplication::translate(
+               "QBPOVRenderDlg", "The width and height of the picture must be whole numbers from 1 "
+                                 "to %1.")
         .arg(kLargestPicture);
 }
 
@@ -117,7 +120,7 @@ void QBPOVRenderDlg::SetupWindow() {
     ApplyPreset(presetIndex);
     qualityCombo->clear();
     for (const char* quality : kQualities) {
-        qualityCombo->addItem(QString::fromLatin1(quality));
+        qualityCombo->addItem(QCoreApplication::translate("QBPOVRenderDlg", quality));
     }
     qualityCombo->setCurrentIndex(qualityIndex);
     filling_ = false;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
@@ -48,8 +49,9 @@ PreviewWindow::PreviewWindow(QWidget* parent, platform::Printer& printer, QWidge
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), previewedWindow(previewedWindow),
       printer(&printer), printExtent(printer.PageExtent()), printerDpi(printer.Resolution()),
       paperSize(printer.PaperSize()), printableRect(printer.PrintableRect()),
-      printout(std::make_unique<APXPrintOut>(printer, QStringLiteral("Print Preview"),
-                                             previewedWindow, true)),
+      printout(std::make_unique<APXPrintOut>(
+          printer, QCoreApplication::translate("PreviewWindow", "Print Preview"), previewedWindow,
+          true)),
       layoutClient(layoutClient), parentFrame_(parent) {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -111,7 +113,7 @@ void PreviewWindow::BuildBar() {
     addButton(res::kCmdPreviewOne);
     addButton(res::kCmdPreviewTwo);
     previewBar->AddSeparator(12 * kBorderWidth);
-    pageText_ = previewBar->AddText(QStringLiteral("Page 1"));
+    pageText_ = previewBar->AddText(QCoreApplication::translate("PreviewWindow", "Page 1"));
     pageText_->setObjectName(QStringLiteral("text%1").arg(res::kPreviewPageText));
     pageText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pageText_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -402,9 +404,11 @@ void PreviewWindow::UpdatePageText() {
     }
     const platform::PrintPageRange& pages = printer->Pages();
     if (secondPage && pages.fromPage != pages.toPage) {
-        text->setText(QStringLiteral("Page %1 - %2").arg(pages.fromPage).arg(pages.toPage));
+        text->setText(QCoreApplication::translate("PreviewWindow", "Page %1 - %2")
+                          .arg(pages.fromPage)
+                          .arg(pages.toPage));
     } else {
-        text->setText(QStringLiteral("Page %1").arg(pages.fromPage));
+        text->setText(QCoreApplication::translate("PreviewWindow", "Page %1").arg(pages.fromPage));
     }
 }
 

@@ -5,23 +5,26 @@
 #include "resources/resource_ids.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
 enum : int { kFormat = 101, kDetail = 102, kViewDetail = 103 };
 
-const char* const kFormatNames[] = {"Wavefront OBJ with normals (*.obj)",
-                                    "Binary STL (*.stl)",
-                                    "Binary PLY with normals (*.ply)",
-                                    "OFF (*.off)",
-                                    "Binary glTF 2.0 (*.glb)",
-                                    "3MF for printers (*.3mf)"};
+const char* const kFormatNames[] = {
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "Wavefront OBJ with normals (*.obj)"),
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "Binary STL (*.stl)"),
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "Binary PLY with normals (*.ply)"),
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "OFF (*.off)"),
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "Binary glTF 2.0 (*.glb)"),
+    QT_TRANSLATE_NOOP("ExportMeshDlg", "3MF for printers (*.3mf)")};
 constexpr int kFormatCount = static_cast<int>(sizeof kFormatNames / sizeof kFormatNames[0]);
 } // namespace
 
 QString QBExportMeshDlg::FormatName(int index) {
-    return index >= 0 && index < kFormatCount ? QString::fromLatin1(kFormatNames[index])
-                                              : QString();
+    return index >= 0 && index < kFormatCount
+               ? QCoreApplication::translate("ExportMeshDlg", kFormatNames[index])
+               : QString();
 }
 
 QBExportMeshDlg::QBExportMeshDlg(QWidget* parent)
@@ -43,8 +46,9 @@ void QBExportMeshDlg::SetupWindow() {
         formatCombo->setCurrentIndex(formatIndex);
     }
     SetControlText(kDetail, detailText);
-    SetControlText(kViewDetail,
-                   QStringLiteral("The view shows detail %1. Half of it or less gives a finer "
-                                  "mesh for printing.")
-                       .arg(static_cast<double>(viewDetail), 0, 'g', 6));
+    SetControlText(kViewDetail, QCoreApplication::translate(
+                                    "ExportMeshDlg",
+                                    "The view shows detail %1. Half of it or less gives a finer "
+                                    "mesh for printing.")
+                                    .arg(static_cast<double>(viewDetail), 0, 'g', 6));
 }

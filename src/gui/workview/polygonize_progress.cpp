@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
@@ -58,8 +59,9 @@ bool OnProgress(long long triangles, long long expected) {
         return true;
     }
     if (state.dialog == nullptr) {
-        state.dialog = new QProgressDialog(Label(state), QStringLiteral("Cancel"), 0, 0,
-                                           QApplication::activeWindow());
+        state.dialog = new QProgressDialog(
+            Label(state), QCoreApplication::translate("PolygonizeProgress", "Cancel"), 0, 0,
+            QApplication::activeWindow());
         state.dialog->setObjectName(QStringLiteral("polygonizeProgress"));
         state.dialog->setWindowTitle(QStringLiteral("Pebble Yard"));
         state.dialog->setWindowModality(Qt::ApplicationModal);
@@ -73,7 +75,9 @@ bool OnProgress(long long triangles, long long expected) {
     const int total = static_cast<int>(std::min<long long>(expected / 1000, INT_MAX));
     state.dialog->setMaximum(total > done ? total : 0);
     state.dialog->setValue(total > done ? done : 0);
-    state.dialog->setLabelText(Label(state) + QStringLiteral("\n%1 triangles").arg(triangles));
+    state.dialog->setLabelText(
+        Label(state) +
+        QCoreApplication::translate("PolygonizeProgress", "\n%1 triangles").arg(triangles));
     QCoreApplication::processEvents();
     return state.dialog != nullptr && !state.dialog->wasCanceled();
 }

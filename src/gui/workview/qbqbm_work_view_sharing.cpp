@@ -20,6 +20,7 @@
 #include "platform/status_bar.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,11 +116,12 @@ bool ExportPovray(QBQBMWorkView& view) {
     FileDialogRequest request;
     request.save = true;
     request.parent = &view;
-    request.title = QStringLiteral("Export POVRay");
+    request.title = QCoreApplication::translate("QBQBMWorkView", "Export POVRay");
     request.memoryKey = QStringLiteral("ExportPovray");
     request.fileName = BaseNameOf(view) + QStringLiteral(".pov");
     request.filters.push_back(FileFilter{
-        QStringLiteral("POVRay Files (*.POV)"), QStringLiteral("*.POV"),
+        QCoreApplication::translate("QBQBMWorkView", "POVRay Files (*.POV)"),
+        QStringLiteral("*.POV"),
         platform::kFdOverwritePrompt | platform::kFdHideReadOnly | platform::kFdPathMustExist,
         QStringLiteral("POV")});
     const platform::FileDialogAnswer answer = platform::RunFileDialog(request);
@@ -133,8 +135,9 @@ bool ExportPovray(QBQBMWorkView& view) {
     platform::Document* open = manager != nullptr ? manager->FindDocument(path) : nullptr;
     if (open != nullptr && (open == &view.GetDocument() || open->IsDirty())) {
         Tell(view,
-             QStringLiteral("%1 is open with changes that are not saved. Save or close it, "
-                            "then export again.")
+             QCoreApplication::translate(
+                 "QBQBMWorkView", "%1 is open with changes that are not saved. Save or close it, "
+                                  "then export again.")
                  .arg(QDir::toNativeSeparators(path)),
              platform::kMbIconExclamation);
         return false;
@@ -142,7 +145,7 @@ bool ExportPovray(QBQBMWorkView& view) {
     QString message;
     if (!WriteScene(view, path, view.ClientWidth(), view.ClientHeight(), message)) {
         Tell(view,
-             QStringLiteral("Unable to write file %1:\n%2")
+             QCoreApplication::translate("QBQBMWorkView", "Unable to write file %1:\n%2")
                  .arg(QDir::toNativeSeparators(path), message),
              platform::kMbIconExclamation);
         return false;
@@ -180,12 +183,14 @@ bool Raytrace(QBQBMWorkView& view) {
         return false;
     }
     request.quality = QBPOVRenderDlg::qualityIndex;
-    request.subject = QStringLiteral("model");
+    request.subject = QCoreApplication::translate("PovRenderJob", "the model");
     request.pictureTitle = BaseNameOf(view) + QStringLiteral(".tga");
     std::string scene;
     QString message;
     if (!MakeScene(view, request.width, request.height, scene, message)) {
-        Tell(view, QStringLiteral("The model cannot be raytraced:\n%1").arg(message),
+        Tell(view,
+             QCoreApplication::translate("QBQBMWorkView", "The model cannot be raytraced:\n%1")
+                 .arg(message),
              platform::kMbIconExclamation);
         return false;
     }
@@ -222,12 +227,13 @@ std::vector<FileFilter> MeshImportFilters() {
     for (const MeshImportFormatInfo& info : MeshImportFormats()) {
         const QString upper = QString::fromLatin1(info.extension).toUpper();
         all << QStringLiteral("*.") + upper;
-        filters.push_back(
-            FileFilter{QStringLiteral("%1 Files (*.%2)").arg(QString::fromLatin1(info.name), upper),
-                       QStringLiteral("*.") + upper, options, upper});
+        filters.push_back(FileFilter{QCoreApplication::translate("QBQBMWorkView", "%1 Files (*.%2)")
+                                         .arg(QString::fromLatin1(info.name), upper),
+                                     QStringLiteral("*.") + upper, options, upper});
     }
     filters.insert(filters.begin(),
-                   FileFilter{QStringLiteral("Mesh Files (%1)").arg(all.join(QLatin1Char(' '))),
+                   FileFilter{QCoreApplication::translate("QBQBMWorkView", "Mesh Files (%1)")
+                                  .arg(all.join(QLatin1Char(' '))),
                               all.join(QLatin1Char(';')), options, QString()});
     return filters;
 }
@@ -243,7 +249,7 @@ void ShowStatus(const QString& text) {
 bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
     FileDialogRequest request;
     request.parent = &view;
-    request.title = QStringLiteral("Import Mesh");
+    request.title = QCoreApplication::translate("QBQBMWorkView", "Import Mesh");
     request.memoryKey = QStringLiteral("ImportMesh");
     request.filters = MeshImportFilters();
     // Import DXF starts at the DXF entry; the format still follows the chosen file's name.
@@ -257,13 +263,13 @@ bool ImportMeshFile(QBQBMWorkView& view, MeshFileFormat format) {
     MeshImportResult imported = ImportMeshFile(path);
     if (!imported.ok) {
         Tell(view,
-             QStringLiteral("Unable to import file %1:\n%2")
+             QCoreApplication::translate("QBQBMWorkView", "Unable to import file %1:\n%2")
                  .arg(QDir::toNativeSeparators(answer.path),
                       QString::fromStdString(imported.message)),
              platform::kMbIconExclamation);
         return false;
     }
-    QString status = QStringLiteral("Imported %1: %2 triangles")
+    QString status = QCoreApplication::translate("QBQBMWorkView", "Imported %1: %2 triangles")
                          .arg(QFileInfo(answer.path).fileName())
                          .arg(imported.triangles.size());
     if (!imported.message.empty()) {

@@ -16,6 +16,7 @@
 #include "platform/resource_loader.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -218,7 +219,7 @@ bool ExportMesh(QBQBMWorkView& view) {
     platform::FileDialogRequest request;
     request.save = true;
     request.parent = &view;
-    request.title = QStringLiteral("Export Mesh");
+    request.title = QCoreApplication::translate("WorkViewMeshExport", "Export Mesh");
     request.fileName = FileNameFor(view, format);
     request.filters.push_back(platform::FileFilter{
         QBExportMeshDlg::FormatName(lastFormat), QStringLiteral("*.") + extension,

@@ -1,12 +1,17 @@
 // A large frame is drawn in bands of rows on several threads; every pixel must come out
 // as the one-thread frame draws it, whatever the settings.
 
+#include "core/g3d/band_queue.h"
+#include "core/g3d/band_workers.h"
 #include "frame_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <sched.h>
 
 using g3dtest::Scene;
 using g3dtest::Settings;
@@ -77,6 +82,47 @@ TEST(BandedFrame, ChangingTheThreadCountBetweenFramesKeepsThePicture) {
     R3dSetState(scene.rc, 7, 0);
     EXPECT_EQ(frame(), banded);
     EXPECT_GT(scene.presenter.LitCount(), 1000);
+}
+
+// More triangles than the band queue holds: it is drawn to the end in the middle of the
+// frame and starts again, and the picture must not show where.
+TEST(BandedFrame, AFrameLongerThanTheQueueKeepsThePicture) {
+    const std::vector<float> dense = g3dtest::SphereMesh(0, 0, 0, 1.2f, 420, 420);
+    // Some of its triangles lie between rows of samples and are never queued.
+    ASSERT_GT(dense.size() / 18, r3d::kBandQueueLimit * 5 / 4);
+    auto frame = [&](int threads) {
+        // Without culling, so that the far side is queued too.
+        Scene scene(1400, 900, {true, true, false, false});
+        R3dSetState(scene.rc, 7, threads);
+        scene.Begin();
+        g3dtest::DrawMesh(scene.gc, dense);
+        scene.End();
+        return scene.presenter.pixels;
+    };
+    const std::vector<std::uint32_t> one = frame(1);
+    EXPECT_GT(
+        std::count_if(one.begin(), one.end(), [](std::uint32_t c) { return (c & 0xFFFFFF) != 0; }),
+        100000);
+    EXPECT_EQ(frame(3), one);
+}
+
+// The thread count follows the processors the process may use (as taskset sets them),
+// not the processors the machine has.
+TEST(BandedFrame, ThreadsFollowTheProcessAffinity) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int allowed = r3d::ProcessorsAllowed();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(allowed, 1);
+    EXPECT_EQ(r3d::ProcessorsAllowed(), CPU_COUNT(&all));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Closed surfaces drawn solid leave no background showing inside their outline, and lines
 // drawn at any slope are continuous.
 
+#include "core/g3d/render_context.h"
 #include "frame_fixture.h"
 
 #include "core/model/blob.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,58 @@ TEST(SolidCoverage, DenseClosedModelShowsNoBackgroundInsideItsOutline) {
             scene.End();
             ASSERT_GT(scene.presenter.LitCount(), 5000);
             EXPECT_EQ(Pinholes(scene.presenter), 0);
+        }
+    }
+}
+
+// The samples of a frame that no triangle wrote, after the frame is drawn.
+std::vector<bool> EmptySamples(const Scene& scene) {
+    const std::vector<std::uint32_t>& samples = scene.rc->colour;
+    std::vector<bool> empty(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        empty[i] = samples[i] == kBackground;
+    }
+    return empty;
+}
+
+// A closed surface covers every sample inside its outline with a face turned towards the
+// camera, so culling the faces turned away must leave exactly the samples empty that the
+// whole surface leaves empty. A face culled for its vertex normals rather than for the
+// way its corners wind on the sample grid (a sliver at a fold, say) leaves a hole.
+TEST(SolidCoverage, CullingLeavesNoSampleInsideTheOutlineEmpty) {
+    for (unsigned seed : {13u, 17u}) {
+        SCOPED_TRACE(seed);
+        auto blob = SixtyFieldBlob(seed, 0.06f);
+        ASSERT_GT(blob->triangles->Count(), 10000);
+        for (bool antiAlias : {false, true}) {
+            SCOPED_TRACE(antiAlias);
+            for (int view = 0; view < 12; ++view) {
+                SCOPED_TRACE(view);
+                auto draw = [&](bool cull) {
+                    auto scene =
+                        std::make_unique<Scene>(antiAlias ? 160 : 400, antiAlias ? 120 : 300,
+                                                g3dtest::Settings{true, true, antiAlias, cull});
+                    float rotation[16];
+                    G3dRotateMatrix(15.0f * static_cast<float>(view) + 7.0f,
+                                    0.3f + 0.1f * static_cast<float>(view % 3), 1.0f,
+                                    0.2f * static_cast<float>(view % 4), rotation);
+                    G3dSetTransform(scene->gc, rotation);
+                    scene->Begin();
+                    blob->triangles->DrawSolid(scene->gc);
+                    scene->End();
+                    return EmptySamples(*scene);
+                };
+                const std::vector<bool> whole = draw(false);
+                const std::vector<bool> culled = draw(true);
+                ASSERT_EQ(whole.size(), culled.size());
+                int holes = 0, covered = 0;
+                for (std::size_t i = 0; i < whole.size(); ++i) {
+                    holes += culled[i] && !whole[i];
+                    covered += !whole[i];
+                }
+                ASSERT_GT(covered, 5000);
+                EXPECT_EQ(holes, 0);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 using namespace test_image;
@@ -267,6 +268,48 @@ TEST(Tif, RgbContiguousAndPlanar) {
         Pixels(*Read(MakeTiff(true, planar, {{255, 0, 0, 9}, {0, 255, 0, 8}, {0, 0, 255, 7}})))
             .pixels,
         want);
+}
+
+// Rows of 37 pixels: two blocks of the reader's 16-pixel red-blue swap and a tail, each row
+// ending on a padded bitmap row; a PackBits run crosses from the first row into the second
+// (the last pixel of row 0 and the first of row 1 are the same grey).
+TEST(Tif, WideRgbRowsKeepEveryPixel) {
+    constexpr std::uint32_t kWidth = 37, kHeight = 3;
+    auto colour = [](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 3> {
+        if ((y == 0 && x == kWidth - 1) || (y == 1 && x == 0)) {
+            return {77, 77, 77};
+        }
+        return {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x * 3 + 100),
+                static_cast<std::uint8_t>(250 - x * 5 - y)};
+    };
+    Bytes firstStrip, secondStrip;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const auto c = colour(x, y);
+            (y < 2 ? firstStrip : secondStrip)
+                .insert((y < 2 ? firstStrip : secondStrip).end(), c.begin(), c.end());
+        }
+    }
+    for (bool packBits : {false, true}) {
+        SCOPED_TRACE(packBits);
+        std::vector<Tag> tags{
+            {256, kShort, {kWidth}},  {257, kShort, {kHeight}},
+            {258, kShort, {8, 8, 8}}, {259, kShort, {packBits ? 32773u : 1u}},
+            {262, kShort, {2}},       {273, kLong, {kDataOffset, kDataOffset + 1}},
+            {277, kShort, {3}},       {278, kShort, {2}}};
+        const Bytes file = MakeTiff(false, tags,
+                                    {packBits ? PackBits(firstStrip) : firstStrip,
+                                     packBits ? PackBits(secondStrip) : secondStrip});
+        const auto p = Pixels(*Read(file));
+        ASSERT_EQ(p.width, kWidth);
+        ASSERT_EQ(p.height, kHeight);
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                const auto c = colour(x, y);
+                EXPECT_EQ(p.At(x, y), Rgb(c[0], c[1], c[2])) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(Tif, LayoutsThatWouldGiveAWrongPictureAreRefused) {

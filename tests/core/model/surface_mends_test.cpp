@@ -31,8 +31,8 @@ MeshClosure Closure(const FastObjectSet& set) {
 struct Messages {
     std::vector<std::pair<std::string, std::string>> seen;
     Messages() {
-        SetModelMessageHook([this](const std::string& text, const std::string& caption) {
-            seen.emplace_back(text, caption);
+        SetModelMessageHook([this](const ModelMessage& message) {
+            seen.emplace_back(message.Text(), message.caption);
         });
     }
     ~Messages() { SetModelMessageHook(nullptr); }
