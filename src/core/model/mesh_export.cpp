@@ -1,16 +1,21 @@
 #include "core/model/mesh_export.h"
 
+#include "core/g3d/band_workers.h"
 #include "core/model/glb_export.h"
 #include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
 #include "core/model/three_mf_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -128,9 +133,9 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
 
 namespace {
 
-// Text gathered in a block and written out whenever it fills; numbers go straight into
-// the block through to_chars, floats as the shortest text that reads back as the same
-// float, whatever the locale.
+// Text gathered in a block and written out whenever it fills (or, without a file, kept in
+// a block that grows); numbers go straight into the block through to_chars, floats as the
+// shortest text that reads back as the same float, whatever the locale.
 class Text {
 public:
     explicit Text(std::FILE* out) : out(out), block(kBlock + kSlack), at(block.data()) {}
@@ -154,15 +159,69 @@ public:
         return Spill();
     }
     bool Flush() {
-        const auto count = static_cast<std::size_t>(at - block.data());
-        good = good && std::fwrite(block.data(), 1, count, out) == count;
-        at = block.data();
+        if (out != nullptr) {
+            const auto count = static_cast<std::size_t>(at - block.data());
+            good = good && std::fwrite(block.data(), 1, count, out) == count;
+            at = block.data();
+        }
         return good;
+    }
+    // Lines 0 to count - 1 as line(n, text) puts them. A long run of lines is put by several
+    // threads at once, a few thousand lines each into a block of its own, and the blocks
+    // then go out in order, so the text is the same whatever the number of threads.
+    template <typename Line> void Lines(std::size_t count, const Line& line) {
+        const std::size_t threads =
+            count < 4 * kLinesAThread
+                ? 1
+                : static_cast<std::size_t>(std::clamp(r3d::ProcessorsAllowed(), 1, kMostThreads));
+        if (threads == 1) {
+            for (std::size_t n = 0; n < count; ++n) {
+                line(n, *this);
+            }
+            return;
+        }
+        std::vector<std::unique_ptr<Text>> blocks;
+        for (std::size_t t = 0; t < threads; ++t) {
+            blocks.push_back(std::make_unique<Text>(nullptr));
+        }
+        for (std::size_t from = 0; from < count; from += threads * kLinesAThread) {
+            const auto put = [&](std::size_t t) {
+                Text& into = *blocks[t];
+                into.at = into.block.data();
+                const std::size_t first = std::min(count, from + t * kLinesAThread);
+                const std::size_t last = std::min(count, first + kLinesAThread);
+                for (std::size_t n = first; n < last; ++n) {
+                    line(n, into);
+                }
+            };
+            std::vector<std::thread> workers;
+            std::size_t started = 1;
+            try {
+                for (; started < threads; ++started) {
+                    workers.emplace_back(put, started);
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads: this one puts the rest.
+            }
+            put(0);
+            for (std::size_t t = started; t < threads; ++t) {
+                put(t);
+            }
+            for (std::thread& worker : workers) {
+                worker.join();
+            }
+            for (const auto& done : blocks) {
+                good = good && done->good;
+                Append(done->block.data(), static_cast<std::size_t>(done->at - done->block.data()));
+            }
+        }
     }
 
 private:
     static constexpr std::size_t kBlock = std::size_t{1} << 18;
     static constexpr std::size_t kSlack = 64; // room for any one number or character
+    static constexpr std::size_t kLinesAThread = 16384;
+    static constexpr int kMostThreads = 8;
     template <typename T> Text& Put(T value) {
         const auto [end, error] = std::to_chars(at, at + kSlack, value);
         good = good && error == std::errc();
@@ -176,14 +235,32 @@ private:
             return Spill();
         }
         Flush();
-        good = good && std::fwrite(s, 1, count, out) == count;
+        if (out != nullptr) {
+            good = good && std::fwrite(s, 1, count, out) == count;
+        } else {
+            Room(count);
+            std::memcpy(at, s, count);
+            at += count;
+        }
         return *this;
     }
     Text& Spill() {
         if (static_cast<std::size_t>(at - block.data()) >= kBlock) {
-            Flush();
+            if (out != nullptr) {
+                Flush();
+            } else {
+                Room(kBlock);
+            }
         }
         return *this;
+    }
+    // Without a file: room for count more bytes and the slack.
+    void Room(std::size_t count) {
+        const auto used = static_cast<std::size_t>(at - block.data());
+        if (block.size() - used < count + kSlack) {
+            block.resize(std::max(2 * block.size(), used + count + kSlack));
+            at = block.data() + used;
+        }
     }
     std::FILE* out;
     std::vector<char> block;
@@ -227,26 +304,25 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        for (std::size_t v = 0; v < part.positions.size(); ++v) {
+        text.Lines(part.positions.size(), [&part, colours](std::size_t v, Text& into) {
             const Vec& p = part.positions[v];
             if (colours) {
                 const Vec c = ColourOf(part, v);
-                text << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' ' << c[1]
+                into << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' ' << c[1]
                      << ' ' << c[2] << '\n';
             } else {
-                PutVec(text, "v ", p);
+                PutVec(into, "v ", p);
             }
-        }
-        for (const Vec& n : part.normals) {
-            PutVec(text, "vn ", n);
-        }
-        for (const auto& f : part.faces) {
-            text << 'f';
-            for (std::uint32_t v : f) {
-                text << ' ' << base + v << "//" << base + v;
+        });
+        text.Lines(part.normals.size(),
+                   [&part](std::size_t v, Text& into) { PutVec(into, "vn ", part.normals[v]); });
+        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
+            into << 'f';
+            for (std::uint32_t v : part.faces[n]) {
+                into << ' ' << base + v << "//" << base + v;
             }
-            text << '\n';
-        }
+            into << '\n';
+        });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
@@ -261,15 +337,15 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
     Text text(out);
     text << "OFF\n" << vertices << " " << faces << " 0\n";
     for (const FilePart& part : parts) {
-        for (const Vec& p : part.positions) {
-            PutVec(text, "", p);
-        }
+        text.Lines(part.positions.size(),
+                   [&part](std::size_t v, Text& into) { PutVec(into, "", part.positions[v]); });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        for (const auto& f : part.faces) {
-            text << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
-        }
+        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
+            const auto& f = part.faces[n];
+            into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
+        });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
@@ -496,16 +572,16 @@ bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
     {
         Text text(out);
         for (const MeshExportPart& part : parts) {
-            for (std::size_t n = 0; n < part.count; ++n) {
+            text.Lines(part.count, [&part](std::size_t n, Text& into) {
                 const float* values = &part.triangles[n].positions[0][0];
                 for (int k = 0; k < 18; ++k) {
                     if (k > 0) {
-                        text << ' ';
+                        into << ' ';
                     }
-                    text.General9(values[k]);
+                    into.General9(values[k]);
                 }
-                text << '\n';
-            }
+                into << '\n';
+            });
         }
         if (!text.Flush()) {
             return false;
