@@ -44,7 +44,7 @@ TEST(MeshText, SameBytesOnOneProcessorAndOnAll) {
     // Some 90,000 vertices and 180,000 triangles: many blocks of lines for every thread.
     LBlob blob(6.0f);
     blob.AddField(0, 0, 0, 1, 1, 1, 1);
-    blob.SetParameters(0, 0.012f, 200, 0, 0, 0);
+    blob.SetParameters(0, 0.006f, 400, 0, 0, 0);
     blob.Tessellate();
     ASSERT_GT(blob.triangles->Count(), 150000);
     const MeshExportPart part = MeshExportPartOf("Blob1", *blob.triangles);
