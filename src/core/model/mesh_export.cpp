@@ -138,7 +138,8 @@ namespace {
 // shortest text that reads back as the same float, whatever the locale.
 class Text {
 public:
-    explicit Text(std::FILE* out) : out(out), block(kBlock + kSlack), at(block.data()) {}
+    explicit Text(std::FILE* out)
+        : out(out), block(kBlock + kSlack), at(block.data()), limit(block.data() + kBlock) {}
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
     Text& operator<<(const char* s) { return Append(s, std::strlen(s)); }
@@ -245,14 +246,18 @@ private:
         return *this;
     }
     Text& Spill() {
-        if (static_cast<std::size_t>(at - block.data()) >= kBlock) {
-            if (out != nullptr) {
-                Flush();
-            } else {
-                Room(kBlock);
-            }
+        if (at >= limit) {
+            Overflow();
         }
         return *this;
+    }
+    // The block is full: out it goes, or without a file it grows.
+    void Overflow() {
+        if (out != nullptr) {
+            Flush();
+        } else {
+            Room(kBlock);
+        }
     }
     // Without a file: room for count more bytes and the slack.
     void Room(std::size_t count) {
@@ -260,11 +265,13 @@ private:
         if (block.size() - used < count + kSlack) {
             block.resize(std::max(2 * block.size(), used + count + kSlack));
             at = block.data() + used;
+            limit = block.data() + block.size() - kSlack;
         }
     }
     std::FILE* out;
     std::vector<char> block;
     char* at;
+    char* limit; // past it, the block spills
     bool good = true;
 };
 
