@@ -2,16 +2,18 @@
 // imported meshes, one blob from the blob options), runs each blob's Tessellate (the code
 // path of a work view) and writes every object's triangles into one mesh file.
 
-#include "mesh_writer.h"
 #include "model_options.h"
 #include "replace_file.h"
 #include "verb_registry.h"
 
 #include "core/model/blob.h"
+#include "core/model/mesh_export.h"
+#include "core/model/mesh_report.h"
 #include "core/model/object_list.h"
 #include "core/model/polygonizer.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +48,33 @@ const char kOptions[] =
     "line for each piece (triangles, closed, consistently wound, genus, volume, area) go to\n"
     "standard error.\n";
 
+// A mesh file format, or the plain triangle list (tri) when there is none.
+using OutputFormat = std::optional<MeshExportFormat>;
+
+// "tri" or a mesh file format's name, in any case; false for anything else.
+bool ParseOutputFormat(const std::string& name, OutputFormat& format) {
+    std::string lower;
+    for (char c : name) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower == "tri") {
+        format.reset();
+        return true;
+    }
+    MeshExportFormat file;
+    if (!MeshExportFormatFromName(lower, file)) {
+        return false;
+    }
+    format = file;
+    return true;
+}
+
 struct Options {
     tool::ModelOptions model;
     LObjectList objects; // from --model and --import, in the order given
     bool objectsGiven = false;
     std::string out = "-";
-    std::optional<tool::MeshFormat> format;
+    std::optional<OutputFormat> format;
     bool literal = false; // the algorithm as written, without the mends
 };
 
@@ -98,8 +121,8 @@ int Parse(const std::vector<std::string>& args, Options& options) {
             good = !value.empty();
             options.out = value;
         } else if (arg == "--format") {
-            tool::MeshFormat format;
-            good = tool::ParseMeshFormat(value, format);
+            OutputFormat format;
+            good = ParseOutputFormat(value, format);
             options.format = format;
         } else {
             good = tool::ParseModelValue(arg, value, options.model);
@@ -109,8 +132,8 @@ int Parse(const std::vector<std::string>& args, Options& options) {
         }
     }
     if (!options.format) {
-        tool::MeshFormat format = tool::MeshFormat::Tri;
-        if (options.out != "-" && !tool::ParseMeshFormat(Extension(options.out), format)) {
+        OutputFormat format;
+        if (options.out != "-" && !ParseOutputFormat(Extension(options.out), format)) {
             return Usage("cannot tell the format from '" + options.out + "'; give --format");
         }
         options.format = format;
@@ -150,8 +173,8 @@ bool MakeParts(LObjectList& objects, bool literal, std::vector<MeshExportPart>& 
         const FastObjectSet& set = *object->triangles;
         if (set.Count() > 0) {
             colours.push_back(MeshExportColours(set));
-            parts.push_back({name, &set.At(0), static_cast<std::size_t>(set.Count()),
-                             colours.back().empty() ? nullptr : colours.back().data()});
+            parts.push_back(MeshExportPartOf(
+                name, set, colours.back().empty() ? nullptr : colours.back().data()));
         }
     }
     return true;
@@ -209,7 +232,9 @@ int RunPolygonize(const std::vector<std::string>& args) {
 
     MeshExportReport report;
     const auto writeMesh = [&parts, &options, &report](std::FILE* out) {
-        return tool::WriteMesh(out, parts, *options.format, report);
+        const OutputFormat& format = *options.format;
+        return format ? WriteMeshFile(out, parts, *format, "pebble-tool polygonize", &report)
+                      : WriteTriangleText(out, parts, &report);
     };
     std::string why;
     const bool written = options.out == "-" ? writeMesh(stdout) && std::fflush(stdout) == 0

@@ -42,6 +42,9 @@ bool FastObjectSet::Add(const LTriangle& t, const LTriangleColours& c) {
 }
 
 void FastObjectSet::Truncate(int count) {
+    if (count < triangles.Count()) {
+        ForgetSharedVertices();
+    }
     while (triangles.Count() > count) {
         triangles.RemoveLast();
     }

@@ -6,6 +6,10 @@
 #include "core/g3d/g3d.h"
 #include "core/model/field.h"
 #include "core/model/grow_list.h"
+#include "core/model/shared_vertices.h"
+
+#include <new>
+#include <stdexcept>
 
 class FastObjectSet {
 public:
@@ -48,6 +52,7 @@ public:
     void Flush() {
         triangles.Clear();
         colours.Clear();
+        ForgetSharedVertices();
     }
     int Count() const { return triangles.Count(); }
     const LTriangle& At(int index) const { return triangles[index]; }
@@ -70,6 +75,36 @@ public:
         return {{uniformColour, uniformColour, uniformColour}};
     }
 
+    // Which corners are one vertex, kept while the set holds exactly the triangles of one
+    // run: Begin on the empty set, then one face for each triangle added. Anything else
+    // that removes triangles forgets them.
+    void BeginSharedVertices() {
+        shared.Clear();
+        keepShared = Count() == 0;
+        try {
+            shared.Reserve(static_cast<std::size_t>(Capacity()));
+        } catch (const std::bad_alloc&) {
+            ForgetSharedVertices();
+        } catch (const std::length_error&) {
+            ForgetSharedVertices();
+        }
+    }
+    void AddSharedFace(const int ids[3]) {
+        if (!keepShared) {
+            return;
+        }
+        try {
+            shared.AddFace(ids);
+        } catch (const std::bad_alloc&) {
+            ForgetSharedVertices(); // a mesh file then finds them from the positions
+        }
+    }
+    // Null unless every triangle of the set has its face there.
+    const SharedVertices* Shared() const {
+        return keepShared && shared.Faces().size() == static_cast<std::size_t>(Count()) ? &shared
+                                                                                        : nullptr;
+    }
+
     // One primitive per triangle, from the last to the first: kind 7 filled, 6 outline.
     void DrawSolid(G3dGC gc) const;
     void DrawWireframe(G3dGC gc) const;
@@ -83,4 +118,11 @@ private:
     GrowList<LTriangle> triangles;
     GrowList<LTriangleColours> colours{5000}; // empty, or one entry per triangle
     std::uint32_t uniformColour = kDefaultFieldColour;
+    SharedVertices shared;
+    bool keepShared = false;
+
+    void ForgetSharedVertices() {
+        keepShared = false;
+        shared.Clear();
+    }
 };

@@ -1,16 +1,22 @@
 #include "core/model/mesh_export.h"
 
+#include "core/g3d/band_workers.h"
 #include "core/model/glb_export.h"
 #include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
 #include "core/model/three_mf_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -59,23 +65,48 @@ double SignedVolume(const FilePart& part) {
 MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
     FilePart part;
     part.name = in.name;
-    PositionWeld weld;
-    weld.Reserve(in.count);
-    for (std::size_t n = 0; n < in.count; ++n) {
-        std::array<std::uint32_t, 3> face;
-        for (int v = 0; v < 3; ++v) {
-            const Vec p = ToFile(in.triangles[n].positions[v]);
-            face[v] = weld.IndexOf(p.data());
-            if (face[v] == part.normals.size()) {
-                part.normals.push_back(ToFile(in.triangles[n].normals[v]));
-                if (in.colours != nullptr) {
-                    part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+    if (in.shared != nullptr && in.shared->Faces().size() == in.count) {
+        // The run's vertex ids, numbered in order of first use as a weld numbers positions.
+        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> numberOfId(in.shared->IdCount(), kNone);
+        const auto& ids = in.shared->Faces();
+        part.faces.resize(in.count);
+        part.positions.reserve(numberOfId.size());
+        part.normals.reserve(numberOfId.size());
+        for (std::size_t n = 0; n < in.count; ++n) {
+            for (int v = 0; v < 3; ++v) {
+                std::uint32_t& number = numberOfId[ids[n][v]];
+                if (number == kNone) {
+                    number = static_cast<std::uint32_t>(part.positions.size());
+                    part.positions.push_back(ToFile(in.triangles[n].positions[v]));
+                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                    if (in.colours != nullptr) {
+                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                    }
                 }
+                part.faces[n][v] = number;
             }
         }
-        part.faces.push_back(face);
+    } else {
+        PositionWeld weld;
+        weld.Reserve(in.count);
+        part.faces.reserve(in.count);
+        for (std::size_t n = 0; n < in.count; ++n) {
+            std::array<std::uint32_t, 3> face;
+            for (int v = 0; v < 3; ++v) {
+                const Vec p = ToFile(in.triangles[n].positions[v]);
+                face[v] = weld.IndexOf(p.data());
+                if (face[v] == part.normals.size()) {
+                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                    if (in.colours != nullptr) {
+                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                    }
+                }
+            }
+            part.faces.push_back(face);
+        }
+        part.positions = weld.Positions();
     }
-    part.positions = weld.Positions();
     if (SignedVolume(part) < 0.0) {
         for (auto& f : part.faces) {
             std::swap(f[1], f[2]);
@@ -102,35 +133,150 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
 
 namespace {
 
-// Shortest text that reads back as the same float, whatever the locale.
+// Text gathered in a block and written out whenever it fills (or, without a file, kept in
+// a block that grows); numbers go straight into the block through to_chars, floats as the
+// shortest text that reads back as the same float, whatever the locale.
 class Text {
 public:
-    explicit Text(std::FILE* out) : out(out) {}
-    Text& operator<<(const char* s) {
-        good = good && std::fputs(s, out) >= 0;
-        return *this;
+    explicit Text(std::FILE* out)
+        : out(out), block(kBlock + kSlack), at(block.data()), limit(block.data() + kBlock) {}
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    Text& operator<<(const char* s) { return Append(s, std::strlen(s)); }
+    Text& operator<<(const std::string& s) { return Append(s.data(), s.size()); }
+    Text& operator<<(char c) {
+        *at++ = c;
+        return Spill();
     }
-    Text& operator<<(const std::string& s) { return *this << s.c_str(); }
     Text& operator<<(float value) { return Put(value); }
     Text& operator<<(std::size_t value) { return Put(value); }
     Text& operator<<(std::uint32_t value) { return Put(value); }
-    bool Good() const { return good; }
+    // "%.9g" of the value, as printf writes it.
+    Text& General9(float value) {
+        const auto [end, error] = std::to_chars(at, at + kSlack, static_cast<double>(value),
+                                                std::chars_format::general, 9);
+        good = good && error == std::errc();
+        at = error == std::errc() ? end : at;
+        return Spill();
+    }
+    bool Flush() {
+        if (out != nullptr) {
+            const auto count = static_cast<std::size_t>(at - block.data());
+            good = good && std::fwrite(block.data(), 1, count, out) == count;
+            at = block.data();
+        }
+        return good;
+    }
+    // Lines 0 to count - 1 as line(n, text) puts them. A long run of lines is put by several
+    // threads at once, a few thousand lines each into a block of its own, and the blocks
+    // then go out in order, so the text is the same whatever the number of threads.
+    template <typename Line> void Lines(std::size_t count, const Line& line) {
+        const std::size_t threads =
+            count < 4 * kLinesAThread
+                ? 1
+                : static_cast<std::size_t>(std::clamp(r3d::ProcessorsAllowed(), 1, kMostThreads));
+        if (threads == 1) {
+            for (std::size_t n = 0; n < count; ++n) {
+                line(n, *this);
+            }
+            return;
+        }
+        std::vector<std::unique_ptr<Text>> blocks;
+        for (std::size_t t = 0; t < threads; ++t) {
+            blocks.push_back(std::make_unique<Text>(nullptr));
+        }
+        for (std::size_t from = 0; from < count; from += threads * kLinesAThread) {
+            const auto put = [&](std::size_t t) {
+                Text& into = *blocks[t];
+                into.at = into.block.data();
+                const std::size_t first = std::min(count, from + t * kLinesAThread);
+                const std::size_t last = std::min(count, first + kLinesAThread);
+                for (std::size_t n = first; n < last; ++n) {
+                    line(n, into);
+                }
+            };
+            std::vector<std::thread> workers;
+            std::size_t started = 1;
+            try {
+                for (; started < threads; ++started) {
+                    workers.emplace_back(put, started);
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads: this one puts the rest.
+            }
+            put(0);
+            for (std::size_t t = started; t < threads; ++t) {
+                put(t);
+            }
+            for (std::thread& worker : workers) {
+                worker.join();
+            }
+            for (const auto& done : blocks) {
+                good = good && done->good;
+                Append(done->block.data(), static_cast<std::size_t>(done->at - done->block.data()));
+            }
+        }
+    }
 
 private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+    static constexpr std::size_t kSlack = 64; // room for any one number or character
+    static constexpr std::size_t kLinesAThread = 16384;
+    static constexpr int kMostThreads = 8;
     template <typename T> Text& Put(T value) {
-        char buffer[64];
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        good = good && error == std::errc() &&
-               std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), out) ==
-                   static_cast<std::size_t>(end - buffer);
+        const auto [end, error] = std::to_chars(at, at + kSlack, value);
+        good = good && error == std::errc();
+        at = error == std::errc() ? end : at;
+        return Spill();
+    }
+    Text& Append(const char* s, std::size_t count) {
+        if (count <= kSlack) {
+            std::memcpy(at, s, count);
+            at += count;
+            return Spill();
+        }
+        Flush();
+        if (out != nullptr) {
+            good = good && std::fwrite(s, 1, count, out) == count;
+        } else {
+            Room(count);
+            std::memcpy(at, s, count);
+            at += count;
+        }
         return *this;
     }
+    Text& Spill() {
+        if (at >= limit) {
+            Overflow();
+        }
+        return *this;
+    }
+    // The block is full: out it goes, or without a file it grows.
+    void Overflow() {
+        if (out != nullptr) {
+            Flush();
+        } else {
+            Room(kBlock);
+        }
+    }
+    // Without a file: room for count more bytes and the slack.
+    void Room(std::size_t count) {
+        const auto used = static_cast<std::size_t>(at - block.data());
+        if (block.size() - used < count + kSlack) {
+            block.resize(std::max(2 * block.size(), used + count + kSlack));
+            at = block.data() + used;
+            limit = block.data() + block.size() - kSlack;
+        }
+    }
     std::FILE* out;
+    std::vector<char> block;
+    char* at;
+    char* limit; // past it, the block spills
     bool good = true;
 };
 
 void PutVec(Text& text, const char* prefix, const Vec& v) {
-    text << prefix << v[0] << " " << v[1] << " " << v[2] << "\n";
+    text << prefix << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
 }
 
 // Whether any part has vertex colours: then every vertex of the file gets one.
@@ -165,29 +311,28 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        for (std::size_t v = 0; v < part.positions.size(); ++v) {
+        text.Lines(part.positions.size(), [&part, colours](std::size_t v, Text& into) {
             const Vec& p = part.positions[v];
             if (colours) {
                 const Vec c = ColourOf(part, v);
-                text << "v " << p[0] << " " << p[1] << " " << p[2] << " " << c[0] << " " << c[1]
-                     << " " << c[2] << "\n";
+                into << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' ' << c[1]
+                     << ' ' << c[2] << '\n';
             } else {
-                PutVec(text, "v ", p);
+                PutVec(into, "v ", p);
             }
-        }
-        for (const Vec& n : part.normals) {
-            PutVec(text, "vn ", n);
-        }
-        for (const auto& f : part.faces) {
-            text << "f";
-            for (std::uint32_t v : f) {
-                text << " " << base + v << "//" << base + v;
+        });
+        text.Lines(part.normals.size(),
+                   [&part](std::size_t v, Text& into) { PutVec(into, "vn ", part.normals[v]); });
+        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
+            into << 'f';
+            for (std::uint32_t v : part.faces[n]) {
+                into << ' ' << base + v << "//" << base + v;
             }
-            text << "\n";
-        }
+            into << '\n';
+        });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return text.Good();
+    return text.Flush();
 }
 
 bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
@@ -199,32 +344,38 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
     Text text(out);
     text << "OFF\n" << vertices << " " << faces << " 0\n";
     for (const FilePart& part : parts) {
-        for (const Vec& p : part.positions) {
-            PutVec(text, "", p);
-        }
+        text.Lines(part.positions.size(),
+                   [&part](std::size_t v, Text& into) { PutVec(into, "", part.positions[v]); });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        for (const auto& f : part.faces) {
-            text << "3 " << base + f[0] << " " << base + f[1] << " " << base + f[2] << "\n";
-        }
+        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
+            const auto& f = part.faces[n];
+            into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
+        });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return text.Good();
+    return text.Flush();
 }
 
-// Little-endian words appended in place; the whole file is one buffer, written at once.
+// Little-endian words put into a block that is written out whenever it fills, so the
+// bytes of a large file go out through memory the cache already holds. Room(n) comes
+// before putting n bytes (at most kBlock).
 class Bytes {
 public:
-    void U8(unsigned value) {
-        const unsigned char byte = static_cast<unsigned char>(value);
-        Append(&byte, 1);
+    explicit Bytes(std::FILE* out) : out(out), block(kBlock), at(block.data()) {}
+    void Room(std::size_t count) {
+        if (static_cast<std::size_t>(block.data() + block.size() - at) < count) {
+            Flush();
+        }
     }
+    void U8(unsigned value) { *at++ = static_cast<unsigned char>(value); }
     void U32(std::uint32_t value) {
-        const unsigned char word[4] = {
-            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-        Append(word, sizeof word);
+        at[0] = static_cast<unsigned char>(value);
+        at[1] = static_cast<unsigned char>(value >> 8);
+        at[2] = static_cast<unsigned char>(value >> 16);
+        at[3] = static_cast<unsigned char>(value >> 24);
+        at += 4;
     }
     void F32(float value) {
         std::uint32_t bits;
@@ -232,38 +383,43 @@ public:
         U32(bits);
     }
     void Text(const std::string& s) {
-        Append(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+        Flush();
+        good = good && std::fwrite(s.data(), 1, s.size(), out) == s.size();
     }
-    bool WriteTo(std::FILE* out) const {
-        return std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    bool Flush() {
+        const auto count = static_cast<std::size_t>(at - block.data());
+        good = good && std::fwrite(block.data(), 1, count, out) == count;
+        at = block.data();
+        return good;
     }
-    std::vector<unsigned char> data;
 
 private:
-    void Append(const unsigned char* bytes, std::size_t count) {
-        const std::size_t at = data.size();
-        data.resize(at + count);
-        std::memcpy(data.data() + at, bytes, count);
-    }
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;
+    std::FILE* out;
+    std::vector<unsigned char> block;
+    unsigned char* at;
+    bool good = true;
 };
 
 // Binary STL: an 80-byte header, a little-endian facet count, then per facet its unit
 // normal from the winding, three vertices and a zero attribute word.
 bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
-    Bytes bytes;
-    std::string header = title.substr(0, 80);
-    header.resize(80, ' ');
-    bytes.Text(header);
     std::uint32_t facets = 0;
     for (const FilePart& part : parts) {
         facets += static_cast<std::uint32_t>(part.faces.size());
     }
+    Bytes bytes(out);
+    std::string header = title.substr(0, 80);
+    header.resize(80, ' ');
+    bytes.Text(header);
+    bytes.Room(4);
     bytes.U32(facets);
     for (const FilePart& part : parts) {
         for (const auto& f : part.faces) {
             const Vec& a = part.positions[f[0]];
             const Vec& b = part.positions[f[1]];
             const Vec& c = part.positions[f[2]];
+            bytes.Room(50);
             for (float x : FaceNormal(a, b, c)) {
                 bytes.F32(x);
             }
@@ -276,7 +432,7 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
             bytes.U8(0);
         }
     }
-    return bytes.WriteTo(out);
+    return bytes.Flush();
 }
 
 bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
@@ -286,18 +442,20 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
         vertices += part.positions.size();
         faces += part.faces.size();
     }
-    Bytes bytes;
-    bytes.Text("ply\nformat binary_little_endian 1.0\ncomment " + title + "\nelement vertex " +
-               std::to_string(vertices) +
-               "\nproperty float x\nproperty float y\nproperty float z\n"
-               "property float nx\nproperty float ny\nproperty float nz\n" +
-               std::string(colours ? "property uchar red\nproperty uchar green\n"
-                                     "property uchar blue\n"
-                                   : "") +
-               "element face " + std::to_string(faces) +
-               "\nproperty list uchar int vertex_indices\nend_header\n");
+    const std::string header = "ply\nformat binary_little_endian 1.0\ncomment " + title +
+                               "\nelement vertex " + std::to_string(vertices) +
+                               "\nproperty float x\nproperty float y\nproperty float z\n"
+                               "property float nx\nproperty float ny\nproperty float nz\n" +
+                               std::string(colours ? "property uchar red\nproperty uchar green\n"
+                                                     "property uchar blue\n"
+                                                   : "") +
+                               "element face " + std::to_string(faces) +
+                               "\nproperty list uchar int vertex_indices\nend_header\n";
+    Bytes bytes(out);
+    bytes.Text(header);
     for (const FilePart& part : parts) {
         for (std::size_t v = 0; v < part.positions.size(); ++v) {
+            bytes.Room(27);
             for (float x : part.positions[v]) {
                 bytes.F32(x);
             }
@@ -314,6 +472,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
         for (const auto& f : part.faces) {
+            bytes.Room(13);
             bytes.U8(3);
             for (std::uint32_t v : f) {
                 bytes.U32(base + v);
@@ -321,7 +480,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
         }
         base += static_cast<std::uint32_t>(part.positions.size());
     }
-    return bytes.WriteTo(out);
+    return bytes.Flush();
 }
 
 } // namespace
@@ -402,4 +561,45 @@ bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
         return WriteThreeMf(out, fileParts, title);
     }
     return false;
+}
+
+MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
+                                const std::array<float, 3>* colours) {
+    MeshExportPart part;
+    part.name = std::move(name);
+    part.count = static_cast<std::size_t>(set.Count());
+    part.triangles = part.count > 0 ? &set.At(0) : nullptr;
+    part.colours = colours;
+    part.shared = set.Shared();
+    return part;
+}
+
+bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                       MeshExportReport* report) {
+    {
+        Text text(out);
+        for (const MeshExportPart& part : parts) {
+            text.Lines(part.count, [&part](std::size_t n, Text& into) {
+                const float* values = &part.triangles[n].positions[0][0];
+                for (int k = 0; k < 18; ++k) {
+                    if (k > 0) {
+                        into << ' ';
+                    }
+                    into.General9(values[k]);
+                }
+                into << '\n';
+            });
+        }
+        if (!text.Flush()) {
+            return false;
+        }
+    }
+    if (report != nullptr) {
+        std::vector<FilePart> fileParts;
+        for (const MeshExportPart& part : parts) {
+            fileParts.push_back(MakeMeshFilePart(part));
+        }
+        *report = ReportMesh(fileParts);
+    }
+    return true;
 }

@@ -5,7 +5,8 @@
 //
 // Coordinates: the file is right-handed with y up, the model's frame with z negated, the
 // same rule the importers apply the other way, so a written file imported again lies in
-// the same place. Each part is welded into shared vertices (equal positions), and a part
+// the same place. Each part's corners become shared vertices (the tessellation's own where
+// the part has them, else those at equal positions), and a part
 // whose triangles enclose a negative volume is turned over, so that every closed part is
 // wound counter-clockwise seen from outside with its normals pointing out.
 
@@ -34,9 +35,16 @@ struct MeshExportPart {
     // Optional: one colour per corner (three per triangle, in the order of triangles), red,
     // green and blue from 0 to 1. The formats that carry colours write them.
     const std::array<float, 3>* colours = nullptr;
+    // Optional: the vertices the triangles share, as the tessellation made them (one face
+    // per triangle). Without them the part is welded from its corners' positions.
+    const SharedVertices* shared = nullptr;
 };
 
-// One part as it goes into a file: welded positions in file coordinates, one normal (and,
+// A part of an object's triangles, with their shared vertices where the set keeps them.
+MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
+                                const std::array<float, 3>* colours = nullptr);
+
+// One part as it goes into a file: shared positions in file coordinates, one normal (and,
 // when the part has colours, one colour) per position, the first met, and faces as
 // position indices, wound outward.
 struct MeshFilePart {
@@ -62,3 +70,10 @@ std::vector<std::array<float, 3>> MeshExportColours(const FastObjectSet& set);
 bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
                    MeshExportFormat format, const std::string& title,
                    MeshExportReport* report = nullptr);
+
+// The plain triangle list pebble-tool writes: one line per triangle, its 18 floats
+// (positions, then normals) as "%.9g" writes them, in model coordinates, every part's
+// triangles one after another. With report, says what each piece is like as WriteMeshFile
+// does. False when writing failed.
+bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                       MeshExportReport* report = nullptr);

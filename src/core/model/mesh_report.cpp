@@ -35,12 +35,77 @@ private:
     std::vector<std::uint32_t> parent;
 };
 
-// One directed use of an edge: its ends, smaller first, and the way it runs.
-struct EdgeUse {
-    std::uint64_t key;
-    int direction; // +1 smaller to larger, -1 the other way
-    bool operator<(const EdgeUse& other) const { return key < other.key; }
-};
+// Counts each piece's edges by how their uses pair up. Each directed use of an edge is
+// filed under its smaller end (a counting sort, so the whole check takes time linear in
+// the faces) as its larger end shifted left, the low bit set when it runs from the larger
+// end; each vertex's few uses are then sorted. pieceOfVertex gives an edge's piece: the
+// faces that share an edge share its ends.
+// Use is a word wide enough for a vertex number and one bit more.
+template <typename Use>
+void CountEdges(const MeshFilePart& part, const std::vector<std::int64_t>& pieceOfVertex,
+                MeshPieceReport* pieces, std::vector<long long>& distinct) {
+    const std::size_t vertexCount = part.positions.size();
+    std::vector<std::uint32_t> start(vertexCount + 1, 0);
+    for (const auto& f : part.faces) {
+        for (int k = 0; k < 3; ++k) {
+            ++start[std::min(f[k], f[(k + 1) % 3]) + std::size_t{1}];
+        }
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        start[v + 1] += start[v];
+    }
+    std::vector<Use> uses(3 * part.faces.size());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (const auto& f : part.faces) {
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t from = f[k], to = f[(k + 1) % 3];
+                const bool forward = from < to;
+                uses[fill[forward ? from : to]++] =
+                    static_cast<Use>(Use{forward ? to : from} << 1 | (forward ? 0u : 1u));
+            }
+        }
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const auto first = uses.begin() + start[v], last = uses.begin() + start[v + 1];
+        if (first == last) {
+            continue;
+        }
+        // Mostly a handful: an insertion sort, unless a vertex is in very many faces.
+        if (last - first > 32) {
+            std::sort(first, last);
+        } else {
+            for (auto at = first + 1; at < last; ++at) {
+                const Use use = *at;
+                auto to = at;
+                for (; to != first && *(to - 1) > use; --to) {
+                    *to = *(to - 1);
+                }
+                *to = use;
+            }
+        }
+        const auto p = static_cast<std::size_t>(pieceOfVertex[v]);
+        MeshPieceReport& piece = pieces[p];
+        for (auto at = first; at != last;) {
+            auto end = at;
+            long long backward = 0;
+            while (end != last && (*end >> 1) == (*at >> 1)) {
+                backward += static_cast<long long>(*end & 1u);
+                ++end;
+            }
+            const long long count = end - at;
+            ++distinct[p];
+            if (count == 1) {
+                ++piece.openEdges;
+            } else if (count > 2) {
+                ++piece.overusedEdges;
+            } else if (backward != 1) {
+                ++piece.flippedEdges;
+            }
+            at = end;
+        }
+    }
+}
 
 void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
     const std::size_t vertexCount = part.positions.size();
@@ -51,7 +116,7 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
     }
     // Pieces numbered in order of their first triangle.
     std::vector<std::int64_t> pieceOfRoot(vertexCount, -1);
-    std::vector<std::size_t> pieceOfFace(part.faces.size());
+    std::vector<std::uint32_t> pieceOfFace(part.faces.size());
     const std::size_t first = out.size();
     for (std::size_t n = 0; n < part.faces.size(); ++n) {
         const std::uint32_t root = sets.Find(part.faces[n][0]);
@@ -60,9 +125,9 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
             out.push_back({});
             out.back().object = part.name;
         }
-        pieceOfFace[n] = static_cast<std::size_t>(pieceOfRoot[root]);
+        pieceOfFace[n] = static_cast<std::uint32_t>(pieceOfRoot[root]);
     }
-    std::vector<std::vector<EdgeUse>> edges(out.size() - first);
+    const std::size_t pieceCount = out.size() - first;
     for (std::size_t n = 0; n < part.faces.size(); ++n) {
         MeshPieceReport& piece = out[first + pieceOfFace[n]];
         const auto& f = part.faces[n];
@@ -84,46 +149,28 @@ void ReportPart(const MeshFilePart& part, std::vector<MeshPieceReport>& out) {
              a[2] * (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0])) /
             6.0;
         ++piece.triangles;
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t from = f[k], to = f[(k + 1) % 3];
-            const bool forward = from < to;
-            const std::uint64_t low = forward ? from : to, high = forward ? to : from;
-            edges[pieceOfFace[n]].push_back({low << 32 | high, forward ? 1 : -1});
-        }
     }
     // A vertex no face uses belongs to no piece.
-    std::vector<long long> vertices(edges.size(), 0);
+    std::vector<long long> vertices(pieceCount, 0);
+    // In place: a vertex's entry changes only when it is not its set's root.
+    std::vector<std::int64_t>& pieceOfVertex = pieceOfRoot;
     for (std::size_t v = 0; v < vertexCount; ++v) {
         const std::int64_t piece = pieceOfRoot[sets.Find(static_cast<std::uint32_t>(v))];
+        pieceOfVertex[v] = piece;
         if (piece >= 0) {
             ++vertices[static_cast<std::size_t>(piece)];
         }
     }
-    for (std::size_t p = 0; p < edges.size(); ++p) {
-        std::vector<EdgeUse>& uses = edges[p];
-        std::sort(uses.begin(), uses.end());
+    std::vector<long long> distinct(pieceCount, 0);
+    if (vertexCount < (std::size_t{1} << 31)) {
+        CountEdges<std::uint32_t>(part, pieceOfVertex, out.data() + first, distinct);
+    } else {
+        CountEdges<std::uint64_t>(part, pieceOfVertex, out.data() + first, distinct);
+    }
+    for (std::size_t p = 0; p < pieceCount; ++p) {
         MeshPieceReport& piece = out[first + p];
-        long long distinct = 0;
-        for (std::size_t at = 0; at < uses.size();) {
-            std::size_t end = at;
-            int balance = 0;
-            while (end < uses.size() && uses[end].key == uses[at].key) {
-                balance += uses[end].direction;
-                ++end;
-            }
-            const std::size_t count = end - at;
-            ++distinct;
-            if (count == 1) {
-                ++piece.openEdges;
-            } else if (count > 2) {
-                ++piece.overusedEdges;
-            } else if (balance != 0) {
-                ++piece.flippedEdges;
-            }
-            at = end;
-        }
-        piece.edges = distinct;
-        piece.eulerCharacteristic = vertices[p] - distinct + piece.triangles;
+        piece.edges = distinct[p];
+        piece.eulerCharacteristic = vertices[p] - distinct[p] + piece.triangles;
     }
 }
 

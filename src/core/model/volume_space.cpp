@@ -63,6 +63,7 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
                          PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
         return 0;
     }
+    current.target->AddSharedFace(ids);
     return 1;
 }
 
@@ -183,6 +184,7 @@ bool ColourVertices(VolumeSpace& space, FastObjectSet& target, int from, int ver
 RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int bounds,
                    const PolygonizerMends* mends, bool vertexColours = false) {
     current = {&space, &target, false, vertexColours};
+    target.BeginSharedVertices();
     RunOutcome outcome;
     {
         RunHeap heap;

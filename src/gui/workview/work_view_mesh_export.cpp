@@ -260,10 +260,8 @@ bool ExportMesh(QBQBMWorkView& view) {
             continue;
         }
         colours.push_back(MeshExportColours(*source.set));
-        MeshExportPart part{source.name, &source.set->At(0),
-                            static_cast<std::size_t>(source.set->Count()),
-                            colours.back().empty() ? nullptr : colours.back().data()};
-        parts.push_back(part);
+        parts.push_back(MeshExportPartOf(source.name, *source.set,
+                                         colours.back().empty() ? nullptr : colours.back().data()));
         triangles += source.set->Count();
     }
     if (parts.empty()) {

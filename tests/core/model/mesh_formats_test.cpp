@@ -247,6 +247,36 @@ TEST(MeshReport, PiecesClosureWindingGenusAndMeasures) {
         EXPECT_NEAR(piece.area, c.area, 1e-6);
         EXPECT_EQ(report.AllSound(), c.open == 0 && c.flipped == 0);
     }
+    // A third face on one of the cube's edges: that edge is overused, the fin's others open.
+    MeshFilePart fin = Cube(0);
+    fin.positions.push_back({0.5f, -1, 0.5f});
+    fin.faces.push_back({0, 1, 8});
+    const MeshPieceReport finned = ReportMesh({fin}).pieces.at(0);
+    EXPECT_EQ(finned.overusedEdges, 1);
+    EXPECT_EQ(finned.openEdges, 2);
+    EXPECT_EQ(finned.edges, 20);
+    // Two apexes each in 48 faces: many uses of one vertex are told apart as well as few.
+    MeshFilePart bipyramid;
+    const int sides = 48;
+    for (int k = 0; k < sides; ++k) {
+        const double a = 2 * std::acos(-1.0) * k / sides;
+        bipyramid.positions.push_back(
+            {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0});
+    }
+    bipyramid.positions.push_back({0, 0, 1});
+    bipyramid.positions.push_back({0, 0, -1});
+    for (std::uint32_t k = 0; k < sides; ++k) {
+        const std::uint32_t next = (k + 1) % sides;
+        bipyramid.faces.push_back({k, next, sides});
+        bipyramid.faces.push_back({next, k, sides + 1});
+    }
+    const MeshPieceReport pyramid = ReportMesh({bipyramid}).pieces.at(0);
+    EXPECT_TRUE(pyramid.Closed() && pyramid.ConsistentlyWound());
+    EXPECT_EQ(pyramid.edges, 3 * sides);
+    EXPECT_EQ(pyramid.Genus(), 0);
+    std::swap(bipyramid.faces[5][0], bipyramid.faces[5][1]);
+    EXPECT_EQ(ReportMesh({bipyramid}).pieces.at(0).flippedEdges, 3);
+
     const MeshExportReport torus = ReportMesh({Torus(12)});
     ASSERT_EQ(torus.pieces.size(), 1u);
     EXPECT_EQ(torus.pieces[0].eulerCharacteristic, 0);
