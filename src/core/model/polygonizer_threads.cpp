@@ -1,11 +1,10 @@
 #include "core/model/polygonizer_threads.h"
 
-#include <sched.h>
+#include "core/g3d/band_workers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -26,22 +25,13 @@ int EnvironmentThreads() {
 
 } // namespace
 
-int AffinityCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 int PolygonizerThreads() {
     const int chosen = chosenThreads.load(std::memory_order_relaxed);
     if (chosen > 0) {
         return chosen;
     }
     static const int fromEnvironment = EnvironmentThreads();
-    return fromEnvironment > 0 ? fromEnvironment : std::min(AffinityCores(), kMostThreads);
+    return fromEnvironment > 0 ? fromEnvironment : std::min(r3d::ProcessorsAllowed(), kMostThreads);
 }
 
 void SetPolygonizerThreads(int threads) {

@@ -9,5 +9,3 @@ int PolygonizerThreads();
 // threads > 0 fixes the number (tests compare runs at different numbers); 0 goes back to
 // the default.
 void SetPolygonizerThreads(int threads);
-// The processors in this process's CPU affinity mask; at least 1.
-int AffinityCores();

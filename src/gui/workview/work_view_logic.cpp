@@ -21,10 +21,12 @@ void WorkViewLogic::RetessellateTimed() {
 
 void WorkViewLogic::RetessellateTimed(float cellScale) {
     const auto begin = std::chrono::steady_clock::now();
-    if (cellScale == 1.0f) {
+    if (cellScale == 1.0f && shownCellScale == 1.0f) {
         objects.RetessellateAll();
     } else {
-        // As RetessellateAll, from the last object to the first.
+        // As RetessellateAll, from the last object to the first. A blob whose run is
+        // cancelled keeps the surface it shows; when that is a drag's coarser one, it still
+        // keeps its own detail level rather than the coarse cell that surface was made at.
         for (int n = objects.Count() - 1; n >= 0; --n) {
             LObject* object = objects.At(n);
             auto* blob = dynamic_cast<LBlob*>(object);

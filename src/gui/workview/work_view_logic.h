@@ -21,7 +21,8 @@ public:
     // a drag step can afford is a share of a frame, however many cores the work takes).
     void RetessellateTimed();
     // The same with every blob's cell size times cellScale for this one run: the blobs keep
-    // their own detail, which the next RetessellateTimed shows again.
+    // their own detail, which the next RetessellateTimed shows again (also when that run is
+    // cancelled, and the coarser surface stays).
     void RetessellateTimed(float cellScale);
 
     // Draws one frame of width x height pixels; origin is the client area's screen

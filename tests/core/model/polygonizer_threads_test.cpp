@@ -122,7 +122,6 @@ TEST(PolygonizerThreads, SameBytesAndSameWalkAtEveryThreadCount) {
 
 TEST(PolygonizerThreads, CountComesFromTheSetterOrTheProcessorsAllowed) {
     ThreadsGuard guard;
-    EXPECT_GE(AffinityCores(), 1);
     SetPolygonizerThreads(5);
     EXPECT_EQ(PolygonizerThreads(), 5);
     SetPolygonizerThreads(-3);

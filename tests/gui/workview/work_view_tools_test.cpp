@@ -4,6 +4,7 @@
 #include "tool_fixture.h"
 
 #include "core/model/float_text.h"
+#include "core/model/volume_space.h"
 #include "gui/dialogs/transfer_records.h"
 #include "gui/workview/work_view_pose.h"
 
@@ -148,6 +149,23 @@ TEST_F(ToolTest, ADragEndedByAToolChangeLeavesNoCoarseSurface) {
     EXPECT_EQ(logic.shownCellScale, 1.0f);
     EXPECT_GT(BlobAt(0).triangles->Count(), 16 * coarse);
     EXPECT_EQ(host.edits, 1);
+}
+
+TEST_F(ToolTest, ACancelledReleaseKeepsTheCoarseSurfaceButNotItsDetail) {
+    UseTwoFieldBlob();
+    objects.SetVolumeParameters(0, 0.02f, 60, 0.0f, 0.0f, 0.0f);
+    tools.SetTool(WorkViewScene::SelectTool);
+    logic.lastTessellationSeconds = 1.0f;
+    tools.LeftPress(100, 100);
+    tools.MouseMove(150, 100);
+    ASSERT_GT(logic.shownCellScale, 1.0f);
+    const int coarse = BlobAt(0).triangles->Count();
+    SetPolygonizeProgressHook([](long long triangles, long long) { return triangles <= 0; });
+    tools.LeftRelease(150, 100);
+    SetPolygonizeProgressHook(nullptr);
+    EXPECT_EQ(LastPolygonizeReport().result, "cancelled");
+    EXPECT_EQ(BlobAt(0).triangles->Count(), coarse);
+    EXPECT_EQ(BlobAt(0).cellSize, 0.02f);
 }
 
 TEST_F(ToolTest, ModelTooSlowEvenWhenCoarseMovesOnlyTheFieldAndRetessellatesAtRelease) {
