@@ -1,5 +1,7 @@
 #include "core/model/mesh_source.h"
 
+#include "core/model/float_text.h"
+
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -63,5 +65,18 @@ bool ByteCursor::F64(double& value) {
         return false;
     }
     std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+bool TextWords::Next(std::string_view& word) {
+    while (at >= words.size()) {
+        std::string_view line;
+        if (!lines.Next(line)) {
+            return false;
+        }
+        words = SplitWords(line);
+        at = 0;
+    }
+    word = words[at++];
     return true;
 }

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // False when the stream could not be read to its end.
 bool ReadWholeStream(std::istream& in, std::string& bytes);
@@ -30,6 +31,24 @@ private:
     std::size_t at;
     std::size_t lineStart;
     long long number;
+};
+
+// The blank-separated words of TextLines, one at a time, each with its line.
+class TextWords {
+public:
+    explicit TextWords(std::string_view text, std::size_t from = 0, long long linesBefore = 0)
+        : lines(text, from, linesBefore) {}
+    // False at the end of the text.
+    bool Next(std::string_view& word);
+    // The rest of the current line is passed by.
+    void SkipLine() { at = words.size(); }
+    long long Line() const { return lines.Number(); }           // of the word Next gave last
+    std::size_t LineStart() const { return lines.LineStart(); } // of that word's line
+
+private:
+    TextLines lines;
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
 };
 
 // Reads fixed-size little- or big-endian values; every read is refused (false, value

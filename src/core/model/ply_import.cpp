@@ -151,14 +151,14 @@ std::string ReadHeader(std::string_view bytes, Encoding& encoding, std::vector<E
 class BodyReader {
 public:
     BodyReader(std::string_view bytes, std::size_t body, long long headerLines, Encoding encoding)
-        : encoding(encoding), size(bytes.size()), lines(bytes, body, headerLines),
+        : encoding(encoding), size(bytes.size()), words(bytes, body, headerLines),
           cursor(bytes, body, encoding == Encoding::BigEndian) {}
 
     // False at the end of the data or on a value its type cannot hold.
     bool Value(const ScalarType& type, double& value) {
         if (encoding == Encoding::Ascii) {
             std::string_view word;
-            if (!NextWord(word)) {
+            if (!words.Next(word)) {
                 return false;
             }
             if (type.isFloat) {
@@ -206,7 +206,7 @@ public:
     }
 
     std::string Where() const {
-        return encoding == Encoding::Ascii ? "line " + std::to_string(lines.Number())
+        return encoding == Encoding::Ascii ? "line " + std::to_string(words.Line())
                                            : "byte " + std::to_string(cursor.Offset());
     }
 
@@ -221,27 +221,12 @@ private:
     }
 
     // From the start of the line whose words are being read.
-    std::size_t AsciiLeft() const { return size - lines.LineStart(); }
-
-    bool NextWord(std::string_view& word) {
-        while (at >= words.size()) {
-            std::string_view line;
-            if (!lines.Next(line)) {
-                return false;
-            }
-            words = SplitWords(line);
-            at = 0;
-        }
-        word = words[at++];
-        return true;
-    }
+    std::size_t AsciiLeft() const { return size - words.LineStart(); }
 
     Encoding encoding;
     std::size_t size;
-    TextLines lines;
+    TextWords words;
     ByteCursor cursor;
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
 };
 
 int IndexOf(const Element& element, const char* name) {

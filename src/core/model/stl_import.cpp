@@ -103,34 +103,8 @@ MeshImportResult ReadBinary(std::string_view bytes) {
     return Finish(mesh);
 }
 
-// The words of the ASCII form, each with its line.
-class Words {
-public:
-    explicit Words(std::string_view text) : lines(text) {}
-    bool Next(std::string_view& word) {
-        while (at >= words.size()) {
-            std::string_view line;
-            if (!lines.Next(line)) {
-                return false;
-            }
-            words = SplitWords(line);
-            at = 0;
-        }
-        word = words[at++];
-        return true;
-    }
-    // The rest of the line (a solid's name) is passed by.
-    void SkipLine() { at = words.size(); }
-    long long Line() const { return lines.Number(); }
-
-private:
-    TextLines lines;
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-};
-
 MeshImportResult ReadAscii(std::string_view text) {
-    Words words(text);
+    TextWords words(text);
     IndexedMesh mesh;
     PositionWeld weld;
     std::string_view word;
