@@ -77,8 +77,9 @@ void BM_SelectDragStep(benchmark::State& state) {
 // makes (FieldDragStep: the detail it can afford, coarser while a step does not fit in a
 // frame); ".../<cell>/whole" retessellates at the chosen detail every step, as a drag did
 // before it could go coarse, and ".../whole/threads:N" does so with the polygonizer's
-// threads fixed at N.
-void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole, int threads) {
+// threads fixed at N. ".../<cell>/render" is the step's frame alone, the surface kept.
+void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole, int threads,
+                         bool renderOnly) {
     SetPolygonizerThreads(threads);
     constexpr int kWidth = 600;
     constexpr int kHeight = 440;
@@ -103,11 +104,15 @@ void TwelveFieldDragStep(benchmark::State& state, float cell, bool whole, int th
     int step = 0;
     double scales = 0.0;
     for (auto _ : state) {
-        field->location[0] = home + 0.01f * static_cast<float>(step++ % 8);
-        if (whole) {
+        const float offset = 0.01f * static_cast<float>(step++ % 8);
+        if (renderOnly) {
+            host.RenderNow();
+        } else if (whole) {
+            field->location[0] = home + offset;
             logic.RetessellateTimed();
             host.RenderNow();
         } else {
+            field->location[0] = home + offset;
             tools.FieldDragStep();
         }
         scales += logic.shownCellScale;
@@ -127,16 +132,21 @@ void RegisterTwelveFieldDragSteps() {
         for (const bool whole : {false, true}) {
             const std::string name =
                 std::string("BM_TwelveFieldDragStep/") + c.name + (whole ? "/whole" : "");
-            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, whole, 0)
+            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, whole, 0, false)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
+        const std::string render = std::string("BM_TwelveFieldDragStep/") + c.name + "/render";
+        benchmark::RegisterBenchmark(render.c_str(), TwelveFieldDragStep, c.cell, true, 0, true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         // The polygonizer on one thread and on three (the most it takes), the process's
         // affinity aside.
         for (const int threads : {1, 3}) {
             const std::string name = std::string("BM_TwelveFieldDragStep/") + c.name +
                                      "/whole/threads:" + std::to_string(threads);
-            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, true, threads)
+            benchmark::RegisterBenchmark(name.c_str(), TwelveFieldDragStep, c.cell, true, threads,
+                                         false)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -1,5 +1,6 @@
 // Rendering speed: the work view's default model frame, its picture for a 600 dpi page,
-// and 100,000 triangles at
+// the 12-field blob as a large anti-aliased frame and as a drag step's small frame, and
+// 100,000 triangles at
 // 800 x 600 (solid with Gouraud shading and the depth test, and as wireframe), each with
 // and without anti-aliasing. Each reports triangles per second and milliseconds per
 // frame; a frame is the clears, the primitives and the swap. The large meshes also report
@@ -52,13 +53,8 @@ void DefaultModelFrame(benchmark::State& state) {
 }
 BENCHMARK(DefaultModelFrame)->Arg(0)->Arg(1)->ArgName("antialias")->Unit(benchmark::kMillisecond);
 
-// A large anti-aliased frame of a dense closed model: the 12-field blob of the
-// polygonizer benchmark at detail 0.025, drawn through the work view's rendering sequence
-// at 3200 x 2400 with range(0) threads (0: as many as the process may run on). The mesh
-// comes in the polygonizer's order, which is spatially coherent: the case where rows of
-// the picture fill unevenly as the triangles arrive.
-void LargeFrame(benchmark::State& state) {
-    LObjectList objects;
+// The 12-field blob of the polygonizer benchmark at the given detail, tessellated.
+LBlob* AddTwelveFieldBlob(LObjectList& objects, float cell) {
     auto blob = std::make_unique<LBlob>(6.0f);
     for (int n = 0; n < 12; ++n) {
         const float a = static_cast<float>(n) * 0.5235988f;
@@ -67,14 +63,22 @@ void LargeFrame(benchmark::State& state) {
                        1.0f);
     }
     LBlob* model = static_cast<LBlob*>(objects.Add(std::move(blob)));
-    objects.SetVolumeParameters(0, 0.025f, 30, 0, 0, 0);
+    objects.SetVolumeParameters(0, cell, 30, 0, 0, 0);
     objects.RetessellateAll();
+    return model;
+}
+
+// Frames of the 12-field blob drawn through the work view's rendering sequence with
+// threads (0: as many as the process may run on).
+void BlobFrames(benchmark::State& state, float cell, int width, int height, bool antiAlias,
+                int threads) {
+    LObjectList objects;
+    LBlob* model = AddTwelveFieldBlob(objects, cell);
     NullPresenter presenter;
     WorkViewScene scene(objects, &presenter);
-    scene.antiAlias = 1;
-    const int width = 3200, height = 2400;
+    scene.antiAlias = antiAlias ? 1 : 0;
     scene.Render(width, height, WorkViewScene::RememberedOrigin());
-    R3dSetState(scene.renderContext, 7, static_cast<int>(state.range(0)));
+    R3dSetState(scene.renderContext, 7, threads);
     scene.Render(width, height, WorkViewScene::RememberedOrigin());
     double seconds = 0.0;
     for (auto _ : state) {
@@ -84,6 +88,14 @@ void LargeFrame(benchmark::State& state) {
     }
     ReportFrames(state, model->triangles->Count(), seconds);
 }
+
+// A large anti-aliased frame of a dense closed model: the blob at detail 0.025 at
+// 3200 x 2400 with range(0) threads. The mesh comes in the polygonizer's order, which is
+// spatially coherent: the case where rows of the picture fill unevenly as the triangles
+// arrive.
+void LargeFrame(benchmark::State& state) {
+    BlobFrames(state, 0.025f, 3200, 2400, true, static_cast<int>(state.range(0)));
+}
 BENCHMARK(LargeFrame)
     ->Arg(1)
     ->Arg(2)
@@ -91,6 +103,19 @@ BENCHMARK(LargeFrame)
     ->Arg(8)
     ->Arg(0)
     ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The frame of a work view drag step: a 600 x 440 view (no anti-aliasing) of the blob at
+// detail range(0) / 10000 (0.025: 162,000 triangles; 0.0125: 651,000), with range(1)
+// threads. Small samples, many triangles: the work is in the triangles, not the pixels.
+void SmallFrameManyTriangles(benchmark::State& state) {
+    BlobFrames(state, static_cast<float>(state.range(0)) / 10000.0f, 600, 440, false,
+               static_cast<int>(state.range(1)));
+}
+BENCHMARK(SmallFrameManyTriangles)
+    ->ArgsProduct({{250, 125}, {1, 4, 8, 0}})
+    ->ArgNames({"cell_e4", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -54,17 +54,12 @@ bool BandQueue::Add(const FixedVertex& v0, const FixedVertex& v1, const FixedVer
     if (count_ == kBandQueueLimit) {
         return false;
     }
-    // The sample rows whose centres lie between the triangle's top and bottom, as the
-    // rasterizer finds them (the shift of a negative value rounds down).
-    const std::int32_t minY = std::min({v0.y, v1.y, v2.y});
-    const std::int32_t maxY = std::max({v0.y, v1.y, v2.y});
-    const int firstRow = std::max(0, (minY + kSub / 2 - 1) >> kSubBits);
-    const int lastRow = std::min(sampleHeight_ - 1, (maxY - kSub / 2) >> kSubBits);
-    if (firstRow > lastRow) {
+    int firstRow, lastRow;
+    if (!SampleRowsOf(v0, v1, v2, sampleHeight_, firstRow, lastRow)) {
         return true;
     }
     const auto index = static_cast<std::uint32_t>(count_);
-    triangles_[count_++] = {{v0, v1, v2}, flat};
+    triangles_[count_++] = {{v0, v1, v2}, flat, false};
     for (int band = firstRow >> rowShift_; band <= lastRow >> rowShift_; ++band) {
         const auto k = static_cast<std::size_t>(band);
         bins_[k].entries[binSizes_[k]++] = index;

@@ -1,8 +1,17 @@
 #include "graphics_context.h"
 
+#include "triangle_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
+
+G3dContext::G3dContext() = default;
+
+// Triangles still held back are drawn: the caller asked for them.
+G3dContext::~G3dContext() {
+    g3d::DrawHeldBack(*this);
+}
 
 G3dGC G3dCreateGC(R3dRC rc) {
     G3dContext* gc = new (std::nothrow) G3dContext;
@@ -17,16 +26,19 @@ void G3dDeleteGC(G3dGC gc) {
 }
 
 void G3dSetCurrentMatt(G3dGC gc, int material) {
-    if (gc != nullptr && material >= 0 && material < kG3dMaterialCount) {
-        gc->currentMaterial = material;
-        gc->dirty = true;
+    if (gc == nullptr || material < 0 || material >= kG3dMaterialCount) {
+        return;
     }
+    g3d::DrawHeldBack(*gc);
+    gc->currentMaterial = material;
+    gc->dirty = true;
 }
 
 void G3dSetMatt(G3dGC gc, int material, int property, const float* values) {
     if (gc == nullptr || values == nullptr || material < 0 || material >= kG3dMaterialCount) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     G3dMaterial& m = gc->materials[material];
     gc->dirty = true;
     switch (property) {
@@ -49,6 +61,7 @@ void G3dSetLight(G3dGC gc, int light, int property, const float* values) {
         property != 4) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     gc->lights[light].on = true;
     std::copy(values, values + 4, gc->lights[light].position);
     gc->dirty = true;
@@ -59,6 +72,7 @@ void G3dSetCameraPosition(G3dGC gc, const float position[4], const float directi
     if (gc == nullptr) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     if (position != nullptr) {
         gc->cameraPosition = g3d::LoadVec3(position);
     }
@@ -76,6 +90,7 @@ void G3dSetCameraView(G3dGC gc, float right, float left, float top, float bottom
     if (gc == nullptr) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     gc->viewRight = right;
     gc->viewLeft = left;
     gc->viewTop = top;
@@ -89,6 +104,7 @@ void G3dSetWindowSize(G3dGC gc, int width, int height) {
     if (gc == nullptr) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     gc->windowWidth = std::clamp(width, 0, r3d::kMaxSide);
     gc->windowHeight = std::clamp(height, 0, r3d::kMaxSide);
     gc->portRight = static_cast<float>(gc->windowWidth);
@@ -105,6 +121,7 @@ void G3dSetCameraPort(G3dGC gc, float right, float left, float top, float bottom
     if (gc == nullptr) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     gc->portRight = right;
     gc->portLeft = left;
     gc->portTop = top;
@@ -123,6 +140,7 @@ void G3dSetTransform(G3dGC gc, const float matrix[16]) {
     if (gc == nullptr || matrix == nullptr) {
         return;
     }
+    g3d::DrawHeldBack(*gc);
     gc->transform = g3d::Load(matrix);
     gc->dirty = true;
 }

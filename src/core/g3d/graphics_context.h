@@ -8,6 +8,7 @@
 #include "render_context.h"
 
 #include <cstdint>
+#include <memory>
 
 constexpr int kG3dMaterialCount = 8;
 constexpr int kG3dLightCount = 8;
@@ -47,6 +48,33 @@ static_assert(sizeof(G3dCachedVertex) == 64);
 
 constexpr int kG3dVertexCacheBits = 11;
 constexpr int kG3dVertexCacheSize = 1 << kG3dVertexCacheBits;
+
+// The vertices one thread transformed lately. An entry answers only for the epoch of the
+// graphics context's derived state it was filled under (see RetireCachedVertices).
+struct G3dVertexCache {
+    // Forgets every entry unless they were filled under epoch.
+    void Follow(std::uint64_t wanted) {
+        if (epoch == wanted) {
+            return;
+        }
+        epoch = wanted;
+        if (++generation == 0) {
+            generation = 1;
+            for (G3dCachedVertex& v : entries) {
+                v.generation = 0;
+            }
+        }
+    }
+
+    std::uint64_t epoch = 0;
+    std::uint16_t generation = 1; // generation 0 never matches
+    G3dCachedVertex entries[kG3dVertexCacheSize];
+    float clip[kG3dVertexCacheSize][4]; // clip positions of the cached vertices
+};
+
+namespace g3d {
+class TriangleRun;
+}
 
 struct G3dContext {
     R3dContext* rc = nullptr;
@@ -89,21 +117,23 @@ struct G3dContext {
     int activeLightCount = 0;
     bool anyPointLight = false;
     // Bumped (by RetireCachedVertices) whenever the derived state changes.
-    std::uint16_t generation = 1;
+    std::uint64_t cacheEpoch = 1;
     // The sample grid the cached screen positions were projected for.
     int cacheGrid = 0;
-    G3dCachedVertex vertexCache[kG3dVertexCacheSize];
-    float vertexClip[kG3dVertexCacheSize][4]; // clip positions of the cached vertices
+    G3dVertexCache vertexCache; // the calling thread's
+    // Filled triangles recorded to be transformed on several threads at once; see
+    // triangle_run.h. Null until a frame is drawn on several threads.
+    std::unique_ptr<g3d::TriangleRun> run;
+
+    G3dContext();
+    ~G3dContext();
+    G3dContext(const G3dContext&) = delete;
+    G3dContext& operator=(const G3dContext&) = delete;
 };
 
-// Starts a new generation, so that no cached vertex matches any more.
+// Starts a new epoch, so that no cached vertex matches any more.
 inline void RetireCachedVertices(G3dContext& gc) {
-    if (++gc.generation == 0) {
-        gc.generation = 1;
-        for (G3dCachedVertex& v : gc.vertexCache) {
-            v.generation = 0;
-        }
-    }
+    ++gc.cacheEpoch;
 }
 
 namespace g3d {

@@ -5,6 +5,7 @@
 #include "cpu_clones.h"
 #include "graphics_context.h"
 #include "rasterizer.h"
+#include "triangle_run.h"
 
 #include <algorithm>
 #include <bit>
@@ -127,9 +128,19 @@ float Saturate255(float v) {
 
 class PrimitiveDrawer {
 public:
+    // Draws into rc, with the graphics context's own vertex cache and winding vote.
     PrimitiveDrawer(G3dContext& gc, R3dContext& rc)
+        : PrimitiveDrawer(gc, rc, gc.vertexCache, nullptr,
+                          g3d::WindingVote::Known(gc.frontWindingVote)) {}
+    // Turns the filled triangles into result instead of drawing them, with a cache of its
+    // own and the vote before them unknown; touches nothing of gc's, so that several run
+    // at once.
+    PrimitiveDrawer(G3dContext& gc, R3dContext& rc, G3dVertexCache& cache, g3d::ChunkResult* result,
+                    g3d::WindingVote vote)
         : gc(gc), rc(rc), material(gc.materials[gc.currentMaterial]),
-          flat((rc.flags & R3dStateGouraud) == 0) {}
+          flat((rc.flags & R3dStateGouraud) == 0), cache(cache), result(result), vote(vote) {
+        cache.Follow(gc.cacheEpoch);
+    }
 
     void Segment(Vec3 a, Vec3 b, const float* colourA, const float* colourB) {
         ClipVertex ca = ToClip(gc.modelToClip, a, colourA);
@@ -167,6 +178,9 @@ public:
         AnyTriangle(p, normals, colours, outline, litColours);
     }
 
+    // The winding vote after the triangles drawn.
+    g3d::WindingVote Vote() const { return vote; }
+
 private:
     // Triangle past the fast path: clipped, outlined, coloured or lit from its face.
     void AnyTriangle(const Vec3 p[3], const Vec3* normals, const float (*colours)[3], bool outline,
@@ -180,7 +194,7 @@ private:
                 const VertexKey key = KeyOf(p[i], normals[i]);
                 unsigned slot = Slot(key);
                 const G3dCachedVertex& v = CachedVertex(key, slot);
-                const float* clip = gc.vertexClip[slot];
+                const float* clip = cache.clip[slot];
                 polygon[i] = {clip[0], clip[1], clip[2], clip[3], 0.0f, 0.0f, 0.0f};
                 worldNormals[i] = v.worldNormal;
                 lit[i][0] = v.screen.r;
@@ -277,10 +291,13 @@ private:
                 r3d::FixedVertex snapped[3];
                 if (r3d::SnapTriangle(screen[0], screen[i], screen[i + 1], snapped) &&
                     KeepsFace(normalsAway, r3d::SnappedArea(snapped[0], snapped[1], snapped[2]))) {
-                    r3d::FillSnappedTriangle(rc, snapped[0], snapped[1], snapped[2], flat);
+                    Emit(snapped[0], snapped[1], snapped[2], flat);
                 }
             } else {
-                r3d::FillTriangle(rc, screen[0], screen[i], screen[i + 1], flat);
+                r3d::FixedVertex snapped[3];
+                if (r3d::SnapTriangle(screen[0], screen[i], screen[i + 1], snapped)) {
+                    Emit(snapped[0], snapped[1], snapped[2], flat);
+                }
             }
         }
     }
@@ -325,17 +342,42 @@ private:
     // its snapped corners (area: SnappedArea) wind as a back face too. Which way front
     // faces wind is learnt from the faces whose area is clear of rounding, since a mesh
     // may wind them either way; nearly all of a mesh's faces agree, so the count holds.
+    // Drawing on several threads, a chunk does not know the vote it starts with; a face
+    // whose fate hangs on it is kept with a condition on it (see triangle_run.h).
     bool KeepsFace(bool normalsAway, std::int64_t area) {
         if (!material.cullBackFaces) {
             return true;
         }
         constexpr std::int64_t kClearArea = 2 * 2 * r3d::kSub * r3d::kSub; // two samples
-        constexpr int kVoteLimit = 16;
-        int& vote = gc.frontWindingVote;
         if (area >= kClearArea || area <= -kClearArea) {
-            vote = std::clamp(vote + ((area > 0) != normalsAway ? 1 : -1), -kVoteLimit, kVoteLimit);
+            vote.Add((area > 0) != normalsAway ? 1 : -1);
+            if (result == nullptr) {
+                gc.frontWindingVote = vote.low;
+            }
         }
-        return !normalsAway || (vote > 0 ? area > 0 : area < 0);
+        if (!normalsAway) {
+            return true;
+        }
+        if (area == 0) {
+            return false;
+        }
+        if (vote.low > 0 || vote.high <= 0) {
+            return vote.low > 0 ? area > 0 : area < 0;
+        }
+        condition = {0, -vote.shift, area > 0};
+        hasCondition = true;
+        return true;
+    }
+
+    // The triangle to the rasterizer, or to the chunk's result.
+    void Emit(const r3d::FixedVertex& v0, const r3d::FixedVertex& v1, const r3d::FixedVertex& v2,
+              bool flatColour) {
+        if (result != nullptr) {
+            result->Add(v0, v1, v2, flatColour, hasCondition ? &condition : nullptr);
+        } else {
+            r3d::FillSnappedTriangle(rc, v0, v1, v2, flatColour);
+        }
+        hasCondition = false;
     }
 
     // How the summed normals of three packed vertices read in place face the camera, by
@@ -420,7 +462,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             keys[i] = KeyAt(positions + i * kPackedVertexStride, normals + i * kPackedVertexStride);
             slots[i] = Slot(keys[i]);
-            __builtin_prefetch(&gc.vertexCache[slots[i]]);
+            __builtin_prefetch(&cache.entries[slots[i]]);
         }
         // The entries are used in place, so no lookup may reuse another's slot.
         if (slots[0] == slots[1] || slots[1] == slots[2] || slots[0] == slots[2]) {
@@ -445,10 +487,10 @@ private:
                 v.g = g;
                 v.b = bl;
             }
-            r3d::FillSnappedTriangle(rc, screen[0], screen[1], screen[2], true);
+            Emit(screen[0], screen[1], screen[2], true);
             return true;
         }
-        r3d::FillSnappedTriangle(rc, a.screen, b.screen, c.screen, false);
+        Emit(a.screen, b.screen, c.screen, false);
         return true;
     }
 
@@ -461,16 +503,16 @@ private:
     }
 
     const G3dCachedVertex& CachedVertex(const VertexKey& k, unsigned slot) {
-        G3dCachedVertex& v = gc.vertexCache[slot];
+        G3dCachedVertex& v = cache.entries[slot];
         if (((v.key[0] ^ k.words[0]) | (v.key[1] ^ k.words[1]) | (v.key[2] ^ k.words[2]) |
-             (v.generation ^ gc.generation)) == 0) {
+             (v.generation ^ cache.generation)) == 0) {
             return v;
         }
         v.key[0] = k.words[0];
         v.key[1] = k.words[1];
         v.key[2] = k.words[2];
-        v.generation = gc.generation;
-        Fill(v, gc.vertexClip[slot], Vec3{Low(k.words[0]), High(k.words[0]), Low(k.words[1])},
+        v.generation = cache.generation;
+        Fill(v, cache.clip[slot], Vec3{Low(k.words[0]), High(k.words[0]), Low(k.words[1])},
              Vec3{High(k.words[1]), Low(k.words[2]), High(k.words[2])});
         return v;
     }
@@ -597,11 +639,83 @@ private:
     mutable Viewport port{};
     mutable bool portReady = false;
     bool flat;
+    G3dVertexCache& cache;
+    g3d::ChunkResult* result;
+    g3d::WindingVote vote;
+    g3d::KeepCondition condition{};
+    bool hasCondition = false;
 };
 
 constexpr float kWhite[3] = {255.0f, 255.0f, 255.0f};
 
+void DrawOne(PrimitiveDrawer& drawer, const g3d::RecordedTriangle& t,
+             const g3d::RecordedColours& colours) {
+    using g3d::RecordedTriangle;
+    if ((t.form & RecordedTriangle::kNormals) != 0 && (t.form & RecordedTriangle::kColours) == 0) {
+        drawer.LitTriangle(reinterpret_cast<const unsigned char*>(t.positions),
+                           reinterpret_cast<const unsigned char*>(t.normals));
+        return;
+    }
+    drawer.Triangle(t.positions, (t.form & RecordedTriangle::kNormals) != 0 ? t.normals : nullptr,
+                    (t.form & RecordedTriangle::kColours) != 0 ? colours.rgb : nullptr, false,
+                    (t.form & RecordedTriangle::kLitColours) != 0);
+}
+
+// Records the call's filled triangles for the run; false when the run cannot take them
+// (nothing is recorded then).
+bool Record(G3dContext& gc, int kind, int vertexCount, const Stream& position, const Stream* normal,
+            const Stream* colour) {
+    if (gc.run == nullptr) {
+        gc.run.reset(new (std::nothrow) g3d::TriangleRun(gc));
+    }
+    if (gc.run == nullptr || !gc.run->Ready()) {
+        return false;
+    }
+    std::uint8_t form = kind == 8 ? g3d::RecordedTriangle::kLitColours : 0;
+    form |= normal != nullptr ? g3d::RecordedTriangle::kNormals : 0;
+    form |= colour != nullptr ? g3d::RecordedTriangle::kColours : 0;
+    for (int i = 0; i + 2 < vertexCount; i += 3) {
+        g3d::RecordedTriangle t{};
+        t.form = form;
+        for (int k = 0; k < 3; ++k) {
+            t.positions[k] = ReadVec3(position.data, position.stride, i + k);
+            if (normal != nullptr) {
+                t.normals[k] = ReadVec3(normal->data, normal->stride, i + k);
+            }
+        }
+        g3d::RecordedColours* c;
+        gc.run->Add(t, c);
+        if (colour != nullptr) {
+            for (int k = 0; k < 3; ++k) {
+                ReadFloats(colour->data, colour->stride, i + k, 3, c->rgb[k]);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+namespace g3d {
+
+void DrawRecorded(G3dContext& gc, const RecordedTriangle* triangles, const RecordedColours* colours,
+                  std::size_t count) {
+    PrimitiveDrawer drawer(gc, *gc.rc);
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawOne(drawer, triangles[i], colours[i]);
+    }
+}
+
+void TransformRecorded(G3dContext& gc, G3dVertexCache& cache, const RecordedTriangle* triangles,
+                       const RecordedColours* colours, std::size_t count, ChunkResult& result) {
+    PrimitiveDrawer drawer(gc, *gc.rc, cache, &result, WindingVote::Unknown());
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawOne(drawer, triangles[i], colours[i]);
+    }
+    result.vote = drawer.Vote();
+}
+
+} // namespace g3d
 
 void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,
                    const float* normals, int normalStride, const float* /*texCoords*/,
@@ -612,6 +726,10 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     if (gc->recorder != nullptr) {
         gc->recorder->OnPrimitive(kind, vertexCount, vertices, vertexStride, normals, normalStride,
                                   colours, colourStride);
+    }
+    if (kind != 7 && kind != 8) {
+        // Lines and outlines come after the filled triangles before them.
+        g3d::DrawHeldBack(*gc);
     }
     if (gc->rc == nullptr || vertices == nullptr || vertexCount <= 0 || vertexStride < 0 ||
         normalStride < 0 || colourStride < 0 || kind < 5 || kind > 9) {
@@ -631,6 +749,12 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
     Stream position{vertices, vertexStride == 0 ? kPackedVertexStride : vertexStride};
     Stream normal{normals, normalStride == 0 ? kPackedVertexStride : normalStride};
     Stream colour{colours, colourStride == 0 ? kPackedColourStride : colourStride};
+    // Filled triangles of a frame drawn on several threads are transformed there too.
+    if ((kind == 7 || kind == 8) && gc->rc->recordTriangles &&
+        Record(*gc, kind, vertexCount, position, normals != nullptr ? &normal : nullptr,
+               colours != nullptr ? &colour : nullptr)) {
+        return;
+    }
     PrimitiveDrawer drawer(*gc, *gc->rc);
     if (kind == 5) {
         for (int i = 0; i + 1 < vertexCount; i += 2) {

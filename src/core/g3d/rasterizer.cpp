@@ -287,6 +287,11 @@ void FillSnappedTriangle(R3dContext& rc, const FixedVertex& v0, const FixedVerte
 }
 
 void FlushTriangles(R3dContext& rc) {
+    if (rc.pending != nullptr) {
+        PendingDraws* pending = rc.pending;
+        rc.pending = nullptr;
+        pending->DrawPending();
+    }
     const int count = rc.queued;
     rc.queued = 0;
     if (count > 0 && !rc.colour.empty()) {

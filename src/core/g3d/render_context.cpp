@@ -40,6 +40,8 @@ int WantedThreads(const R3dContext& rc) {
 constexpr int kBandsPerThread = 4;
 constexpr int kMinBandRowShift = 4;
 
+} // namespace
+
 int BandRowShift(int sampleHeight, int threads) {
     int shift = kMinBandRowShift;
     while ((sampleHeight >> (shift + 1)) >= threads * kBandsPerThread) {
@@ -48,12 +50,18 @@ int BandRowShift(int sampleHeight, int threads) {
     return shift;
 }
 
+namespace {
+
 // Bands for the buffers as they now are: one for a small frame, else bands of equal height.
+// The workers exist whenever the frame may use several threads: a small frame of many
+// triangles still transforms them on every thread (see TriangleRun).
 void ChooseBands(R3dContext& rc) {
     rc.bands = 1;
+    rc.threads = 1;
+    rc.recordTriangles = false;
     const long long samples = static_cast<long long>(rc.sampleWidth) * rc.sampleHeight;
     const int threads = WantedThreads(rc);
-    if (threads <= 1 || samples < kBandedSamples) {
+    if (threads <= 1) {
         return;
     }
     if (rc.workers == nullptr || rc.workers->Threads() != threads) {
@@ -62,6 +70,11 @@ void ChooseBands(R3dContext& rc) {
         if (rc.workers == nullptr) {
             return;
         }
+    }
+    rc.threads = rc.workers->Threads();
+    rc.recordTriangles = rc.threads > 1 && samples < kRecordedSamples;
+    if (samples < kBandedSamples) {
+        return;
     }
     if (rc.bandQueue == nullptr) {
         rc.bandQueue.reset(new (std::nothrow) BandQueue(rc));
@@ -121,6 +134,8 @@ bool ReallocateBuffers(R3dContext& rc) {
     FlushTriangles(rc);
     rc.layoutChanged = false;
     rc.bands = 1;
+    rc.threads = 1;
+    rc.recordTriangles = false;
     int grid = WantedGrid(rc);
     long long pixels = static_cast<long long>(rc.width) * rc.height;
     if (pixels == 0 || pixels > kMaxSamples) {

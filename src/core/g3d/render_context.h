@@ -13,12 +13,23 @@
 
 namespace r3d {
 class BandQueue;
-}
+
+// Drawing that a caller holds back (the graphics context's recorded triangles), to be
+// done before anything else reads or draws into the buffers.
+class PendingDraws {
+public:
+    virtual void DrawPending() = 0;
+
+protected:
+    ~PendingDraws() = default;
+};
+} // namespace r3d
 
 // A filled triangle waiting for the rasterizer, which sets triangles up a batch at a time.
 struct R3dQueuedTriangle {
     r3d::FixedVertex corners[3];
     bool flat;
+    bool dropped = false; // left out after all (the band drawing skips it)
 };
 constexpr int kR3dTriangleBatch = 4;
 
@@ -48,9 +59,14 @@ struct R3dContext {
     // A large frame is drawn in bands of rows on several threads: its triangles wait in
     // the band queue until something needs the buffers, then each band draws its own.
     int requestedThreads = 0; // 0: as many as the process may run on, up to kMaxThreads
-    int bands = 1;            // bands of the current buffers; 1 draws on the calling thread
+    int threads = 1;          // what the current buffers are drawn with
+    // Filled triangles are recorded and transformed on the threads (see TriangleRun).
+    bool recordTriangles = false;
+    int bands = 1; // bands of the current buffers; 1 draws on the calling thread
     std::unique_ptr<r3d::BandQueue> bandQueue;
     std::unique_ptr<r3d::BandWorkers> workers;
+    // Set while someone holds back drawing; FlushTriangles has it done first.
+    r3d::PendingDraws* pending = nullptr;
 };
 
 namespace r3d {
@@ -65,8 +81,15 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 // more than they save.
 constexpr long long kBandedSamples = 1LL << 18;
 constexpr int kMaxThreads = 8;
+// Frames with fewer samples record their filled triangles for the threads to transform.
+// A larger frame spends its time in the samples, which the band queue draws while the
+// calling thread transforms the next triangles: recording would only hold the drawing
+// back until the end.
+constexpr long long kRecordedSamples = 1LL << 22;
 
 void SetWindowSize(R3dContext& rc, int width, int height);
+// Rows per band (as a power of two) for a buffer of sampleHeight rows drawn by threads.
+int BandRowShift(int sampleHeight, int threads);
 // The grid the next frame uses, from the flags and the window size.
 int WantedGrid(const R3dContext& rc);
 // Makes the back buffers match the window and the flags; false when there is nothing to

@@ -3,12 +3,15 @@
 
 #include "core/g3d/band_queue.h"
 #include "core/g3d/band_workers.h"
+#include "core/g3d/triangle_run.h"
 #include "frame_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sched.h>
@@ -21,39 +24,84 @@ namespace {
 struct BandCase {
     const char* name;
     Settings settings;
-    int kind;       // 7 filled, 6 outlines
+    int kind;       // 7 filled, 6 outlines, 8 filled with a colour at each vertex
     int stacks;     // sphere detail: few stacks give large triangles across bands
     float distance; // camera distance: near puts triangles through the near plane
+    int width = 1400, height = 900;
+    bool mirrored = false; // corners in the other order: front faces wind the other way
 };
 
+// kind 8 takes its colours from the position, so that neighbours differ.
+void DrawCase(G3dGC gc, std::vector<float> mesh, const BandCase& c) {
+    if (c.mirrored) {
+        for (std::size_t t = 0; t + 18 <= mesh.size(); t += 18) {
+            for (int k = 0; k < 3; ++k) {
+                std::swap(mesh[t + 3 + k], mesh[t + 6 + k]);
+                std::swap(mesh[t + 12 + k], mesh[t + 15 + k]);
+            }
+        }
+    }
+    if (c.kind != 8) {
+        g3dtest::DrawMesh(gc, mesh, c.kind);
+        return;
+    }
+    for (std::size_t t = 0; t + 18 <= mesh.size(); t += 18) {
+        float colours[12];
+        for (int v = 0; v < 3; ++v) {
+            for (int k = 0; k < 3; ++k) {
+                colours[4 * v + k] = 128.0f + 120.0f * std::sin(3.0f * mesh[t + 3 * v + k]);
+            }
+            colours[4 * v + 3] = 255.0f;
+        }
+        G3dPrimitiveF(gc, 8, 3, &mesh[t], 12, &mesh[t + 9], 12, nullptr, 0, colours, 16);
+    }
+}
+
 std::vector<std::uint32_t> RenderWithThreads(const BandCase& c, int threads) {
-    // 1400 x 900: above the banding threshold even without anti-aliasing.
-    Scene scene(1400, 900, c.settings);
+    Scene scene(c.width, c.height, c.settings);
     R3dSetState(scene.rc, 7, threads);
     scene.SetCamera(c.distance);
     scene.Begin();
-    g3dtest::DrawMesh(scene.gc, g3dtest::SphereMesh(0, 0, 0, 1.0f, c.stacks, c.stacks * 2), c.kind);
+    DrawCase(scene.gc, g3dtest::SphereMesh(0, 0, 0, 1.0f, c.stacks, c.stacks * 2), c);
     // Lines between triangles: the bands must be drawn before a line, and the line after.
     const float line[6] = {-2.0f, -1.5f, -0.5f, 2.0f, 1.7f, -0.5f};
     G3dPrimitiveF(scene.gc, 5, 2, line, 12, nullptr, 0, nullptr, 0, nullptr, 0);
-    g3dtest::DrawMesh(scene.gc, g3dtest::SphereMesh(0.8f, 0.3f, -0.6f, 0.4f, 8, 16), c.kind);
+    DrawCase(scene.gc, g3dtest::SphereMesh(0.8f, 0.3f, -0.6f, 0.4f, 8, 16), c);
     scene.End();
     return scene.presenter.pixels;
 }
 
+// One thread draws every triangle as it comes; several record the filled ones, transform
+// them in chunks and draw them by bands (1400 x 900 is above the banding threshold even
+// without anti-aliasing; 320 x 240 is below it, where the triangles still go to the
+// threads). The denser spheres give many chunks; the coarse ones too few triangles for
+// the threads, which must give the same pixels all the same.
 TEST(BandedFrame, EveryPixelAsTheOneThreadFrameDrawsIt) {
     const BandCase cases[] = {
         {"dense Gouraud depth", {true, true, false, true}, 7, 48, -10.0f},
         {"coarse flat", {false, true, false, true}, 7, 4, -10.0f},
+        {"dense flat", {false, true, false, true}, 7, 40, -10.0f},
         {"anti-aliased", {true, true, true, true}, 7, 24, -10.0f},
-        {"no depth test, no culling", {true, false, false, false}, 7, 12, -10.0f},
-        {"through the near plane", {true, true, false, true}, 7, 16, -1.2f},
+        {"dense anti-aliased", {true, true, true, true}, 7, 64, -10.0f},
+        {"no depth test, no culling", {true, false, false, false}, 7, 40, -10.0f},
+        {"through the near plane", {true, true, false, true}, 7, 40, -1.2f},
         {"wireframe anti-aliased", {true, true, true, true}, 6, 12, -10.0f},
+        {"vertex colours", {true, true, false, true}, 8, 40, -10.0f},
+        {"vertex colours anti-aliased", {true, true, true, true}, 8, 40, -10.0f},
+        {"small frame, many triangles", {true, true, false, true}, 7, 64, -10.0f, 320, 240},
+        {"small frame anti-aliased", {true, true, true, true}, 8, 48, -10.0f, 320, 240},
+        // The winding vote starts unknown in every chunk but the first.
+        {"fronts winding the other way", {true, true, false, true}, 7, 64, -10.0f, 1400, 900, true},
+        {"small, the other way, flat", {false, true, false, true}, 7, 64, -4.0f, 320, 240, true},
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint32_t> one = RenderWithThreads(c, 1);
         ASSERT_FALSE(one.empty());
+        // Something to compare: the picture is not empty.
+        EXPECT_GT(std::count_if(one.begin(), one.end(),
+                                [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+                  500);
         for (int threads : {2, 3, 8}) {
             SCOPED_TRACE("threads " + std::to_string(threads));
             const std::vector<std::uint32_t> many = RenderWithThreads(c, threads);
@@ -65,6 +113,27 @@ TEST(BandedFrame, EveryPixelAsTheOneThreadFrameDrawsIt) {
             EXPECT_EQ(differing, 0u);
         }
     }
+}
+
+// The vote on which way fronts wind runs on from one frame to the next: a frame drawn on
+// threads must leave it where one thread leaves it, or the next frame differs.
+TEST(BandedFrame, TheWindingVoteCarriesOverAsOnOneThread) {
+    auto frames = [](int threads) {
+        Scene scene(1400, 900, {true, true, false, true});
+        R3dSetState(scene.rc, 7, threads);
+        std::vector<std::uint32_t> out;
+        BandCase mirrored{"", {}, 7, 48, -10.0f, 1400, 900, true};
+        BandCase plain{"", {}, 7, 48, -10.0f};
+        for (const BandCase* c : {&mirrored, &plain, &mirrored}) {
+            scene.Begin();
+            DrawCase(scene.gc, g3dtest::SphereMesh(0, 0, 0, 1.0f, c->stacks, c->stacks * 2), *c);
+            scene.End();
+            out.insert(out.end(), scene.presenter.pixels.begin(), scene.presenter.pixels.end());
+        }
+        return out;
+    };
+    const std::vector<std::uint32_t> one = frames(1);
+    EXPECT_EQ(frames(4), one);
 }
 
 TEST(BandedFrame, ChangingTheThreadCountBetweenFramesKeepsThePicture) {
@@ -123,6 +192,42 @@ TEST(BandedFrame, ThreadsFollowTheProcessAffinity) {
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(allowed, 1);
     EXPECT_EQ(r3d::ProcessorsAllowed(), CPU_COUNT(&all));
+}
+
+} // namespace
+
+namespace {
+
+// A chunk drawn on a thread of its own carries the winding vote as a function of the vote
+// before it; every vote it reaches, and every "is it above zero" that decides a face, must
+// be the one the frame on one thread reaches from whatever vote came before.
+TEST(BandedFrame, AChunksWindingVoteMatchesTheVoteCountedInOrder) {
+    std::uint32_t seed = 12345;
+    auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    constexpr int kLimit = g3d::WindingVote::kWindingVoteLimit;
+    for (int sequence = 0; sequence < 200; ++sequence) {
+        std::vector<int> steps(random() % 80);
+        // Long runs one way, as a mesh gives them, and noise.
+        const int bias = static_cast<int>(random() % 3);
+        for (int& step : steps) {
+            step = random() % 4 < static_cast<unsigned>(bias + 1) ? 1 : -1;
+        }
+        for (int before = -kLimit; before <= kLimit; ++before) {
+            g3d::WindingVote vote = g3d::WindingVote::Unknown();
+            int counted = before;
+            for (int step : steps) {
+                vote.Add(step);
+                counted = std::clamp(counted + step, -kLimit, kLimit);
+                ASSERT_EQ(vote.Of(before), counted);
+                const bool above =
+                    vote.low > 0 || (vote.high > 0 && vote.low <= 0 && before > -vote.shift);
+                ASSERT_EQ(above, counted > 0);
+            }
+        }
+    }
 }
 
 } // namespace
