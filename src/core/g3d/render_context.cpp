@@ -72,7 +72,7 @@ void ChooseBands(R3dContext& rc) {
         }
     }
     rc.threads = rc.workers->Threads();
-    rc.recordTriangles = rc.threads > 1 && samples < kRecordedSamples;
+    rc.recordTriangles = rc.threads > 1;
     if (samples < kBandedSamples) {
         return;
     }

@@ -60,7 +60,8 @@ struct R3dContext {
     // the band queue until something needs the buffers, then each band draws its own.
     int requestedThreads = 0; // 0: as many as the process may run on, up to kMaxThreads
     int threads = 1;          // what the current buffers are drawn with
-    // Filled triangles are recorded and transformed on the threads (see TriangleRun).
+    // Filled triangles are recorded and transformed on the threads (see TriangleRun),
+    // however small the frame: a drag step's frame is small, its triangles many.
     bool recordTriangles = false;
     int bands = 1; // bands of the current buffers; 1 draws on the calling thread
     std::unique_ptr<r3d::BandQueue> bandQueue;
@@ -77,15 +78,12 @@ constexpr int kMaxLineWidth = 64;
 // window larger than this many pixels draws nothing.
 constexpr long long kMaxSamples = 64LL * 1024 * 1024;
 constexpr std::uint32_t kBlack = 0xFF000000u;
-// Frames with fewer samples are drawn on one thread: below this, waking the workers costs
-// more than they save.
+// Frames with fewer samples are cleared and resolved on one thread, and so are the
+// triangles too few for a run of their own: below this, waking the workers for the
+// samples costs more than they save. (A run of many triangles uses the threads whatever
+// the frame's size.)
 constexpr long long kBandedSamples = 1LL << 18;
 constexpr int kMaxThreads = 8;
-// Frames with fewer samples record their filled triangles for the threads to transform.
-// A larger frame spends its time in the samples, which the band queue draws while the
-// calling thread transforms the next triangles: recording would only hold the drawing
-// back until the end.
-constexpr long long kRecordedSamples = 1LL << 22;
 
 void SetWindowSize(R3dContext& rc, int width, int height);
 // Rows per band (as a power of two) for a buffer of sampleHeight rows drawn by threads.

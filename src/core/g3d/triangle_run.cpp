@@ -101,8 +101,7 @@ void ChunkResult::SortIntoBands(int bands) {
     bandStarts[0] = 0;
 }
 
-TriangleRun::TriangleRun(G3dContext& gc)
-    : gc_(gc), transformPublished_([this] { TransformPublished(); }) {}
+TriangleRun::TriangleRun(G3dContext& gc) : gc_(gc), work_([this] { Work(); }) {}
 
 TriangleRun::~TriangleRun() = default;
 
@@ -122,6 +121,12 @@ bool TriangleRun::Ready() {
     }
     try {
         chunks_.resize(kMaxChunks);
+        done_.resize(kMaxChunks);
+        // As many bands as the tallest buffer has (see BandRowShift).
+        const std::size_t maxBands = (r3d::kMaxSide * 4 >> 4) + 1;
+        drawnTo_.resize(maxBands);
+        held_.resize(maxBands);
+        waitingEntries_.resize(maxBands);
         caches_.reserve(threads);
         freeCaches_.reserve(threads);
         while (caches_.size() < threads) {
@@ -136,7 +141,7 @@ bool TriangleRun::Ready() {
 }
 
 void TriangleRun::Add(const RecordedTriangle& triangle, RecordedColours*& colours) {
-    if (count_ == kMaxChunks * kChunk) {
+    if (count_ == kRunLimit) {
         DrawPending();
     }
     R3dContext& rc = *gc_.rc;
@@ -147,6 +152,8 @@ void TriangleRun::Add(const RecordedTriangle& triangle, RecordedColours*& colour
         attached_ = true;
         rowShift_ = r3d::BandRowShift(rc.sampleHeight, rc.threads);
         bands_ = ((rc.sampleHeight - 1) >> rowShift_) + 1;
+        std::lock_guard<std::mutex> lock(mutex_);
+        vote_ = gc_.frontWindingVote;
     }
     if (count_ % kChunk == 0 && count_ > 0) {
         Publish(false);
@@ -156,8 +163,8 @@ void TriangleRun::Add(const RecordedTriangle& triangle, RecordedColours*& colour
     Store(recorded_[slot], triangle);
 }
 
-// Waking a thread costs the recording thread a system call, so it wakes one at most; the
-// workers take chunks in order as they come.
+// Waking a thread costs the recording thread a system call, so it wakes one at most; a
+// thread that takes work and leaves more wakes the next.
 void TriangleRun::Publish(bool last) {
     FinishStores();
     bool wake;
@@ -174,28 +181,48 @@ void TriangleRun::Publish(bool last) {
     }
     if (!started_) {
         started_ = true;
-        gc_.rc->workers->Start(transformPublished_);
+        gc_.rc->workers->Start(work_);
     }
     if (last) {
-        work_.notify_all();
+        wake_.notify_all();
     } else if (wake) {
-        work_.notify_one();
+        wake_.notify_one();
     }
 }
 
-void TriangleRun::TransformPublished() {
+// Chunks first, since every band waits on them; then the band with the most entries
+// waiting. A thread leaves when the run is closed and nothing is left that another thread
+// is not already on.
+void TriangleRun::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (TransformOne(lock)) {
+        if (TransformOne(lock) || DrawOneBand(lock)) {
+            if (closed_ && Finished()) {
+                wake_.notify_all();
+            }
             continue;
         }
-        if (closed_) {
+        if (closed_ && Finished()) {
             return;
         }
         ++waiting_;
-        work_.wait(lock);
+        wake_.wait(lock);
         --waiting_;
     }
+}
+
+// All chunks transformed and settled, and no band waiting that no thread holds.
+bool TriangleRun::Finished() const {
+    if (taken_ < published_ || settled_ < published_) {
+        return false;
+    }
+    for (int band = 0; band < bands_; ++band) {
+        if (held_[static_cast<std::size_t>(band)] == 0 &&
+            waitingEntries_[static_cast<std::size_t>(band)] > 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Takes the next published chunk and transforms it, the lock released meanwhile; false
@@ -208,10 +235,19 @@ bool TriangleRun::TransformOne(std::unique_lock<std::mutex>& lock) {
     const std::size_t size = closed_ && chunk + 1 == published_ ? lastSize_ : kChunk;
     G3dVertexCache* cache = freeCaches_.back();
     freeCaches_.pop_back();
+    if (taken_ < published_ && waiting_ > 0) {
+        wake_.notify_one();
+    }
     lock.unlock();
     TransformChunk(chunk, size, *cache);
     lock.lock();
     freeCaches_.push_back(cache);
+    done_[chunk] = 1;
+    const std::size_t before = settled_;
+    Settle();
+    if (settled_ > before && waiting_ > 0) {
+        wake_.notify_one();
+    }
     return true;
 }
 
@@ -226,6 +262,55 @@ void TriangleRun::TransformChunk(std::size_t chunk, std::size_t size, G3dVertexC
     } catch (const std::bad_alloc&) {
         result.vote = WindingVote::Unknown();
     }
+}
+
+// The chunks done in an unbroken line from the first take the vote their predecessors
+// leave, which settles their conditions; then the bands may draw them.
+void TriangleRun::Settle() {
+    while (settled_ < published_ && done_[settled_] != 0) {
+        ChunkResult& result = chunks_[settled_];
+        for (const KeepCondition& condition : result.conditions) {
+            const bool keep = (vote_ > condition.threshold) == condition.whenAbove;
+            result.triangles[condition.triangle].dropped = !keep;
+        }
+        vote_ = result.vote.Of(vote_);
+        if (result.usable) {
+            for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) {
+                waitingEntries_[band] += result.bandStarts[band + 1] - result.bandStarts[band];
+            }
+        }
+        ++settled_;
+    }
+}
+
+bool TriangleRun::DrawOneBand(std::unique_lock<std::mutex>& lock) {
+    int best = -1;
+    int ready = 0;
+    for (int band = 0; band < bands_; ++band) {
+        const auto b = static_cast<std::size_t>(band);
+        if (held_[b] == 0 && waitingEntries_[b] > 0) {
+            ++ready;
+            if (best < 0 || waitingEntries_[b] > waitingEntries_[static_cast<std::size_t>(best)]) {
+                best = band;
+            }
+        }
+    }
+    if (best < 0) {
+        return false;
+    }
+    const auto b = static_cast<std::size_t>(best);
+    held_[b] = 1;
+    waitingEntries_[b] = 0;
+    const std::size_t from = drawnTo_[b], to = settled_;
+    if (ready > 1 && waiting_ > 0) {
+        wake_.notify_one();
+    }
+    lock.unlock();
+    DrawBand(best, from, to);
+    lock.lock();
+    drawnTo_[b] = to;
+    held_[b] = 0;
+    return true;
 }
 
 void TriangleRun::DrawPending() {
@@ -244,66 +329,19 @@ void TriangleRun::DrawPending() {
         return;
     }
     Publish(true);
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (TransformOne(lock)) {
-        }
-    }
+    Work();
     rc.workers->Wait();
-    const std::size_t chunks = published_;
-    SettleVotes(chunks);
-    DrawBands(*rc.workers, chunks);
+    // Every thread has left: nothing is waiting, and no band is held.
     count_ = 0;
     started_ = false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    published_ = taken_ = 0;
+    gc_.frontWindingVote = vote_;
+    std::fill(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(published_), 0);
+    std::fill(drawnTo_.begin(), drawnTo_.begin() + bands_, 0);
+    published_ = taken_ = settled_ = 0;
     closed_ = false;
 }
 
-// Each chunk's conditions hang on the vote its predecessors leave.
-void TriangleRun::SettleVotes(std::size_t chunks) {
-    int vote = gc_.frontWindingVote;
-    for (std::size_t c = 0; c < chunks; ++c) {
-        ChunkResult& result = chunks_[c];
-        for (const KeepCondition& condition : result.conditions) {
-            const bool keep = (vote > condition.threshold) == condition.whenAbove;
-            result.triangles[condition.triangle].dropped = !keep;
-        }
-        vote = result.vote.Of(vote);
-    }
-    gc_.frontWindingVote = vote;
-}
-
-void TriangleRun::DrawBands(r3d::BandWorkers& workers, std::size_t chunks) {
-    const auto bands = static_cast<std::size_t>(bands_);
-    try {
-        bandSizes_.assign(bands, 0);
-        bandOrder_.resize(bands);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    for (std::size_t c = 0; c < chunks; ++c) {
-        const ChunkResult& result = chunks_[c];
-        if (result.usable) {
-            for (std::size_t band = 0; band < bands; ++band) {
-                bandSizes_[band] += result.bandStarts[band + 1] - result.bandStarts[band];
-            }
-        }
-    }
-    // The fullest bands first, so that the last ones taken are short.
-    std::iota(bandOrder_.begin(), bandOrder_.end(), 0);
-    std::stable_sort(bandOrder_.begin(), bandOrder_.end(), [&](int a, int b) {
-        return bandSizes_[static_cast<std::size_t>(a)] > bandSizes_[static_cast<std::size_t>(b)];
-    });
-    std::size_t used = bands;
-    while (used > 0 && bandSizes_[static_cast<std::size_t>(bandOrder_[used - 1])] == 0) {
-        --used;
-    }
-    workers.Run(static_cast<int>(used),
-                [&](int k) { DrawBand(bandOrder_[static_cast<std::size_t>(k)], chunks); });
-}
-
-void TriangleRun::DrawBand(int band, std::size_t chunks) {
+void TriangleRun::DrawBand(int band, std::size_t fromChunk, std::size_t toChunk) {
     R3dContext& rc = *gc_.rc;
     r3d::currentRowBand = {
         std::int64_t{band} << rowShift_,
@@ -311,7 +349,7 @@ void TriangleRun::DrawBand(int band, std::size_t chunks) {
     R3dQueuedTriangle batch[kR3dTriangleBatch];
     int inBatch = 0;
     const auto b = static_cast<std::size_t>(band);
-    for (std::size_t c = 0; c < chunks; ++c) {
+    for (std::size_t c = fromChunk; c < toChunk; ++c) {
         const ChunkResult& result = chunks_[c];
         if (!result.usable) {
             continue;

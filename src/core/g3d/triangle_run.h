@@ -106,7 +106,8 @@ void TransformRecorded(G3dContext& gc, G3dVertexCache& cache, const RecordedTria
                        const RecordedColours* colours, std::size_t count, ChunkResult& result);
 
 // The workers transform each chunk as soon as it is recorded, while the caller goes on
-// recording; the bands are drawn when the run ends.
+// recording, and draw each band's share of the chunks settled so far whenever no chunk is
+// waiting, so that the drawing keeps pace with the recording.
 class TriangleRun : public r3d::PendingDraws {
 public:
     explicit TriangleRun(G3dContext& gc);
@@ -126,39 +127,45 @@ public:
 
 private:
     void Publish(bool last);
-    void TransformPublished();
+    void Work();
     bool TransformOne(std::unique_lock<std::mutex>& lock);
     void TransformChunk(std::size_t chunk, std::size_t size, G3dVertexCache& cache);
-    void SettleVotes(std::size_t chunks);
-    void DrawBands(r3d::BandWorkers& workers, std::size_t chunks);
-    void DrawBand(int band, std::size_t chunks);
+    void Settle();
+    bool DrawOneBand(std::unique_lock<std::mutex>& lock);
+    void DrawBand(int band, std::size_t fromChunk, std::size_t toChunk);
+    bool Finished() const;
 
     G3dContext& gc_;
     std::unique_ptr<RecordedTriangle[]> recorded_;
     std::unique_ptr<RecordedColours[]> colours_;
     std::vector<ChunkResult> chunks_;
     std::vector<std::unique_ptr<G3dVertexCache>> caches_;
-    std::function<void()> transformPublished_;
+    std::function<void()> work_;
     int rowShift_ = 0;
     int bands_ = 0;
 
     // The recording thread's alone.
     std::size_t count_ = 0;
     bool attached_ = false; // the rendering context knows of the run
-    bool started_ = false;  // the workers are transforming chunks
+    bool started_ = false;  // the workers are at work on it
 
     // Under mutex_.
     std::mutex mutex_;
-    std::condition_variable work_; // a chunk was published, or the run closed
+    std::condition_variable wake_; // work came, or the run is done
     std::size_t published_ = 0;    // chunks recorded to the end
     std::size_t lastSize_ = 0;     // triangles of the last chunk, once closed
     std::size_t taken_ = 0;        // chunks a thread has begun
+    std::size_t settled_ = 0;      // chunks transformed, from the first, votes settled
+    std::vector<char> done_;       // chunks transformed
+    int vote_ = 0;                 // the winding vote after the settled chunks
     std::vector<G3dVertexCache*> freeCaches_;
     bool closed_ = false;
-    int waiting_ = 0; // workers asleep on work_
-
-    std::vector<int> bandOrder_; // bands by their share of the run, largest first
-    std::vector<std::size_t> bandSizes_;
+    int waiting_ = 0; // threads asleep on wake_
+    // Each band's chunks drawn, whether a thread is drawing it, and its entries in the
+    // settled chunks past those.
+    std::vector<std::size_t> drawnTo_;
+    std::vector<char> held_;
+    std::vector<std::size_t> waitingEntries_;
 };
 
 // Draws whatever gc holds back; every setter of the graphics context calls this first.
