@@ -19,8 +19,8 @@ int WantedGrid(const R3dContext& rc) {
     bool antiAlias = (rc.flags & (R3dStateAntiAliasLines | R3dStateAntiAliasPolygons)) != 0;
     int grid = antiAlias ? rc.requestedGrid : 1;
     long long pixels = static_cast<long long>(rc.width) * rc.height;
-    if (pixels * grid * grid > kMaxSamples) {
-        grid = 1;
+    while (grid > 1 && pixels * grid * grid > kMaxSamples) {
+        --grid;
     }
     return grid;
 }
@@ -130,35 +130,33 @@ void ForEachBand(R3dContext& rc, int rowCount, const std::function<void(int, int
     });
 }
 
-bool ReallocateBuffers(R3dContext& rc) {
-    FlushTriangles(rc);
-    rc.layoutChanged = false;
-    rc.bands = 1;
-    rc.threads = 1;
-    rc.recordTriangles = false;
-    int grid = WantedGrid(rc);
-    long long pixels = static_cast<long long>(rc.width) * rc.height;
-    if (pixels == 0 || pixels > kMaxSamples) {
-        rc.grid = grid;
-        rc.sampleWidth = rc.sampleHeight = 0;
-        rc.colour.clear();
-        rc.depth.clear();
-        rc.front.clear();
+namespace {
+
+// A vector of exactly count values; what it held before is let go first, so that the old
+// and the new buffers are never both held.
+template <typename T> bool Refill(std::vector<T>& buffer, std::size_t count, T value) {
+    if (count > buffer.capacity()) {
+        std::vector<T>().swap(buffer);
+    }
+    try {
+        buffer.assign(count, value);
+    } catch (const std::bad_alloc&) {
+        std::vector<T>().swap(buffer);
         return false;
     }
-    int sampleWidth = rc.width * grid;
-    int sampleHeight = rc.height * grid;
+    return true;
+}
+
+bool AllocateSamples(R3dContext& rc, int grid, long long pixels) {
+    const int sampleWidth = rc.width * grid;
+    const int sampleHeight = rc.height * grid;
     if (grid == rc.grid && sampleWidth == rc.sampleWidth && sampleHeight == rc.sampleHeight &&
         !rc.colour.empty()) {
-        ChooseBands(rc);
         return true;
     }
-    std::size_t samples = static_cast<std::size_t>(sampleWidth) * sampleHeight;
-    try {
-        rc.colour.assign(samples, kBlack);
-        rc.depth.assign(samples, 1.0f);
-        rc.front.assign(static_cast<std::size_t>(pixels), kBlack);
-    } catch (const std::bad_alloc&) {
+    const std::size_t samples = static_cast<std::size_t>(sampleWidth) * sampleHeight;
+    if (!Refill(rc.colour, samples, kBlack) || !Refill(rc.depth, samples, 1.0f) ||
+        !Refill(rc.front, static_cast<std::size_t>(pixels), kBlack)) {
         rc.colour.clear();
         rc.depth.clear();
         rc.front.clear();
@@ -168,8 +166,33 @@ bool ReallocateBuffers(R3dContext& rc) {
     rc.grid = grid;
     rc.sampleWidth = sampleWidth;
     rc.sampleHeight = sampleHeight;
-    ChooseBands(rc);
     return true;
+}
+
+} // namespace
+
+bool ReallocateBuffers(R3dContext& rc) {
+    FlushTriangles(rc);
+    rc.layoutChanged = false;
+    rc.bands = 1;
+    rc.threads = 1;
+    rc.recordTriangles = false;
+    const int wanted = WantedGrid(rc);
+    long long pixels = static_cast<long long>(rc.width) * rc.height;
+    if (pixels > 0 && pixels <= kMaxSamples) {
+        for (int grid = wanted; grid >= 1; --grid) {
+            if (AllocateSamples(rc, grid, pixels)) {
+                ChooseBands(rc);
+                return true;
+            }
+        }
+    }
+    rc.grid = wanted;
+    rc.sampleWidth = rc.sampleHeight = 0;
+    std::vector<std::uint32_t>().swap(rc.colour);
+    std::vector<float>().swap(rc.depth);
+    std::vector<std::uint32_t>().swap(rc.front);
+    return false;
 }
 
 void Resolve(R3dContext& rc) {

@@ -74,9 +74,11 @@ namespace r3d {
 
 constexpr int kMaxSide = 16384;
 constexpr int kMaxLineWidth = 64;
-// Back buffers larger than this many samples fall back to one sample per pixel; a
-// window larger than this many pixels draws nothing.
-constexpr long long kMaxSamples = 64LL * 1024 * 1024;
+// Back buffers hold at most this many samples (8 bytes each, colour and depth): enough for
+// a 4K screen (3840 x 2160) or a 3200 x 2400 view anti-aliased 3 x 3. A larger window
+// anti-aliases on the finest grid that fits (2 x 2 for a 5K screen); a window larger than
+// this many pixels draws nothing.
+constexpr long long kMaxSamples = 80LL * 1024 * 1024;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 // Frames with fewer samples are cleared and resolved on one thread, and so are the
 // triangles too few for a run of their own: below this, waking the workers for the
@@ -88,10 +90,12 @@ constexpr int kMaxThreads = 8;
 void SetWindowSize(R3dContext& rc, int width, int height);
 // Rows per band (as a power of two) for a buffer of sampleHeight rows drawn by threads.
 int BandRowShift(int sampleHeight, int threads);
-// The grid the next frame uses, from the flags and the window size.
+// The grid the next frame uses, from the flags and the window size: the grid asked for,
+// or the finest that fits in kMaxSamples.
 int WantedGrid(const R3dContext& rc);
 // Makes the back buffers match the window and the flags; false when there is nothing to
-// draw into. Reallocation discards the buffers' contents.
+// draw into. When the memory for the wanted grid cannot be had, a coarser grid is taken.
+// Reallocation discards the buffers' contents.
 bool ReallocateBuffers(R3dContext& rc);
 inline bool EnsureBuffers(R3dContext& rc) {
     return (!rc.layoutChanged && !rc.colour.empty()) || ReallocateBuffers(rc);
