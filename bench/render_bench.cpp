@@ -89,20 +89,17 @@ void BlobFrames(benchmark::State& state, float cell, int width, int height, bool
     ReportFrames(state, model->triangles->Count(), seconds);
 }
 
-// A large anti-aliased frame of a dense closed model: the blob at detail 0.025 at
-// 3200 x 2400 with range(0) threads. The mesh comes in the polygonizer's order, which is
-// spatially coherent: the case where rows of the picture fill unevenly as the triangles
-// arrive.
+// A large frame of a dense closed model: the blob at detail 0.025 at 3200 x 2400 with
+// range(0) threads, anti-aliased 3 x 3 when range(1) is 1 (69 million samples; before the
+// sample cap held them, this frame fell back to one sample a pixel, which range(1) 0
+// draws). The mesh comes in the polygonizer's order, which is spatially coherent: the
+// case where rows of the picture fill unevenly as the triangles arrive.
 void LargeFrame(benchmark::State& state) {
-    BlobFrames(state, 0.025f, 3200, 2400, true, static_cast<int>(state.range(0)));
+    BlobFrames(state, 0.025f, 3200, 2400, state.range(1) != 0, static_cast<int>(state.range(0)));
 }
 BENCHMARK(LargeFrame)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(0)
-    ->ArgName("threads")
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {1, 0}})
+    ->ArgNames({"threads", "antialias"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,9 @@ constexpr std::size_t kChunk = 2048;
 // of chunks reused as the workers finish them costs more: writing a line that another
 // processor's cache holds costs the recording thread more than the whole store.)
 constexpr std::size_t kMaxChunks = 128;
+// Entries a band gathers before a thread draws them while the run is still recorded: a
+// thread woken for a few triangles costs more in waking than it draws.
+constexpr std::size_t kBandBatch = 2048;
 constexpr std::size_t kRunLimit = kChunk * kMaxChunks;
 
 static_assert(sizeof(RecordedTriangle) == 80);
@@ -243,9 +246,7 @@ bool TriangleRun::TransformOne(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     freeCaches_.push_back(cache);
     done_[chunk] = 1;
-    const std::size_t before = settled_;
-    Settle();
-    if (settled_ > before && waiting_ > 0) {
+    if (Settle() && waiting_ > 0) {
         wake_.notify_one();
     }
     return true;
@@ -266,7 +267,9 @@ void TriangleRun::TransformChunk(std::size_t chunk, std::size_t size, G3dVertexC
 
 // The chunks done in an unbroken line from the first take the vote their predecessors
 // leave, which settles their conditions; then the bands may draw them.
-void TriangleRun::Settle() {
+// True when a band has gathered enough to be drawn.
+bool TriangleRun::Settle() {
+    bool ready = false;
     while (settled_ < published_ && done_[settled_] != 0) {
         ChunkResult& result = chunks_[settled_];
         for (const KeepCondition& condition : result.conditions) {
@@ -277,18 +280,21 @@ void TriangleRun::Settle() {
         if (result.usable) {
             for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) {
                 waitingEntries_[band] += result.bandStarts[band + 1] - result.bandStarts[band];
+                ready = ready || waitingEntries_[band] >= kBandBatch;
             }
         }
         ++settled_;
     }
+    return ready;
 }
 
 bool TriangleRun::DrawOneBand(std::unique_lock<std::mutex>& lock) {
     int best = -1;
     int ready = 0;
+    const std::size_t least = closed_ ? 1 : kBandBatch;
     for (int band = 0; band < bands_; ++band) {
         const auto b = static_cast<std::size_t>(band);
-        if (held_[b] == 0 && waitingEntries_[b] > 0) {
+        if (held_[b] == 0 && waitingEntries_[b] >= least) {
             ++ready;
             if (best < 0 || waitingEntries_[b] > waitingEntries_[static_cast<std::size_t>(best)]) {
                 best = band;

@@ -130,7 +130,7 @@ private:
     void Work();
     bool TransformOne(std::unique_lock<std::mutex>& lock);
     void TransformChunk(std::size_t chunk, std::size_t size, G3dVertexCache& cache);
-    void Settle();
+    bool Settle();
     bool DrawOneBand(std::unique_lock<std::mutex>& lock);
     void DrawBand(int band, std::size_t fromChunk, std::size_t toChunk);
     bool Finished() const;
