@@ -11,6 +11,7 @@
 // 1 anew in every run (the numbers of the C library's rand() after srand(1)).
 
 #include <array>
+#include <cstdint>
 
 class RunHeap;
 
@@ -53,6 +54,17 @@ extern const char* const kPolygonizerAborted;    // "aborted"
 extern const char* const kPolygonizerOverBudget; // "over budget"
 extern const char* const kPolygonizerCancelled;  // "cancelled"
 
+// Takes a mended run's triangles in place of the consumer, many at a time: begin once, on the
+// calling thread, with how many are to come and the finished vertices (false stops the run as
+// aborted), then fill for consecutive ranges of them (ids: three vertex ids a triangle,
+// first: the range's place in the run's order), called from several threads at once.
+struct PolygonizerTriangleSink {
+    bool (*begin)(void* context, long long count, const PolygonizerVertexStore& store) = nullptr;
+    void (*fill)(void* context, long long first, const std::uint32_t* ids, int count,
+                 const PolygonizerVertexStore& store) = nullptr;
+    void* context = nullptr;
+};
+
 // Gets the triangles delivered so far; returns false to cancel the run.
 using PolygonizerProgress = bool (*)(void* context, long long triangles);
 
@@ -90,6 +102,8 @@ struct PolygonizerMends {
     PolygonizerProgress progress = nullptr;
     long long progressEvery = 0;
     void* progressContext = nullptr;
+    // When its begin is set, the run's triangles go there rather than to the consumer.
+    PolygonizerTriangleSink sink;
 };
 
 // Returns null on success, kPolygonizerNoStart or kPolygonizerAborted. A run that runs out

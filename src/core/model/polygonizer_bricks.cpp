@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,11 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+static double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+               .count() *
+           1e3;
+}
 
 namespace {
 
@@ -27,7 +34,8 @@ constexpr int kGridCorners = kGrid * kGrid * kGrid;
 // the three axes, six face diagonals and four cube diagonals.
 constexpr int kDirections = 13;
 constexpr int kVerticesPerJob = 16 * kLanes;
-constexpr long long kMostVerticesPerBatch = 32768;
+constexpr long long kMostVertexBatches = 16;
+constexpr long long kTrianglesPerFill = 16384;
 constexpr long long kProgressEvery = 8192; // triangles, as the walk cube by cube has it
 // The values between two progress checks: about those of kProgressEvery triangles.
 constexpr long long kValuesPerTriangle = 8;
@@ -505,8 +513,15 @@ bool BrickWalk::Rounds() {
         for (Brick* b : turn) {
             b->queued = false;
         }
+        double r0 = Now();
         Parallel(static_cast<int>(turn.size()), [this, &turn](int n) { WalkBrick(*turn[n]); });
-        if (workerFailed || !Distribute(turn)) {
+        double r1 = Now();
+        if (getenv("PT"))
+            std::fprintf(stderr, "round %zu bricks %.3f ms", turn.size(), r1 - r0);
+        const bool distributed = Distribute(turn);
+        if (getenv("PT"))
+            std::fprintf(stderr, " dist %.3f\n", Now() - r1);
+        if (workerFailed || !distributed) {
             failed = true;
             return false;
         }
@@ -829,6 +844,7 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
         return kPolygonizerAborted;
     }
     std::sort(order.begin(), order.end(), LatticeLess);
+    double m0 = Now();
     long long total = 0;
     for (Brick* b : order) {
         b->firstTriangle = total;
@@ -856,6 +872,7 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
     if (wrong) {
         return kPolygonizerAborted;
     }
+    double m1 = Now();
     long long vertexCount = 0;
     for (Brick* b : order) {
         if (overBudget) {
@@ -895,17 +912,20 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
     }
     const int count = static_cast<int>(vertexCount);
     outcome.vertices = count;
-    // The vertices in batches with a progress check between them: about as much work in a
-    // batch whatever a value costs, the more cores the sooner done.
-    const long long batch = std::clamp<long long>(64 * progressValues / kValuesPerVertex,
-                                                  kVerticesPerJob, kMostVerticesPerBatch);
-    for (long long from = 0; from < count; from += batch) {
-        const int first = static_cast<int>(from);
-        const int last = static_cast<int>(std::min<long long>(count, from + batch));
-        const int jobs = (last - first + kVerticesPerJob - 1) / kVerticesPerJob;
+    double m2 = Now();
+    // The vertices in batches with a progress check between them: one about every
+    // progressValues values, yet no more than kMostVertexBatches of them, so that a cheap
+    // field does not wait at many barriers; the jobs of a batch keep every thread busy.
+    const long long perBatch =
+        std::max(progressValues / kValuesPerVertex,
+                 (vertexCount + kMostVertexBatches - 1) / kMostVertexBatches);
+    const int batch = static_cast<int>((perBatch + kLanes - 1) / kLanes * kLanes);
+    const int perJob = std::clamp(batch / 32 / kLanes * kLanes, kLanes, kVerticesPerJob);
+    for (int first = 0; first < count; first += batch) {
+        const int last = std::min(count, first + batch);
+        const int jobs = (last - first + perJob - 1) / perJob;
         Parallel(jobs, [&](int n) {
-            Finish(records, first + n * kVerticesPerJob,
-                   std::min(last, first + (n + 1) * kVerticesPerJob), store);
+            Finish(records, first + n * perJob, std::min(last, first + (n + 1) * perJob), store);
         });
         evaluations += kValuesPerVertex * (last - first);
         if (!ProgressAfter(evaluations)) {
@@ -913,12 +933,35 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
         }
     }
     const PolygonizerVertexStore finished = {count, count, store};
-    return Deliver(triangles, total, finished, outcome);
+    double m3 = Now();
+    auto r = Deliver(triangles, total, finished, outcome);
+    if (getenv("PT"))
+        std::fprintf(stderr, "tri %.2f number %.2f finish %.2f deliver %.2f\n", m1 - m0, m2 - m1,
+                     m3 - m2, Now() - m3);
+    return r;
 }
 
 const char* BrickWalk::Deliver(const std::uint32_t* triangles, long long count,
                                const PolygonizerVertexStore& store, BrickWalkOutcome& outcome) {
     const long long budget = mends.triangleBudget;
+    if (mends.sink.begin != nullptr) {
+        // All at once, the ranges side by side.
+        const long long delivered = budget > 0 ? std::min(count, budget) : count;
+        if (!mends.sink.begin(mends.sink.context, delivered, store)) {
+            return kPolygonizerAborted;
+        }
+        const int jobs = static_cast<int>((delivered + kTrianglesPerFill - 1) / kTrianglesPerFill);
+        Parallel(jobs, [&](int n) {
+            const long long first = n * kTrianglesPerFill;
+            const int size = static_cast<int>(std::min(kTrianglesPerFill, delivered - first));
+            mends.sink.fill(mends.sink.context, first, triangles + 3 * first, size, store);
+        });
+        outcome.triangles = delivered;
+        if (!ProgressAfter(evaluations)) {
+            return kPolygonizerCancelled;
+        }
+        return overBudget ? kPolygonizerOverBudget : nullptr;
+    }
     const long long every = mends.progressEvery > 0 ? mends.progressEvery : kProgressEvery;
     for (long long n = 0; n < count; ++n) {
         if (budget > 0 && outcome.triangles >= budget) {
@@ -949,6 +992,7 @@ BrickWalkOutcome BrickWalk::Run() {
         outcome.parts = parts;
         return outcome;
     };
+    const double t0 = Now();
     if (!MarkCube(0, 0, 0)) {
         return finish(kPolygonizerAborted);
     }
@@ -967,7 +1011,10 @@ BrickWalkOutcome BrickWalk::Run() {
         outcome.triangles = overBudget ? mends.triangleBudget : found;
         return finish(overBudget ? kPolygonizerOverBudget : nullptr);
     }
+    const double t1 = Now();
     const char* result = MakeTriangles(outcome);
+    if (getenv("PT"))
+        std::fprintf(stderr, "walk %.2f make %.2f bricks %zu\n", t1 - t0, Now() - t1, all.size());
     return finish(result);
 }
 
