@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -17,11 +15,6 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
-static double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-               .count() *
-           1e3;
-}
 
 namespace {
 
@@ -147,14 +140,15 @@ struct EdgeRecord {
     std::int16_t firstInside;
 };
 
+// Made in the run heap's zeroed storage: its marks and signs start as the zeros there and are
+// not cleared a second time.
 struct Brick {
     BrickKey key;
-    std::uint64_t visited[kBrickCubes / 64] = {};
-    std::int8_t signs[kGridCorners] = {}; // sign + 2 once the value is known, 0 before
     std::vector<std::uint16_t> inbox;     // cubes marked since its last turn, to walk on from
-    std::vector<std::uint32_t> outbox;    // face << 16 | the cube in the brick across it
-    Brick* across[6] = {};
+    std::vector<std::uint16_t> outbox[6]; // by face: the cubes in the brick across it
+    Brick* across[6] = {};                // linked both ways once either side needs it
     bool queued = false;
+    bool gathering = false; // a brick across is handing it cubes this round
     // What its last turn added.
     long long turnTriangles = 0;
     long long turnCubes = 0;
@@ -170,6 +164,17 @@ struct Brick {
     // sorted.
     std::vector<std::uint32_t> shared;
     Brick* below[8] = {}; // by owner offset
+    std::uint64_t visited[kBrickCubes / 64];
+    // Two bits a corner: sign + 2 once the value is known, 0 before. Packed, a brick takes a
+    // third of the pages a byte a corner would: fresh pages cost a walk more than the bits.
+    std::uint8_t signs[(kGridCorners + 3) / 4];
+
+    int Sign(int corner) const { return signs[corner >> 2] >> (2 * (corner & 3)) & 3; }
+    bool Inside(int corner) const { return Sign(corner) == 3; }
+    void SetSign(int corner, int stored) {
+        signs[corner >> 2] =
+            static_cast<std::uint8_t>(signs[corner >> 2] | stored << (2 * (corner & 3)));
+    }
 
     bool Visited(int cube) const { return (visited[cube >> 6] >> (cube & 63) & 1) != 0; }
     void Visit(int cube) { visited[cube >> 6] |= std::uint64_t{1} << (cube & 63); }
@@ -210,8 +215,8 @@ SharedCrew& Crew() {
     return shared;
 }
 
-std::int8_t StoredSign(double value) {
-    return static_cast<std::int8_t>(value > 0.0 ? 3 : value < 0.0 ? 1 : 2);
+int StoredSign(double value) {
+    return value > 0.0 ? 3 : value < 0.0 ? 1 : 2;
 }
 
 enum class PartSearch { Reached, Pushed, Nothing, OutOfStorage };
@@ -317,7 +322,7 @@ Brick* BrickWalk::FindOrMake(const BrickKey& key) {
     }
     try {
         all.push_back(nullptr);
-        Brick* b = new (room) Brick();
+        Brick* b = new (room) Brick; // the arrays keep the zeros of the storage
         all.back() = b;
         b->key = key;
         bricks.emplace(key, b);
@@ -408,7 +413,7 @@ void BrickWalk::WalkBrick(Brick& b) {
             int fresh[8], freshCount = 0;
             for (int n = 0; n < 8; ++n) {
                 const int corner = base + kCornerStep[n];
-                if (b.signs[corner] == 0) {
+                if (b.Sign(corner) == 0) {
                     const Point p = CornerAt(originI + li + ((n >> 2) & 1),
                                              originJ + lj + ((n >> 1) & 1), originK + lk + (n & 1));
                     x[freshCount] = p.x;
@@ -420,13 +425,13 @@ void BrickWalk::WalkBrick(Brick& b) {
             if (freshCount > 0) {
                 in.field.Values(x, y, z, v, freshCount);
                 for (int n = 0; n < freshCount; ++n) {
-                    b.signs[fresh[n]] = StoredSign(v[n]);
+                    b.SetSign(fresh[n], StoredSign(v[n]));
                 }
                 values += freshCount;
             }
             int signs = 0;
             for (int n = 0; n < 8; ++n) {
-                signs |= (b.signs[base + kCornerStep[n]] == 3 ? 1 : 0) << n;
+                signs |= (b.Inside(base + kCornerStep[n]) ? 1 : 0) << n;
             }
             triangles += triangleCount[signs];
             ++visited;
@@ -451,8 +456,7 @@ void BrickWalk::WalkBrick(Brick& b) {
                     continue;
                 }
                 l[face / 2] &= kBrick - 1;
-                b.outbox.push_back(static_cast<std::uint32_t>(face) << 16 |
-                                   static_cast<std::uint32_t>(CubeIndex(l[0], l[1], l[2])));
+                b.outbox[face].push_back(static_cast<std::uint16_t>(CubeIndex(l[0], l[1], l[2])));
             }
         }
     } catch (const std::bad_alloc&) {
@@ -464,44 +468,82 @@ void BrickWalk::WalkBrick(Brick& b) {
     b.turnValues = values;
 }
 
+// Takes the cubes the bricks across its faces handed it this round: those not visited yet are
+// marked and kept for its next turn. It writes only its own marks and cubes, so the bricks of a
+// round gather side by side.
+void Gather(Brick& b) {
+    for (int face = 0; face < 6; ++face) {
+        const Brick* from = b.across[face];
+        if (from == nullptr) {
+            continue;
+        }
+        for (const std::uint16_t cube : from->outbox[face ^ 1]) {
+            if (!b.Visited(cube)) {
+                b.Visit(cube);
+                b.inbox.push_back(cube);
+            }
+        }
+    }
+}
+
 // Hands the cubes in the outboxes of this round's bricks to the bricks across, in the order
 // of the round: the next round's bricks and their cubes are the same whatever the threads.
 bool BrickWalk::Distribute(const std::vector<Brick*>& turn) {
-    for (Brick* b : turn) {
-        found += b->turnTriangles;
-        cubes += b->turnCubes;
-        evaluations += b->turnValues;
-        b->triangles += b->turnTriangles;
-        for (const std::uint32_t entry : b->outbox) {
-            const int face = static_cast<int>(entry >> 16);
-            Brick*& across = b->across[face];
-            if (across == nullptr) {
-                BrickKey key = b->key;
-                int* axis[3] = {&key.i, &key.j, &key.k};
-                *axis[face / 2] += face % 2 == 1 ? 1 : -1;
-                across = FindOrMake(key);
+    std::vector<Brick*> targets;
+    try {
+        for (Brick* b : turn) {
+            found += b->turnTriangles;
+            cubes += b->turnCubes;
+            evaluations += b->turnValues;
+            b->triangles += b->turnTriangles;
+            for (int face = 0; face < 6; ++face) {
+                if (b->outbox[face].empty()) {
+                    continue;
+                }
+                Brick*& across = b->across[face];
                 if (across == nullptr) {
-                    return false;
+                    BrickKey key = b->key;
+                    int* axis[3] = {&key.i, &key.j, &key.k};
+                    *axis[face / 2] += face % 2 == 1 ? 1 : -1;
+                    across = FindOrMake(key);
+                    if (across == nullptr) {
+                        return false;
+                    }
+                    across->across[face ^ 1] = b;
+                }
+                if (!across->gathering) {
+                    across->gathering = true;
+                    targets.push_back(across);
                 }
             }
-            const int cube = static_cast<int>(entry & 0xFFFF);
-            if (across->Visited(cube)) {
-                continue;
-            }
-            try {
-                across->inbox.push_back(static_cast<std::uint16_t>(cube));
-                if (!across->queued) {
-                    queued.push_back(across);
-                    across->queued = true;
-                }
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
-            across->Visit(cube);
         }
-        b->outbox.clear();
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return true;
+    Parallel(static_cast<int>(targets.size()), [this, &targets](int n) {
+        try {
+            Gather(*targets[n]);
+        } catch (const std::bad_alloc&) {
+            workerFailed = true;
+        }
+    });
+    try {
+        for (Brick* b : turn) {
+            for (auto& outbox : b->outbox) {
+                outbox.clear();
+            }
+        }
+        for (Brick* t : targets) {
+            t->gathering = false;
+            if (!t->inbox.empty() && !t->queued) {
+                t->queued = true;
+                queued.push_back(t);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return !workerFailed;
 }
 
 // Rounds until no brick has cubes to walk; false when the run stops (storage, a cancel, the
@@ -513,14 +555,8 @@ bool BrickWalk::Rounds() {
         for (Brick* b : turn) {
             b->queued = false;
         }
-        double r0 = Now();
         Parallel(static_cast<int>(turn.size()), [this, &turn](int n) { WalkBrick(*turn[n]); });
-        double r1 = Now();
-        if (getenv("PT"))
-            std::fprintf(stderr, "round %zu bricks %.3f ms", turn.size(), r1 - r0);
         const bool distributed = Distribute(turn);
-        if (getenv("PT"))
-            std::fprintf(stderr, " dist %.3f\n", Now() - r1);
         if (workerFailed || !distributed) {
             failed = true;
             return false;
@@ -675,7 +711,7 @@ bool BrickWalk::Triangulate(Brick& b, std::uint32_t* out) {
                 const int base = CornerIndex(li, lj, lk);
                 int signs = 0;
                 for (int n = 0; n < 8; ++n) {
-                    signs |= (b.signs[base + kCornerStep[n]] == 3 ? 1 : 0) << n;
+                    signs |= (b.Inside(base + kCornerStep[n]) ? 1 : 0) << n;
                 }
                 if (written + triangleCount[signs] > b.triangles) {
                     return false;
@@ -782,8 +818,8 @@ bool BrickWalk::Number(Brick& b, std::uint32_t* triangles, EdgeRecord* records) 
             const int second = first + kDirectionStep[direction];
             records[id] = {origin[0] + f[0], origin[1] + f[1], origin[2] + f[2],
                            static_cast<std::int16_t>(direction),
-                           static_cast<std::int16_t>(b.signs[first] == 3 ? 1 : 0)};
-            if ((b.signs[first] == 3) == (b.signs[second] == 3)) {
+                           static_cast<std::int16_t>(b.Inside(first) ? 1 : 0)};
+            if (b.Inside(first) == b.Inside(second)) {
                 return false; // no crossing: the walk's bookkeeping went wrong
             }
             global[n] = id;
@@ -844,7 +880,6 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
         return kPolygonizerAborted;
     }
     std::sort(order.begin(), order.end(), LatticeLess);
-    double m0 = Now();
     long long total = 0;
     for (Brick* b : order) {
         b->firstTriangle = total;
@@ -872,7 +907,6 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
     if (wrong) {
         return kPolygonizerAborted;
     }
-    double m1 = Now();
     long long vertexCount = 0;
     for (Brick* b : order) {
         if (overBudget) {
@@ -912,7 +946,6 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
     }
     const int count = static_cast<int>(vertexCount);
     outcome.vertices = count;
-    double m2 = Now();
     // The vertices in batches with a progress check between them: one about every
     // progressValues values, yet no more than kMostVertexBatches of them, so that a cheap
     // field does not wait at many barriers; the jobs of a batch keep every thread busy.
@@ -933,12 +966,7 @@ const char* BrickWalk::MakeTriangles(BrickWalkOutcome& outcome) {
         }
     }
     const PolygonizerVertexStore finished = {count, count, store};
-    double m3 = Now();
-    auto r = Deliver(triangles, total, finished, outcome);
-    if (getenv("PT"))
-        std::fprintf(stderr, "tri %.2f number %.2f finish %.2f deliver %.2f\n", m1 - m0, m2 - m1,
-                     m3 - m2, Now() - m3);
-    return r;
+    return Deliver(triangles, total, finished, outcome);
 }
 
 const char* BrickWalk::Deliver(const std::uint32_t* triangles, long long count,
@@ -992,7 +1020,6 @@ BrickWalkOutcome BrickWalk::Run() {
         outcome.parts = parts;
         return outcome;
     };
-    const double t0 = Now();
     if (!MarkCube(0, 0, 0)) {
         return finish(kPolygonizerAborted);
     }
@@ -1011,11 +1038,7 @@ BrickWalkOutcome BrickWalk::Run() {
         outcome.triangles = overBudget ? mends.triangleBudget : found;
         return finish(overBudget ? kPolygonizerOverBudget : nullptr);
     }
-    const double t1 = Now();
-    const char* result = MakeTriangles(outcome);
-    if (getenv("PT"))
-        std::fprintf(stderr, "walk %.2f make %.2f bricks %zu\n", t1 - t0, Now() - t1, all.size());
-    return finish(result);
+    return finish(MakeTriangles(outcome));
 }
 
 } // namespace
