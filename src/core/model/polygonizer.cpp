@@ -2,11 +2,9 @@
 
 #include "core/model/polygonizer_bricks.h"
 #include "core/model/polygonizer_tables.h"
-#include "core/model/polygonizer_threads.h"
 #include "core/model/polygonizer_vertices.h"
 #include "core/model/run_heap.h"
 #include "core/model/search_random.h"
-#include "core/model/work_crew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,18 +295,6 @@ struct PendingTriangle {
 };
 
 constexpr int kPendingTriangles = 256;
-// A large mended run finishes its vertices in batches that its threads take in groups of
-// lanes while the walk goes on. The batches, and so the walk, the deliveries and the
-// statistics, are the same whatever the number of threads.
-constexpr int kBatchVertices = 4096;
-// Room for the triangles of about four batches: those whose vertices are finished are
-// delivered while the later ones wait.
-constexpr int kBatchTriangles = 32768;
-constexpr int kLaneGroupsPerJob = 16;
-constexpr int kMostVertexThreads = 3; // the walk's own included
-// A run enlarges its batches once it has made this many vertices: by then its tables hold
-// far more than the batches take.
-constexpr int kEnlargeAtVertices = 4 * kBatchVertices;
 
 struct Run {
     Run(RunHeap& heap, PolygonizerFunction f, PolygonizerBatchFunction batch,
@@ -338,8 +324,7 @@ struct Run {
     bool overBudget = false;
     bool cancelled = false;
     int parts = 0;
-    // Triangles waiting for their vertices, in the order the walk made them: in the run's
-    // own arrays, or in larger ones from the heap for a mended run.
+    // Triangles waiting for their vertices, in the order the walk made them.
     PendingVertex ownPendingVertices[kLanes];
     PendingTriangle ownPendingTriangles[kPendingTriangles];
     PendingVertex* pendingVertices = ownPendingVertices;
@@ -348,16 +333,6 @@ struct Run {
     PendingTriangle* pendingTriangles = ownPendingTriangles;
     int pendingTriangleCapacity = kPendingTriangles;
     int pendingTriangleCount = 0;
-    // Once its batches are enlarged, a mended run fills one vertex batch while its threads
-    // finish the other (in flight), writing into that batch's results; the results go into
-    // the vertex store when the batch lands. Vertices below readyVertices are finished.
-    bool pipelined = false;
-    PendingVertex* batches[2] = {nullptr, nullptr};
-    PolygonizerVertex* results[2] = {nullptr, nullptr};
-    int filling = 0;
-    int inFlightCount = 0; // 0: no batch in flight
-    int readyVertices = 0;
-    std::unique_ptr<WorkCrew> workers;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
     bool countOnly = false; // the mends ask for the triangle count alone
@@ -542,51 +517,8 @@ void FinishRange(const Run& run, const PendingVertex* pending, int first, int la
     }
 }
 
-// Waits for the batch in flight and moves its vertices into the store.
-void LandBatch(Run& run) {
-    const int count = run.inFlightCount;
-    if (count == 0) {
-        return;
-    }
-    run.workers->Wait();
-    const int landing = run.filling ^ 1;
-    const int first = run.batches[landing][0].id;
-    std::memcpy(run.vertices.vertices + first, run.results[landing],
-                static_cast<std::size_t>(count) * sizeof(PolygonizerVertex));
-    run.evaluations += kValuesPerVertex * count;
-    run.readyVertices = first + count;
-    run.inFlightCount = 0;
-}
-
-// Lands the batch in flight, hands the filling batch to the threads and fills the other.
-void LaunchBatch(Run& run) {
-    LandBatch(run);
-    const int count = run.pendingVertexCount;
-    if (count == 0) {
-        return;
-    }
-    const PendingVertex* pending = run.batches[run.filling];
-    PolygonizerVertex* out = run.results[run.filling];
-    constexpr int kJobVertices = kLaneGroupsPerJob * kLanes;
-    const Run& finishing = run; // the threads read only what the walk leaves alone
-    run.workers->Start((count + kJobVertices - 1) / kJobVertices,
-                       [&finishing, pending, out, count](int n) {
-                           FinishRange(finishing, pending, n * kJobVertices,
-                                       std::min(count, (n + 1) * kJobVertices), out);
-                       });
-    run.inFlightCount = count;
-    run.filling ^= 1;
-    run.pendingVertices = run.batches[run.filling];
-    run.pendingVertexCount = 0;
-}
-
-// Finishes every pending vertex, the batch in flight included.
+// Finishes every pending vertex.
 void FinishVertices(Run& run) {
-    if (run.pipelined) {
-        LaunchBatch(run);
-        LandBatch(run);
-        return;
-    }
     const int count = run.pendingVertexCount;
     if (count == 0) {
         return;
@@ -594,7 +526,6 @@ void FinishVertices(Run& run) {
     FinishRange(run, run.pendingVertices, 0, count,
                 run.vertices.vertices + run.pendingVertices[0].id);
     run.evaluations += kValuesPerVertex * count;
-    run.readyVertices = run.vertices.count;
     run.pendingVertexCount = 0;
 }
 
@@ -602,11 +533,7 @@ void FinishVertices(Run& run) {
 // storage ran out.
 int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
     if (run.pendingVertexCount == run.pendingVertexCapacity) {
-        if (run.pipelined) {
-            LaunchBatch(run);
-        } else {
-            FinishVertices(run);
-        }
+        FinishVertices(run);
     }
     if (!AppendVertex(run, PolygonizerVertex{})) {
         return -1;
@@ -660,47 +587,6 @@ int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
     return run.edges.Added(run.heap) ? id : -1;
 }
 
-// A mended run that delivers triangles takes larger batches once it has made
-// kEnlargeAtVertices vertices (a small run keeps to its own arrays and spares the room), and with
-// them its threads. It happens between two deliveries, when nothing is pending, at a point of the
-// walk that the number of threads does not move.
-void EnlargeBatches(Run& run) {
-    if (run.mends == nullptr || run.countOnly || run.pipelined ||
-        run.vertices.count < kEnlargeAtVertices) {
-        return;
-    }
-    // The walk is the longer part of the work, and one batch is in flight at a time: two
-    // threads beside it finish every batch before the walk has filled the next. More would
-    // only wake for crumbs and take cycles from the walk on shared cores.
-    const int threads = std::min(PolygonizerThreads(), kMostVertexThreads);
-    if (threads <= 1) {
-        return; // one thread finishes its vertices fastest in the small batches
-    }
-    auto* triangles =
-        static_cast<PendingTriangle*>(run.heap.Allocate(kBatchTriangles, sizeof(PendingTriangle)));
-    if (triangles == nullptr) {
-        return;
-    }
-    for (int b = 0; b < 2; ++b) {
-        run.batches[b] =
-            static_cast<PendingVertex*>(run.heap.Allocate(kBatchVertices, sizeof(PendingVertex)));
-        run.results[b] = static_cast<PolygonizerVertex*>(
-            run.heap.Allocate(kBatchVertices, sizeof(PolygonizerVertex)));
-        if (run.batches[b] == nullptr || run.results[b] == nullptr) {
-            return;
-        }
-    }
-    run.workers.reset(new (std::nothrow) WorkCrew(threads));
-    if (run.workers == nullptr) {
-        return;
-    }
-    run.pipelined = true;
-    run.pendingVertices = run.batches[0];
-    run.pendingVertexCapacity = kBatchVertices;
-    run.pendingTriangles = triangles;
-    run.pendingTriangleCapacity = kBatchTriangles;
-}
-
 long long ProgressEvery(const PolygonizerMends& mends) {
     return mends.progressEvery > 0 ? mends.progressEvery : kProgressEvery;
 }
@@ -724,30 +610,6 @@ bool DeliverOne(Run& run, const PendingTriangle& t) {
     return true;
 }
 
-// Hands the consumer the waiting triangles up to the first whose vertices are not all
-// finished yet, and keeps the rest waiting; false when the run stopped, now or before.
-bool DeliverReady(Run& run) {
-    if (run.stopped) {
-        return false;
-    }
-    int n = 0;
-    for (; n < run.pendingTriangleCount; ++n) {
-        const PendingTriangle& t = run.pendingTriangles[n];
-        if (std::max({t.a, t.b, t.c}) >= run.readyVertices) {
-            break;
-        }
-        if (!DeliverOne(run, t)) {
-            run.stopped = true;
-            run.pendingTriangleCount = 0;
-            return false;
-        }
-    }
-    run.pendingTriangleCount -= n;
-    std::memmove(run.pendingTriangles, run.pendingTriangles + n,
-                 static_cast<std::size_t>(run.pendingTriangleCount) * sizeof(PendingTriangle));
-    return true;
-}
-
 // Finishes the pending vertices and hands every waiting triangle to the consumer; false
 // when the run stopped, now or before.
 bool Deliver(Run& run) {
@@ -762,9 +624,6 @@ bool Deliver(Run& run) {
         }
     }
     run.pendingTriangleCount = 0;
-    if (!run.stopped) {
-        EnlargeBatches(run);
-    }
     return !run.stopped;
 }
 
@@ -787,20 +646,15 @@ bool CountOne(Run& run) {
     return true;
 }
 
-// Queues a triangle. At a triangle where the budget may stop the run, everything is
-// delivered first, so the walk stops exactly where it did triangle by triangle; at a progress
-// check, so is everything an unpipelined run holds, and a pipelined one's finished part.
+// Queues a triangle. At a triangle where the budget may stop the run, and at a progress
+// check, everything is delivered first, so the walk stops exactly where it did triangle by
+// triangle.
 bool Emit(Run& run, int a, int b, int c) {
     if (run.countOnly) {
         return CountOne(run);
     }
-    if (run.pendingTriangleCount == run.pendingTriangleCapacity) {
-        if (run.pipelined && !DeliverReady(run)) {
-            return false;
-        }
-        if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
-            return false;
-        }
+    if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
+        return false;
     }
     run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};
     ++run.made;
@@ -808,11 +662,8 @@ bool Emit(Run& run, int a, int b, int c) {
     if (mends != nullptr && mends->triangleBudget > 0 && run.made >= mends->triangleBudget) {
         return Deliver(run);
     }
-    // Past the budget's reach, a progress check that cancels stops the walk a few batches
-    // after the triangle it was called at, in a pipelined run: the triangles delivered are
-    // the same.
     if (mends != nullptr && mends->progress != nullptr && run.made % ProgressEvery(*mends) == 0) {
-        return run.pipelined ? DeliverReady(run) : Deliver(run);
+        return Deliver(run);
     }
     return true;
 }
@@ -1216,9 +1067,6 @@ const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, i
     run.mends = mends;
     run.countOnly = mends != nullptr && mends->countOnly;
     const char* result = Walk(run, mode, {x, y, z});
-    if (run.inFlightCount > 0) {
-        run.workers->Wait(); // a run that stopped leaves its last batch to no one
-    }
     if (stats != nullptr) {
         stats->triangles = run.triangles;
         stats->parts = run.parts;
