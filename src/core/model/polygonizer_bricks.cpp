@@ -180,6 +180,23 @@ struct Brick {
     void Visit(int cube) { visited[cube >> 6] |= std::uint64_t{1} << (cube & 63); }
 };
 
+// Which brick owns the edge from grid corner first of brick key in direction: the brick of
+// the lowest cube within the bounds that holds the edge, as an offset (bit 2 one brick lower
+// along i, bit 1 along j, bit 0 along k; 0 the brick itself). Every such cube holds a face
+// the surface crosses through the edge, so each was visited with the others.
+int OwnerOffset(const BrickKey& key, int first, int direction, int bounds) {
+    const int* d = kDirectionOffset[direction];
+    // 1 when the lowest such cube lies in the brick below along the axis.
+    auto below = [bounds](int origin, int local, int step) {
+        const int p = origin + local;
+        const int low = step > 0 ? p : step < 0 || std::abs(p - 1) <= bounds ? p - 1 : p;
+        return low < origin ? 1 : 0;
+    };
+    return below(key.i * kBrick, first / (kGrid * kGrid), d[0]) << 2 |
+           below(key.j * kBrick, first / kGrid % kGrid, d[1]) << 1 |
+           below(key.k * kBrick, first % kGrid, d[2]);
+}
+
 bool LatticeLess(const Brick* a, const Brick* b) {
     if (a->key.i != b->key.i) {
         return a->key.i < b->key.i;
@@ -298,13 +315,12 @@ private:
     std::vector<Brick*> all;
     std::vector<Brick*> queued;
     int triangleCount[256] = {};
-    long long evaluations = 0; // on the calling thread, outside the bricks
+    long long evaluations = 0; // every value the run took, summed on the calling thread
     long long found = 0;       // triangles of the cubes visited
     long long cubes = 0;
     int parts = 0;
     bool failed = false;
     bool overBudget = false;
-    bool consumerStopped = false;
     std::atomic<bool> stop{false};
     std::atomic<bool> workerFailed{false};
     bool cancelled = false;
@@ -670,7 +686,6 @@ bool BrickWalk::Triangulate(Brick& b, std::uint32_t* out) {
     if (slots.empty()) {
         slots.assign(static_cast<std::size_t>(kGridCorners) * kDirections, -1);
     }
-    const int origin[3] = {b.key.i * kBrick, b.key.j * kBrick, b.key.k * kBrick};
     std::vector<std::uint32_t>& vertices = b.vertices;
     long long written = 0;
     // The local vertex of the edge between grid corners c1 and c2.
@@ -684,17 +699,7 @@ bool BrickWalk::Triangulate(Brick& b, std::uint32_t* out) {
         const int id = static_cast<int>(vertices.size());
         slots[static_cast<std::size_t>(slot)] = id;
         touched.push_back(slot);
-        // The owner is the brick of the lowest cube within the bounds that holds the edge:
-        // every such cube holds a face the surface crosses through the edge, so each was
-        // visited with the others.
-        const int f[3] = {first / (kGrid * kGrid), first / kGrid % kGrid, first % kGrid};
-        int owner = 0;
-        for (int a = 0; a < 3; ++a) {
-            const int d = kDirectionOffset[direction][a];
-            const int p = origin[a] + f[a];
-            const int low = d == 0 ? (std::abs(p - 1) <= in.bounds ? p - 1 : p) : d > 0 ? p : p - 1;
-            owner |= (low < origin[a] ? 1 : 0) << (2 - a);
-        }
+        const int owner = OwnerOffset(b.key, first, direction, in.bounds);
         vertices.push_back(static_cast<std::uint32_t>(slot) << 3 |
                            static_cast<std::uint32_t>(owner));
         return id;
@@ -1010,8 +1015,9 @@ const char* BrickWalk::Deliver(const std::uint32_t* triangles, long long count,
 }
 
 BrickWalkOutcome BrickWalk::Run() {
-    std::unique_lock<std::mutex> lock(Crew().Lock());
-    crew = Crew().Get(PolygonizerThreads());
+    // One walk at a time has the threads; another (from a progress hook, say) walks alone.
+    std::unique_lock<std::mutex> lock(Crew().Lock(), std::try_to_lock);
+    crew = lock.owns_lock() ? Crew().Get(PolygonizerThreads()) : nullptr;
     BrickWalkOutcome outcome;
     auto finish = [&](const char* result) {
         outcome.result = result;
