@@ -28,7 +28,7 @@ constexpr std::size_t kChunk = 2048;
 constexpr std::size_t kMaxChunks = 128;
 // Entries a band gathers before a thread draws them while the run is still recorded: a
 // thread woken for a few triangles costs more in waking than it draws.
-constexpr std::size_t kBandBatch = 2048;
+constexpr std::size_t kBandBatch = 512;
 constexpr std::size_t kRunLimit = kChunk * kMaxChunks;
 
 static_assert(sizeof(RecordedTriangle) == 80);
