@@ -29,6 +29,10 @@ constexpr std::size_t kMaxChunks = 128;
 // Entries a band gathers before a thread draws them while the run is still recorded: a
 // thread woken for a few triangles costs more in waking than it draws.
 constexpr std::size_t kBandBatch = 512;
+// Samples of the frame for each thread at work on a run. A small frame's run is held back
+// by its recording, and threads beyond what its samples keep busy only wake and sleep
+// (600 x 440 draws faster on four than on eight).
+constexpr long long kSamplesPerThread = 1LL << 16;
 constexpr std::size_t kRunLimit = kChunk * kMaxChunks;
 
 static_assert(sizeof(RecordedTriangle) == 80);
@@ -104,7 +108,7 @@ void ChunkResult::SortIntoBands(int bands) {
     bandStarts[0] = 0;
 }
 
-TriangleRun::TriangleRun(G3dContext& gc) : gc_(gc), work_([this] { Work(); }) {}
+TriangleRun::TriangleRun(G3dContext& gc) : gc_(gc), work_([this] { Work(false); }) {}
 
 TriangleRun::~TriangleRun() = default;
 
@@ -155,8 +159,13 @@ void TriangleRun::Add(const RecordedTriangle& triangle, RecordedColours*& colour
         attached_ = true;
         rowShift_ = r3d::BandRowShift(rc.sampleHeight, rc.threads);
         bands_ = ((rc.sampleHeight - 1) >> rowShift_) + 1;
+        const long long samples = static_cast<long long>(rc.sampleWidth) * rc.sampleHeight;
         std::lock_guard<std::mutex> lock(mutex_);
         vote_ = gc_.frontWindingVote;
+        // The recording thread joins at the end, beside these.
+        workersWanted_ =
+            static_cast<int>(std::clamp<long long>(samples / kSamplesPerThread, 2, rc.threads) - 1);
+        workersJoined_ = 0;
     }
     if (count_ % kChunk == 0 && count_ > 0) {
         Publish(false);
@@ -196,8 +205,11 @@ void TriangleRun::Publish(bool last) {
 // Chunks first, since every band waits on them; then the band with the most entries
 // waiting. A thread leaves when the run is closed and nothing is left that another thread
 // is not already on.
-void TriangleRun::Work() {
+void TriangleRun::Work(bool recorder) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!recorder && workersJoined_++ >= workersWanted_) {
+        return;
+    }
     for (;;) {
         if (TransformOne(lock) || DrawOneBand(lock)) {
             if (closed_ && Finished()) {
@@ -335,7 +347,7 @@ void TriangleRun::DrawPending() {
         return;
     }
     Publish(true);
-    Work();
+    Work(true);
     rc.workers->Wait();
     // Every thread has left: nothing is waiting, and no band is held.
     count_ = 0;

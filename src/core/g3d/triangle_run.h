@@ -127,7 +127,9 @@ public:
 
 private:
     void Publish(bool last);
-    void Work();
+    // recorder: the recording thread, at the end of the run; the workers beyond those
+    // wanted return at once.
+    void Work(bool recorder);
     bool TransformOne(std::unique_lock<std::mutex>& lock);
     void TransformChunk(std::size_t chunk, std::size_t size, G3dVertexCache& cache);
     bool Settle();
@@ -161,6 +163,8 @@ private:
     std::vector<G3dVertexCache*> freeCaches_;
     bool closed_ = false;
     int waiting_ = 0; // threads asleep on wake_
+    int workersWanted_ = 0;
+    int workersJoined_ = 0;
     // Each band's chunks drawn, whether a thread is drawing it, and its entries in the
     // settled chunks past those.
     std::vector<std::size_t> drawnTo_;
