@@ -164,7 +164,7 @@ MeshFilePart Quads(const std::vector<Vec>& positions,
                    const std::vector<std::array<std::uint32_t, 4>>& quads) {
     MeshFilePart part;
     part.name = "Part";
-    part.positions = positions;
+    part.positions.assign(positions.begin(), positions.end());
     part.normals.assign(positions.size(), Vec{0, 1, 0});
     for (const auto& q : quads) {
         part.faces.push_back({q[0], q[1], q[2]});
