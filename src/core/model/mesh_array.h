@@ -1,17 +1,13 @@
 #pragma once
-// The arrays a mesh file is made from. Growing one leaves its new items uninitialized (the
-// threads that fill it touch its pages first, each its own part, instead of one thread
-// zeroing all of them), and a large one lies in huge pages, so a mesh of a million faces
-// costs a few hundred page faults rather than tens of thousands.
+// The arrays a mesh file is made from. Growing one leaves its new items uninitialized, so
+// the threads that fill it touch its pages first, each its own part, instead of one thread
+// zeroing all of them first (and taking every page fault) while the others wait.
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
-
-// Memory for size bytes, huge-page aligned when it is large; nullptr when there is none.
-void* MeshArrayAllocate(std::size_t size);
-void MeshArrayFree(void* block, std::size_t size);
 
 template <typename T> class MeshAllocator {
 public:
@@ -23,15 +19,13 @@ public:
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
             throw std::bad_array_new_length();
         }
-        void* block = MeshArrayAllocate(count * sizeof(T));
+        void* block = std::malloc(count == 0 ? 1 : count * sizeof(T));
         if (block == nullptr) {
             throw std::bad_alloc();
         }
         return static_cast<T*>(block);
     }
-    void deallocate(T* block, std::size_t count) noexcept {
-        MeshArrayFree(block, count * sizeof(T));
-    }
+    void deallocate(T* block, std::size_t) noexcept { std::free(block); }
     // A new item without a value: left as it is, like a local without an initializer.
     template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
