@@ -2,6 +2,7 @@
 
 #include "core/model/glb_export.h"
 #include "core/model/mesh_crew.h"
+#include "core/model/mesh_out.h"
 #include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
 #include "core/model/three_mf_export.h"
@@ -254,178 +255,12 @@ MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
 
 namespace {
 
-// Bytes gathered in a block and written out whenever it fills (or, without a file, kept in
-// a block that grows): text, with numbers put straight into the block through to_chars
-// (floats as the shortest text that reads back as the same float, whatever the locale),
-// and little-endian binary words.
-class Out {
-public:
-    explicit Out(std::FILE* out) : out(out) {
-        if (out != nullptr) {
-            Reserve(kBlock + kSlack);
-        }
-    }
-    Out(const Out&) = delete;
-    Out& operator=(const Out&) = delete;
-    Out& operator<<(const char* s) { return Append(s, std::strlen(s)); }
-    Out& operator<<(const std::string& s) { return Append(s.data(), s.size()); }
-    Out& operator<<(char c) {
-        *at++ = c;
-        return Spill();
-    }
-    Out& operator<<(float value) { return Put(value); }
-    Out& operator<<(std::size_t value) { return Put(value); }
-    Out& operator<<(std::uint32_t value) { return Put(value); }
-    // "%.9g" of the value, as printf writes it.
-    Out& General9(float value) {
-        const auto [end, error] = std::to_chars(at, at + kSlack, static_cast<double>(value),
-                                                std::chars_format::general, 9);
-        good = good && error == std::errc();
-        at = error == std::errc() ? end : at;
-        return Spill();
-    }
-    // Binary words, each item's at most kSlack bytes; Spill() after each item.
-    void U8(unsigned value) { *at++ = static_cast<char>(value); }
-    void U32(std::uint32_t value) {
-        at[0] = static_cast<char>(value);
-        at[1] = static_cast<char>(value >> 8);
-        at[2] = static_cast<char>(value >> 16);
-        at[3] = static_cast<char>(value >> 24);
-        at += 4;
-    }
-    void F32(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        U32(bits);
-    }
-    Out& Spill() {
-        if (at >= limit) {
-            Overflow();
-        }
-        return *this;
-    }
-    bool Flush() {
-        if (out != nullptr) {
-            const auto count = Used();
-            good = good && std::fwrite(block.data(), 1, count, out) == count;
-            at = block.data();
-        }
-        return good;
-    }
-    // Items 0 to count - 1 as put(n, out) puts them. A long run is put by crew's threads, a
-    // chunk each into a block of its own, and the blocks go out in order while the threads
-    // put the next round, so the bytes are the same whatever the number of threads.
-    template <typename Put>
-    void Items(std::size_t count, std::size_t chunk, MeshCrew& crew, const Put& put) {
-        const std::size_t chunks = MeshCrew::Chunks(count, chunk);
-        if (crew.Threads() == 1 || chunks < 2) {
-            for (std::size_t n = 0; n < count; ++n) {
-                put(n, *this);
-            }
-            return;
-        }
-        const std::size_t round = 2 * static_cast<std::size_t>(crew.Threads());
-        while (pool.size() < 2 * round) {
-            pool.push_back(std::make_unique<Out>(nullptr));
-        }
-        const auto putRound = [&](std::size_t r) {
-            crew.Start(std::min(round, chunks - r * round), [&, r](std::size_t j) {
-                Out& into = *pool[(r % 2) * round + j];
-                into.Begin();
-                const std::size_t first = (r * round + j) * chunk;
-                const std::size_t last = std::min(count, first + chunk);
-                for (std::size_t n = first; n < last; ++n) {
-                    put(n, into);
-                }
-            });
-        };
-        const std::size_t rounds = MeshCrew::Chunks(chunks, round);
-        putRound(0);
-        crew.Wait();
-        for (std::size_t r = 0; r < rounds; ++r) {
-            if (r + 1 < rounds) {
-                putRound(r + 1);
-            }
-            for (std::size_t j = 0; j < std::min(round, chunks - r * round); ++j) {
-                const Out& done = *pool[(r % 2) * round + j];
-                good = good && done.good;
-                Append(done.block.data(), done.Used());
-            }
-            if (r + 1 < rounds) {
-                crew.Wait();
-            }
-        }
-    }
-
-private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 18;
-    static constexpr std::size_t kSlack = 64; // room for any one number, character or item
-    std::size_t Used() const { return static_cast<std::size_t>(at - block.data()); }
-    // A block without a file, emptied for a chunk: its memory is first touched here, on the
-    // thread that fills it.
-    void Begin() {
-        if (block.empty()) {
-            Reserve(kBlock + kSlack);
-        }
-        at = block.data();
-        good = true;
-    }
-    void Reserve(std::size_t size) {
-        const std::size_t used = block.empty() ? 0 : Used();
-        block.resize(size);
-        at = block.data() + used;
-        limit = block.data() + block.size() - kSlack;
-    }
-    template <typename T> Out& Put(T value) {
-        const auto [end, error] = std::to_chars(at, at + kSlack, value);
-        good = good && error == std::errc();
-        at = error == std::errc() ? end : at;
-        return Spill();
-    }
-    Out& Append(const char* s, std::size_t count) {
-        if (count <= kSlack) {
-            std::memcpy(at, s, count);
-            at += count;
-            return Spill();
-        }
-        Flush();
-        if (out != nullptr) {
-            good = good && std::fwrite(s, 1, count, out) == count;
-        } else {
-            Room(count);
-            std::memcpy(at, s, count);
-            at += count;
-        }
-        return *this;
-    }
-    // The block is full: out it goes, or without a file it grows.
-    void Overflow() {
-        if (out != nullptr) {
-            Flush();
-        } else {
-            Room(kBlock);
-        }
-    }
-    // Without a file: room for count more bytes and the slack.
-    void Room(std::size_t count) {
-        if (block.size() - Used() < count + kSlack) {
-            Reserve(std::max(2 * block.size(), Used() + count + kSlack));
-        }
-    }
-    std::FILE* out;
-    MeshArray<char> block;
-    char* at = nullptr;
-    char* limit = nullptr; // past it, the block spills
-    bool good = true;
-    std::vector<std::unique_ptr<Out>> pool; // the blocks of Items' chunks, kept for the next
-};
-
 // Lines of text a chunk: each a few dozen bytes.
 constexpr std::size_t kLineChunk = 16384;
 // Binary items a chunk.
 constexpr std::size_t kItemChunk = 16384;
 
-void PutVec(Out& text, const char* prefix, const Vec& v) {
+void PutVec(MeshOut& text, const char* prefix, const Vec& v) {
     text << prefix << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
 }
 
@@ -457,13 +292,13 @@ unsigned Byte(float unit) {
 bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
               MeshCrew& crew) {
     const bool colours = AnyColours(parts);
-    Out text(out);
+    MeshOut text(out);
     text << "# " << title << "\n";
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
         text.Items(part.positions.size(), kLineChunk, crew,
-                   [&part, colours](std::size_t v, Out& into) {
+                   [&part, colours](std::size_t v, MeshOut& into) {
                        const Vec& p = part.positions[v];
                        if (colours) {
                            const Vec c = ColourOf(part, v);
@@ -474,14 +309,15 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
                        }
                    });
         text.Items(part.normals.size(), kLineChunk, crew,
-                   [&part](std::size_t v, Out& into) { PutVec(into, "vn ", part.normals[v]); });
-        text.Items(part.faces.size(), kLineChunk, crew, [&part, base](std::size_t n, Out& into) {
-            into << 'f';
-            for (std::uint32_t v : part.faces[n]) {
-                into << ' ' << base + v << "//" << base + v;
-            }
-            into << '\n';
-        });
+                   [&part](std::size_t v, MeshOut& into) { PutVec(into, "vn ", part.normals[v]); });
+        text.Items(part.faces.size(), kLineChunk, crew,
+                   [&part, base](std::size_t n, MeshOut& into) {
+                       into << 'f';
+                       for (std::uint32_t v : part.faces[n]) {
+                           into << ' ' << base + v << "//" << base + v;
+                       }
+                       into << '\n';
+                   });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
@@ -493,18 +329,19 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts, MeshCrew& crew
         vertices += part.positions.size();
         faces += part.faces.size();
     }
-    Out text(out);
+    MeshOut text(out);
     text << "OFF\n" << vertices << " " << faces << " 0\n";
     for (const FilePart& part : parts) {
         text.Items(part.positions.size(), kLineChunk, crew,
-                   [&part](std::size_t v, Out& into) { PutVec(into, "", part.positions[v]); });
+                   [&part](std::size_t v, MeshOut& into) { PutVec(into, "", part.positions[v]); });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        text.Items(part.faces.size(), kLineChunk, crew, [&part, base](std::size_t n, Out& into) {
-            const auto& f = part.faces[n];
-            into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
-        });
+        text.Items(
+            part.faces.size(), kLineChunk, crew, [&part, base](std::size_t n, MeshOut& into) {
+                const auto& f = part.faces[n];
+                into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
+            });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
@@ -518,14 +355,14 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     for (const FilePart& part : parts) {
         facets += static_cast<std::uint32_t>(part.faces.size());
     }
-    Out bytes(out);
+    MeshOut bytes(out);
     std::string header = title.substr(0, 80);
     header.resize(80, ' ');
     bytes << header;
     bytes.U32(facets);
     bytes.Spill();
     for (const FilePart& part : parts) {
-        bytes.Items(part.faces.size(), kItemChunk, crew, [&part](std::size_t n, Out& into) {
+        bytes.Items(part.faces.size(), kItemChunk, crew, [&part](std::size_t n, MeshOut& into) {
             const auto& f = part.faces[n];
             const Vec& a = part.positions[f[0]];
             const Vec& b = part.positions[f[1]];
@@ -563,11 +400,11 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
                                                    : "") +
                                "element face " + std::to_string(faces) +
                                "\nproperty list uchar int vertex_indices\nend_header\n";
-    Out bytes(out);
+    MeshOut bytes(out);
     bytes << header;
     for (const FilePart& part : parts) {
         bytes.Items(part.positions.size(), kItemChunk, crew,
-                    [&part, colours](std::size_t v, Out& into) {
+                    [&part, colours](std::size_t v, MeshOut& into) {
                         for (float x : part.positions[v]) {
                             into.F32(x);
                         }
@@ -584,13 +421,14 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        bytes.Items(part.faces.size(), kItemChunk, crew, [&part, base](std::size_t n, Out& into) {
-            into.U8(3);
-            for (std::uint32_t v : part.faces[n]) {
-                into.U32(base + v);
-            }
-            into.Spill();
-        });
+        bytes.Items(part.faces.size(), kItemChunk, crew,
+                    [&part, base](std::size_t n, MeshOut& into) {
+                        into.U8(3);
+                        for (std::uint32_t v : part.faces[n]) {
+                            into.U32(base + v);
+                        }
+                        into.Spill();
+                    });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return bytes.Flush();
@@ -689,7 +527,7 @@ bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
     case MeshExportFormat::Glb:
         return WriteGlb(out, fileParts, title);
     case MeshExportFormat::ThreeMf:
-        return WriteThreeMf(out, fileParts, title);
+        return WriteThreeMf(out, fileParts, title, crew);
     }
     return false;
 }
@@ -709,9 +547,9 @@ bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
                        MeshExportReport* report) {
     MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
     {
-        Out text(out);
+        MeshOut text(out);
         for (const MeshExportPart& part : parts) {
-            text.Items(part.count, kLineChunk, crew, [&part](std::size_t n, Out& into) {
+            text.Items(part.count, kLineChunk, crew, [&part](std::size_t n, MeshOut& into) {
                 const float* values = &part.triangles[n].positions[0][0];
                 for (int k = 0; k < 18; ++k) {
                     if (k > 0) {
