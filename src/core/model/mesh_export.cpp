@@ -15,7 +15,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -508,13 +512,10 @@ std::vector<FilePart> FileParts(const std::vector<MeshExportPart>& parts, MeshCr
 
 } // namespace
 
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
-    MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
-    const std::vector<FilePart> fileParts = FileParts(parts, crew);
-    if (report != nullptr) {
-        *report = ReportMesh(fileParts, crew);
-    }
+namespace {
+
+bool WriteFileParts(std::FILE* out, const std::vector<FilePart>& fileParts, MeshExportFormat format,
+                    const std::string& title, MeshCrew& crew) {
     switch (format) {
     case MeshExportFormat::Obj:
         return WriteObj(out, fileParts, title, crew);
@@ -532,6 +533,58 @@ bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
     return false;
 }
 
+// write() while the parts are reported: on several threads, the report runs on a thread
+// (and crew) of its own, for the writing thread mostly waits for the file and its crew for
+// the writing thread. One thread reports first, then writes.
+bool WriteAndReport(const std::vector<FilePart>& fileParts, MeshCrew& crew,
+                    MeshExportReport* report, const std::function<bool()>& write) {
+    if (report == nullptr) {
+        return write();
+    }
+    std::exception_ptr failure;
+    std::thread reporter;
+    if (crew.Threads() > 1) {
+        try {
+            reporter = std::thread([&fileParts, report, &failure, threads = crew.Threads()] {
+                try {
+                    MeshCrew own(threads);
+                    *report = ReportMesh(fileParts, own);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the report comes first.
+        }
+    }
+    if (!reporter.joinable()) {
+        *report = ReportMesh(fileParts, crew);
+        return write();
+    }
+    bool written = false;
+    try {
+        written = write();
+    } catch (...) {
+        reporter.join();
+        throw;
+    }
+    reporter.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return written;
+}
+
+} // namespace
+
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
+    MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
+    const std::vector<FilePart> fileParts = FileParts(parts, crew);
+    return WriteAndReport(fileParts, crew, report,
+                          [&] { return WriteFileParts(out, fileParts, format, title, crew); });
+}
+
 MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
                                 const std::array<float, 3>* colours) {
     MeshExportPart part;
@@ -546,7 +599,9 @@ MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
 bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
                        MeshExportReport* report) {
     MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
-    {
+    const std::vector<FilePart> fileParts =
+        report != nullptr ? FileParts(parts, crew) : std::vector<FilePart>();
+    return WriteAndReport(fileParts, crew, report, [&] {
         MeshOut text(out);
         for (const MeshExportPart& part : parts) {
             text.Items(part.count, kLineChunk, crew, [&part](std::size_t n, MeshOut& into) {
@@ -560,12 +615,6 @@ bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
                 into << '\n';
             });
         }
-        if (!text.Flush()) {
-            return false;
-        }
-    }
-    if (report != nullptr) {
-        *report = ReportMesh(FileParts(parts, crew), crew);
-    }
-    return true;
+        return text.Flush();
+    });
 }
