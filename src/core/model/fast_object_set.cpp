@@ -71,3 +71,45 @@ bool FastObjectSet::AddWithColoursGrowing(const LTriangle& t, const LTriangleCol
     }
     return true;
 }
+
+bool FastObjectSet::AppendUnwritten(int count, bool withColours, std::uint32_t vertexIds) {
+    const int before = triangles.Count();
+    const int coloursBefore = colours.Count();
+    try {
+        if (withColours || colours.Count() > 0) {
+            colours.Reserve(before + count);
+            for (int n = colours.Count(); n < before; ++n) {
+                colours.Append({{uniformColour, uniformColour, uniformColour}});
+            }
+            LTriangleColours* added = colours.Extend(count);
+            if (!withColours) {
+                for (int n = 0; n < count; ++n) {
+                    added[n] = {{uniformColour, uniformColour, uniformColour}};
+                }
+            }
+        }
+        triangles.Extend(count);
+    } catch (const std::bad_alloc&) {
+        Truncate(before);
+        while (colours.Count() > coloursBefore) {
+            colours.RemoveLast();
+        }
+        return false;
+    } catch (const std::length_error&) {
+        Truncate(before);
+        while (colours.Count() > coloursBefore) {
+            colours.RemoveLast();
+        }
+        return false;
+    }
+    if (keepShared) {
+        try {
+            shared.ExtendFaces(static_cast<std::size_t>(count), vertexIds);
+        } catch (const std::bad_alloc&) {
+            ForgetSharedVertices(); // a mesh file then finds them from the positions
+        } catch (const std::length_error&) {
+            ForgetSharedVertices();
+        }
+    }
+    return true;
+}

@@ -41,6 +41,16 @@ public:
         }
         return AddWithColoursGrowing(t, c);
     }
+    // Room for count more triangles at the end, left unwritten for the caller to fill (from
+    // several threads side by side if it likes): the triangles from Count() - count on, their
+    // vertex colours when withColours (the list is then started as AddWithColours starts it),
+    // and, while the set keeps them, their shared faces with ids below vertexIds. False when
+    // the storage could not grow; the set is then unchanged.
+    bool AppendUnwritten(int count, bool withColours, std::uint32_t vertexIds);
+    LTriangle& MutableAt(int index) { return triangles[index]; }
+    SharedVertices::Face* SharedFaceAt(int index) {
+        return keepShared ? &shared.FaceAt(static_cast<std::size_t>(index)) : nullptr;
+    }
     // Only while HasVertexColours.
     LTriangleColours& VertexColoursAt(int index) { return colours[index]; }
     // Keeps the first count triangles.

@@ -7,8 +7,23 @@
 // keeps the storage.
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
+
+// Allocates as std::allocator does, but an element made without a value is left as its type
+// leaves it (unwritten, for plain records): a list extended to be written afterwards, by
+// several threads side by side, is not first filled with zeros on one.
+template <typename T> class UnwrittenAllocator : public std::allocator<T> {
+public:
+    UnwrittenAllocator() = default;
+    template <typename U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <typename U> struct rebind { using other = UnwrittenAllocator<U>; };
+    template <typename U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 template <typename T> class GrowList {
 public:
@@ -30,6 +45,15 @@ public:
             items.reserve(1 + (static_cast<std::size_t>(count) - 1 + s - 1) / s * s);
         }
     }
+    // Adds count elements left unwritten (plain records) and returns the first, for the
+    // caller to write; the room grows as Reserve makes it. Throws std::bad_alloc when it
+    // cannot grow (the list is then unchanged).
+    T* Extend(int count) {
+        const std::size_t old = items.size();
+        Reserve(Count() + count);
+        items.resize(old + static_cast<std::size_t>(count));
+        return items.data() + old;
+    }
     // Later elements move down by one.
     void RemoveAt(int index) { items.erase(items.begin() + index); }
     void RemoveLast() { items.pop_back(); }
@@ -43,5 +67,5 @@ public:
 
 private:
     int step;
-    std::vector<T> items;
+    std::vector<T, UnwrittenAllocator<T>> items;
 };

@@ -1,10 +1,10 @@
 #include "core/model/polygonizer.h"
 
+#include "core/model/polygonizer_bricks.h"
 #include "core/model/polygonizer_tables.h"
-#include "core/model/polygonizer_threads.h"
+#include "core/model/polygonizer_vertices.h"
 #include "core/model/run_heap.h"
 #include "core/model/search_random.h"
-#include "core/model/work_crew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,6 @@ const char* const kPolygonizerCancelled = "cancelled";
 namespace {
 
 constexpr int kSearchTries = 10000;
-constexpr int kBisectionSteps = 10;
 // The largest lattice bound a mended run uses, so that lattice indices and their
 // neighbours stay far inside 32 bits.
 constexpr long long kMaxBound = 1 << 28;
@@ -291,40 +290,11 @@ private:
     std::size_t batchCapacity = 0;
 };
 
-struct Point {
-    double x, y, z;
-};
-
-// A vertex whose id is handed out but whose position is still to be found on the lattice
-// edge p1-p2 (v: the sign of the value at p1).
-struct PendingVertex {
-    Point p1, p2;
-    double v;
-    int id;
-};
-
 struct PendingTriangle {
     int a, b, c;
 };
 
-// Enough edges in flight that the bisections' dependent evaluation chains overlap, few
-// enough that the points of one batch stay in the first-level cache.
-constexpr int kLanes = 32;
 constexpr int kPendingTriangles = 256;
-// A large mended run finishes its vertices in batches that its threads take in groups of
-// lanes while the walk goes on. The batches, and so the walk, the deliveries and the
-// statistics, are the same whatever the number of threads.
-constexpr int kBatchVertices = 4096;
-// Room for the triangles of about four batches: those whose vertices are finished are
-// delivered while the later ones wait.
-constexpr int kBatchTriangles = 32768;
-constexpr int kLaneGroupsPerJob = 16;
-constexpr int kMostVertexThreads = 3; // the walk's own included
-// A run enlarges its batches once it has made this many vertices: by then its tables hold
-// far more than the batches take.
-constexpr int kEnlargeAtVertices = 4 * kBatchVertices;
-// Field values that finishing one vertex takes: the bisection's, then four for its normal.
-constexpr long long kValuesPerVertex = kBisectionSteps + 4;
 
 struct Run {
     Run(RunHeap& heap, PolygonizerFunction f, PolygonizerBatchFunction batch,
@@ -354,8 +324,7 @@ struct Run {
     bool overBudget = false;
     bool cancelled = false;
     int parts = 0;
-    // Triangles waiting for their vertices, in the order the walk made them: in the run's
-    // own arrays, or in larger ones from the heap for a mended run.
+    // Triangles waiting for their vertices, in the order the walk made them.
     PendingVertex ownPendingVertices[kLanes];
     PendingTriangle ownPendingTriangles[kPendingTriangles];
     PendingVertex* pendingVertices = ownPendingVertices;
@@ -364,16 +333,6 @@ struct Run {
     PendingTriangle* pendingTriangles = ownPendingTriangles;
     int pendingTriangleCapacity = kPendingTriangles;
     int pendingTriangleCount = 0;
-    // Once its batches are enlarged, a mended run fills one vertex batch while its threads
-    // finish the other (in flight), writing into that batch's results; the results go into
-    // the vertex store when the batch lands. Vertices below readyVertices are finished.
-    bool pipelined = false;
-    PendingVertex* batches[2] = {nullptr, nullptr};
-    PolygonizerVertex* results[2] = {nullptr, nullptr};
-    int filling = 0;
-    int inFlightCount = 0; // 0: no batch in flight
-    int readyVertices = 0;
-    std::unique_ptr<WorkCrew> workers;
     long long made = 0; // triangles delivered and waiting
     bool stopped = false;
     bool countOnly = false; // the mends ask for the triangle count alone
@@ -384,19 +343,10 @@ struct Run {
     }
     void EvalBatch(const double* x, const double* y, const double* z, double* values, int count) {
         evaluations += count;
-        EvalUncounted(x, y, z, values, count);
+        Sampler().Values(x, y, z, values, count);
     }
-    // The same, safe from several threads at once: the caller counts the values.
-    void EvalUncounted(const double* x, const double* y, const double* z, double* values,
-                       int count) const {
-        if (batch != nullptr) {
-            batch(x, y, z, values, count);
-            return;
-        }
-        for (int n = 0; n < count; ++n) {
-            values[n] = f(x[n], y[n], z[n]);
-        }
-    }
+    // The field, safe from several threads at once: the caller counts the values.
+    FieldSampler Sampler() const { return {f, batch}; }
     template <typename T> T* New() { return static_cast<T*>(heap.Allocate(1, sizeof(T))); }
 };
 
@@ -519,10 +469,6 @@ void MarkCube(Run& run, Corner* const* corners) {
     ++run.cubes;
 }
 
-bool WasVisited(const Corner& low) {
-    return (low.visited & 1) != 0;
-}
-
 bool AppendVertex(Run& run, const PolygonizerVertex& vertex) {
     PolygonizerVertexStore& store = run.vertices;
     if (store.count == store.capacity) {
@@ -561,156 +507,18 @@ bool LexicographicallyLess(const Corner* a, const Corner* b) {
     return a->k < b->k;
 }
 
-// Two lanes of doubles, one register on every x86-64 processor, for the bisection's
-// bookkeeping. Every lane rounds as the scalar expression would.
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = std::int64_t __attribute__((vector_size(16)));
-
-inline Pair Load(const double* p) {
-    Pair q;
-    std::memcpy(&q, p, sizeof q);
-    return q;
-}
-
-inline void Store(double* p, Pair q) {
-    std::memcpy(p, &q, sizeof q);
-}
-
-// The pending vertices' positions by bisection, ten steps as in Bisect, every edge one lane
-// of the batch, then their normals from the field's differences. The ends of the edges are
-// kept coordinate by coordinate, so that the midpoints and the choice of the half to keep
-// run over whole registers of lanes rather than edge by edge.
-//
-// Up to kLanes vertices at a time; it writes only their own entries of the vertex store, so
-// that threads may finish different vertices of one batch side by side.
-// A batch's vertex ids follow one another, so vertex l of pending goes to out[l].
-void FinishLanes(const Run& run, const PendingVertex* pending, int count, PolygonizerVertex* out) {
-    // Whole pairs: a lane past count bisects a copy of the first edge, never evaluated.
-    const int lanes = (count + 1) / 2 * 2;
-    alignas(16) double posX[kLanes], posY[kLanes], posZ[kLanes];
-    alignas(16) double negX[kLanes], negY[kLanes], negZ[kLanes];
-    alignas(16) double x[4 * kLanes], y[4 * kLanes], z[4 * kLanes], values[4 * kLanes];
-    for (int l = 0; l < lanes; ++l) {
-        const PendingVertex& p = pending[l < count ? l : 0];
-        const bool swap = p.v < 0.0;
-        posX[l] = swap ? p.p2.x : p.p1.x;
-        posY[l] = swap ? p.p2.y : p.p1.y;
-        posZ[l] = swap ? p.p2.z : p.p1.z;
-        negX[l] = swap ? p.p1.x : p.p2.x;
-        negY[l] = swap ? p.p1.y : p.p2.y;
-        negZ[l] = swap ? p.p1.z : p.p2.z;
-    }
-    for (int l = count; l < lanes; ++l) {
-        values[l] = 0.0;
-    }
-    for (int step = 0; step < kBisectionSteps; ++step) {
-        for (int l = 0; l < lanes; l += 2) {
-            Store(x + l, 0.5 * (Load(posX + l) + Load(negX + l)));
-            Store(y + l, 0.5 * (Load(posY + l) + Load(negY + l)));
-            Store(z + l, 0.5 * (Load(posZ + l) + Load(negZ + l)));
-        }
-        run.EvalUncounted(x, y, z, values, count);
-        // Which half holds the crossing is a coin toss for the branch predictor, so the
-        // halves are chosen by blending, lane by lane.
-        for (int l = 0; l < lanes; l += 2) {
-            const PairMask above = Load(values + l) > 0.0;
-            const Pair mx = Load(x + l), my = Load(y + l), mz = Load(z + l);
-            Store(posX + l, above ? mx : Load(posX + l));
-            Store(posY + l, above ? my : Load(posY + l));
-            Store(posZ + l, above ? mz : Load(posZ + l));
-            Store(negX + l, above ? Load(negX + l) : mx);
-            Store(negY + l, above ? Load(negY + l) : my);
-            Store(negZ + l, above ? Load(negZ + l) : mz);
-        }
-    }
-    const double d = run.delta;
-    for (int l = 0; l < count; ++l) {
-        const double mx = 0.5 * (posX[l] + negX[l]);
-        const double my = 0.5 * (posY[l] + negY[l]);
-        const double mz = 0.5 * (posZ[l] + negZ[l]);
-        x[4 * l] = mx;
-        y[4 * l] = my;
-        z[4 * l] = mz;
-        x[4 * l + 1] = mx + d;
-        y[4 * l + 1] = my;
-        z[4 * l + 1] = mz;
-        x[4 * l + 2] = mx;
-        y[4 * l + 2] = my + d;
-        z[4 * l + 2] = mz;
-        x[4 * l + 3] = mx;
-        y[4 * l + 3] = my;
-        z[4 * l + 3] = mz + d;
-    }
-    run.EvalUncounted(x, y, z, values, 4 * count);
-    for (int l = 0; l < count; ++l) {
-        PolygonizerVertex& vertex = out[l];
-        vertex.position[0] = static_cast<float>(x[4 * l]);
-        vertex.position[1] = static_cast<float>(y[4 * l]);
-        vertex.position[2] = static_cast<float>(z[4 * l]);
-        const double* f = values + 4 * l;
-        const double n[3] = {f[1] - f[0], f[2] - f[0], f[3] - f[0]};
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int a = 0; a < 3; ++a) {
-            vertex.normal[a] = static_cast<float>(length != 0.0 ? n[a] / length : n[a]);
-        }
-    }
-}
-
 // The vertices of count pending ones from first to last, a group of lanes at a time, into
 // out. The vertices do not depend on one another, so it makes no difference which thread
 // finishes which.
 void FinishRange(const Run& run, const PendingVertex* pending, int first, int last,
                  PolygonizerVertex* out) {
     for (int n = first; n < last; n += kLanes) {
-        FinishLanes(run, pending + n, std::min(kLanes, last - n), out + n);
+        FinishLanes(run.Sampler(), run.delta, pending + n, std::min(kLanes, last - n), out + n);
     }
 }
 
-// Waits for the batch in flight and moves its vertices into the store.
-void LandBatch(Run& run) {
-    const int count = run.inFlightCount;
-    if (count == 0) {
-        return;
-    }
-    run.workers->Wait();
-    const int landing = run.filling ^ 1;
-    const int first = run.batches[landing][0].id;
-    std::memcpy(run.vertices.vertices + first, run.results[landing],
-                static_cast<std::size_t>(count) * sizeof(PolygonizerVertex));
-    run.evaluations += kValuesPerVertex * count;
-    run.readyVertices = first + count;
-    run.inFlightCount = 0;
-}
-
-// Lands the batch in flight, hands the filling batch to the threads and fills the other.
-void LaunchBatch(Run& run) {
-    LandBatch(run);
-    const int count = run.pendingVertexCount;
-    if (count == 0) {
-        return;
-    }
-    const PendingVertex* pending = run.batches[run.filling];
-    PolygonizerVertex* out = run.results[run.filling];
-    constexpr int kJobVertices = kLaneGroupsPerJob * kLanes;
-    const Run& finishing = run; // the threads read only what the walk leaves alone
-    run.workers->Start((count + kJobVertices - 1) / kJobVertices,
-                       [&finishing, pending, out, count](int n) {
-                           FinishRange(finishing, pending, n * kJobVertices,
-                                       std::min(count, (n + 1) * kJobVertices), out);
-                       });
-    run.inFlightCount = count;
-    run.filling ^= 1;
-    run.pendingVertices = run.batches[run.filling];
-    run.pendingVertexCount = 0;
-}
-
-// Finishes every pending vertex, the batch in flight included.
+// Finishes every pending vertex.
 void FinishVertices(Run& run) {
-    if (run.pipelined) {
-        LaunchBatch(run);
-        LandBatch(run);
-        return;
-    }
     const int count = run.pendingVertexCount;
     if (count == 0) {
         return;
@@ -718,7 +526,6 @@ void FinishVertices(Run& run) {
     FinishRange(run, run.pendingVertices, 0, count,
                 run.vertices.vertices + run.pendingVertices[0].id);
     run.evaluations += kValuesPerVertex * count;
-    run.readyVertices = run.vertices.count;
     run.pendingVertexCount = 0;
 }
 
@@ -726,11 +533,7 @@ void FinishVertices(Run& run) {
 // storage ran out.
 int NewVertex(Run& run, const Corner* c1, const Corner* c2) {
     if (run.pendingVertexCount == run.pendingVertexCapacity) {
-        if (run.pipelined) {
-            LaunchBatch(run);
-        } else {
-            FinishVertices(run);
-        }
+        FinishVertices(run);
     }
     if (!AppendVertex(run, PolygonizerVertex{})) {
         return -1;
@@ -784,47 +587,6 @@ int EdgeVertex(Run& run, Corner* c1, Corner* c2) {
     return run.edges.Added(run.heap) ? id : -1;
 }
 
-// A mended run that delivers triangles takes larger batches once it has made
-// kEnlargeAtVertices vertices (a small run keeps to its own arrays and spares the room), and with
-// them its threads. It happens between two deliveries, when nothing is pending, at a point of the
-// walk that the number of threads does not move.
-void EnlargeBatches(Run& run) {
-    if (run.mends == nullptr || run.countOnly || run.pipelined ||
-        run.vertices.count < kEnlargeAtVertices) {
-        return;
-    }
-    // The walk is the longer part of the work, and one batch is in flight at a time: two
-    // threads beside it finish every batch before the walk has filled the next. More would
-    // only wake for crumbs and take cycles from the walk on shared cores.
-    const int threads = std::min(PolygonizerThreads(), kMostVertexThreads);
-    if (threads <= 1) {
-        return; // one thread finishes its vertices fastest in the small batches
-    }
-    auto* triangles =
-        static_cast<PendingTriangle*>(run.heap.Allocate(kBatchTriangles, sizeof(PendingTriangle)));
-    if (triangles == nullptr) {
-        return;
-    }
-    for (int b = 0; b < 2; ++b) {
-        run.batches[b] =
-            static_cast<PendingVertex*>(run.heap.Allocate(kBatchVertices, sizeof(PendingVertex)));
-        run.results[b] = static_cast<PolygonizerVertex*>(
-            run.heap.Allocate(kBatchVertices, sizeof(PolygonizerVertex)));
-        if (run.batches[b] == nullptr || run.results[b] == nullptr) {
-            return;
-        }
-    }
-    run.workers.reset(new (std::nothrow) WorkCrew(threads));
-    if (run.workers == nullptr) {
-        return;
-    }
-    run.pipelined = true;
-    run.pendingVertices = run.batches[0];
-    run.pendingVertexCapacity = kBatchVertices;
-    run.pendingTriangles = triangles;
-    run.pendingTriangleCapacity = kBatchTriangles;
-}
-
 long long ProgressEvery(const PolygonizerMends& mends) {
     return mends.progressEvery > 0 ? mends.progressEvery : kProgressEvery;
 }
@@ -848,30 +610,6 @@ bool DeliverOne(Run& run, const PendingTriangle& t) {
     return true;
 }
 
-// Hands the consumer the waiting triangles up to the first whose vertices are not all
-// finished yet, and keeps the rest waiting; false when the run stopped, now or before.
-bool DeliverReady(Run& run) {
-    if (run.stopped) {
-        return false;
-    }
-    int n = 0;
-    for (; n < run.pendingTriangleCount; ++n) {
-        const PendingTriangle& t = run.pendingTriangles[n];
-        if (std::max({t.a, t.b, t.c}) >= run.readyVertices) {
-            break;
-        }
-        if (!DeliverOne(run, t)) {
-            run.stopped = true;
-            run.pendingTriangleCount = 0;
-            return false;
-        }
-    }
-    run.pendingTriangleCount -= n;
-    std::memmove(run.pendingTriangles, run.pendingTriangles + n,
-                 static_cast<std::size_t>(run.pendingTriangleCount) * sizeof(PendingTriangle));
-    return true;
-}
-
 // Finishes the pending vertices and hands every waiting triangle to the consumer; false
 // when the run stopped, now or before.
 bool Deliver(Run& run) {
@@ -886,9 +624,6 @@ bool Deliver(Run& run) {
         }
     }
     run.pendingTriangleCount = 0;
-    if (!run.stopped) {
-        EnlargeBatches(run);
-    }
     return !run.stopped;
 }
 
@@ -911,20 +646,15 @@ bool CountOne(Run& run) {
     return true;
 }
 
-// Queues a triangle. At a triangle where the budget may stop the run, everything is
-// delivered first, so the walk stops exactly where it did triangle by triangle; at a progress
-// check, so is everything an unpipelined run holds, and a pipelined one's finished part.
+// Queues a triangle. At a triangle where the budget may stop the run, and at a progress
+// check, everything is delivered first, so the walk stops exactly where it did triangle by
+// triangle.
 bool Emit(Run& run, int a, int b, int c) {
     if (run.countOnly) {
         return CountOne(run);
     }
-    if (run.pendingTriangleCount == run.pendingTriangleCapacity) {
-        if (run.pipelined && !DeliverReady(run)) {
-            return false;
-        }
-        if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
-            return false;
-        }
+    if (run.pendingTriangleCount == run.pendingTriangleCapacity && !Deliver(run)) {
+        return false;
     }
     run.pendingTriangles[run.pendingTriangleCount++] = {a, b, c};
     ++run.made;
@@ -932,11 +662,8 @@ bool Emit(Run& run, int a, int b, int c) {
     if (mends != nullptr && mends->triangleBudget > 0 && run.made >= mends->triangleBudget) {
         return Deliver(run);
     }
-    // Past the budget's reach, a progress check that cancels stops the walk a few batches
-    // after the triangle it was called at, in a pipelined run: the triangles delivered are
-    // the same.
     if (mends != nullptr && mends->progress != nullptr && run.made % ProgressEvery(*mends) == 0) {
-        return run.pipelined ? DeliverReady(run) : Deliver(run);
+        return Deliver(run);
     }
     return true;
 }
@@ -1280,114 +1007,29 @@ int CoveringBound(const Run& run) {
     return static_cast<int>(std::max<long long>(run.bounds, needed));
 }
 
-double CornerCoordinate(const Run& run, double start, long long index) {
-    return start + (static_cast<double>(index) - 0.5) * run.size;
-}
-
-enum class PartSearch { Reached, Pushed, Nothing, OutOfStorage };
-
-// From the lattice corner nearest to seed, walks corners along +i to the first one outside
-// the surface (inside it, for a seed in a hollow). The cube on that crossed lattice edge was
-// visited when the seed's part of the surface was reached; otherwise it is pushed as the
-// seed cube of a new part. With scanAll a reached crossing does not end the walk: the walk
-// goes on to the next crossing of the same kind, for a seed may see a hollow's wall before
-// the outer surface behind it.
-PartSearch FindPart(Run& run, const double seed[3], bool fromOutside, bool scanAll) {
-    // The side the seed must lie on, and the test for having crossed to the other one.
-    auto crossed = [fromOutside](double value) { return fromOutside ? value <= 0.0 : value > 0.0; };
-    const double origin[3] = {run.start.x, run.start.y, run.start.z};
-    long long index[3];
-    for (int a = 0; a < 3; ++a) {
-        const double cells = (seed[a] - origin[a]) / run.size + 0.5;
-        if (!(std::fabs(cells) <= static_cast<double>(run.bounds))) {
-            return PartSearch::Nothing;
-        }
-        index[a] = std::llround(cells);
-        if (std::llabs(index[a]) > run.bounds) {
-            return PartSearch::Nothing;
-        }
-    }
-    const double y = CornerCoordinate(run, origin[1], index[1]);
-    const double z = CornerCoordinate(run, origin[2], index[2]);
-    if (crossed(run.Eval(CornerCoordinate(run, origin[0], index[0]), y, z))) {
-        return PartSearch::Nothing;
-    }
-    bool onSeedSide = true, reached = false;
-    for (long long i = index[0] + 1; i <= run.bounds + 1LL; ++i) {
-        const bool otherSide = crossed(run.Eval(CornerCoordinate(run, origin[0], i), y, z));
-        if (!(onSeedSide && otherSide)) {
-            onSeedSide = !otherSide;
-            continue;
-        }
-        onSeedSide = false;
-        const int ci = static_cast<int>(i - 1);
-        const int cj = static_cast<int>(index[1]);
-        const int ck = static_cast<int>(index[2]);
-        std::uint32_t lowId = 0;
-        const Corner* low = LookUpCorner(run, ci, cj, ck, lowId);
-        if (low == nullptr) {
-            return PartSearch::OutOfStorage;
-        }
-        if (WasVisited(*low)) {
-            if (!scanAll) {
-                return PartSearch::Reached;
-            }
-            reached = true;
-            continue;
-        }
-        return PushCube(run, ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
-    }
-    return reached ? PartSearch::Reached : PartSearch::Nothing;
-}
-
-// Walks every part that the first walk left out, in the order of the seeds, then the
-// inner surfaces of hollows, in the order of the hollow seeds.
-// The search between two parts makes no triangles, and with many seeds of costly values it
-// can take long: it reports progress by the values it takes, about as often as the walk
-// does by triangles (a triangle takes some ten values). False when the hook cancels.
-bool SearchGoesOn(Run& run, long long& checkedAt) {
-    const PolygonizerMends& mends = *run.mends;
-    if (mends.progress == nullptr || run.evaluations - checkedAt < 10 * ProgressEvery(mends)) {
-        return true;
-    }
-    checkedAt = run.evaluations;
-    if (mends.progress(mends.progressContext, run.triangles)) {
-        return true;
-    }
-    run.cancelled = true;
-    return false;
-}
-
-const char* WalkFurtherParts(Run& run, PolygonizerMode mode) {
-    const PolygonizerMends& mends = *run.mends;
-    long long checkedAt = run.evaluations;
-    for (int n = 0; n < mends.seedCount + mends.hollowSeedCount; ++n) {
-        if (!SearchGoesOn(run, checkedAt)) {
-            return StopResult(run);
-        }
-        const bool hollow = n >= mends.seedCount;
-        const double* seed =
-            hollow ? mends.hollowSeeds[n - mends.seedCount].data() : mends.seeds[n].data();
-        switch (FindPart(run, seed, hollow, mends.hollowSeedCount > 0)) {
-        case PartSearch::OutOfStorage:
-            return kPolygonizerAborted;
-        case PartSearch::Reached:
-        case PartSearch::Nothing:
-            continue;
-        case PartSearch::Pushed:
-            break;
-        }
-        const long long before = run.triangles;
-        if (!WalkStack(run, mode)) {
-            return StopResult(run);
-        }
-        run.parts += run.triangles > before ? 1 : 0;
-    }
-    return nullptr;
+// A mended run walks on every core: the same triangles as the walk cube by cube.
+const char* WalkOnEveryCore(Run& run, PolygonizerMode mode) {
+    BrickWalkInput in;
+    in.field = run.Sampler();
+    in.size = run.size;
+    in.start = run.start;
+    in.bounds = run.bounds;
+    in.mode = mode;
+    in.mends = run.mends;
+    in.consumer = run.consumer;
+    in.cubeTable = run.cubeTable;
+    const BrickWalkOutcome outcome = WalkBricks(run.heap, in);
+    run.evaluations += outcome.evaluations;
+    run.triangles = outcome.triangles;
+    run.cubes = outcome.cubes;
+    run.parts = outcome.parts;
+    run.vertices.count = outcome.vertices;
+    return outcome.result;
 }
 
 const char* Walk(Run& run, PolygonizerMode mode, Point from) {
-    if (!AllocateTables(run) || !BuildCubeTable(run.heap, run.cubeTable)) {
+    const bool mended = run.mends != nullptr && std::isfinite(run.size) && run.size != 0.0;
+    if ((!mended && !AllocateTables(run)) || !BuildCubeTable(run.heap, run.cubeTable)) {
         return kPolygonizerAborted;
     }
     run.random = SearchRandom();
@@ -1395,7 +1037,6 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
     double inValue = 0.0, outValue = 0.0;
     const bool foundIn = Search(run, true, from, in, inValue);
     const bool foundOut = Search(run, false, from, out, outValue);
-    const bool mended = run.mends != nullptr && std::isfinite(run.size) && run.size != 0.0;
     if (foundIn && foundOut) {
         run.start = Bisect(run, in, out, inValue);
     } else if (!mended || !FallbackStart(run, run.start)) {
@@ -1403,6 +1044,7 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
     }
     if (mended) {
         run.bounds = CoveringBound(run);
+        return WalkOnEveryCore(run, mode);
     }
 
     if (!PushCube(run, 0, 0, 0)) {
@@ -1412,7 +1054,7 @@ const char* Walk(Run& run, PolygonizerMode mode, Point from) {
         return StopResult(run);
     }
     run.parts = run.triangles > 0 ? 1 : 0;
-    return mended ? WalkFurtherParts(run, mode) : nullptr;
+    return nullptr;
 }
 
 } // namespace
@@ -1425,9 +1067,6 @@ const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, i
     run.mends = mends;
     run.countOnly = mends != nullptr && mends->countOnly;
     const char* result = Walk(run, mode, {x, y, z});
-    if (run.inFlightCount > 0) {
-        run.workers->Wait(); // a run that stopped leaves its last batch to no one
-    }
     if (stats != nullptr) {
         stats->triangles = run.triangles;
         stats->parts = run.parts;

@@ -11,6 +11,7 @@
 // 1 anew in every run (the numbers of the C library's rand() after srand(1)).
 
 #include <array>
+#include <cstdint>
 
 class RunHeap;
 
@@ -53,6 +54,17 @@ extern const char* const kPolygonizerAborted;    // "aborted"
 extern const char* const kPolygonizerOverBudget; // "over budget"
 extern const char* const kPolygonizerCancelled;  // "cancelled"
 
+// Takes a mended run's triangles in place of the consumer, many at a time: begin once, on the
+// calling thread, with how many are to come and the finished vertices (false stops the run as
+// aborted), then fill for consecutive ranges of them (ids: three vertex ids a triangle,
+// first: the range's place in the run's order), called from several threads at once.
+struct PolygonizerTriangleSink {
+    bool (*begin)(void* context, long long count, const PolygonizerVertexStore& store) = nullptr;
+    void (*fill)(void* context, long long first, const std::uint32_t* ids, int count,
+                 const PolygonizerVertexStore& store) = nullptr;
+    void* context = nullptr;
+};
+
 // Gets the triangles delivered so far; returns false to cancel the run.
 using PolygonizerProgress = bool (*)(void* context, long long triangles);
 
@@ -85,28 +97,35 @@ struct PolygonizerMends {
     // handing them to the consumer: the walk, and so the count, is that of a full run,
     // at a fraction of the evaluations.
     bool countOnly = false;
-    // Called every progressEvery triangles (0: every few thousand), with 0 triangles in a run
-    // that only counts; may be null.
+    // Called about every progressEvery triangles' worth of work (0: every few thousand), with
+    // the triangles found so far (0 in a run that only counts); may be null. In a mended run the
+    // checks come between rounds of the walk and batches of vertices, at the same points
+    // whatever the number of threads.
     PolygonizerProgress progress = nullptr;
     long long progressEvery = 0;
     void* progressContext = nullptr;
+    // When its begin is set, the run's triangles go there rather than to the consumer.
+    PolygonizerTriangleSink sink;
 };
 
-// Returns null on success, kPolygonizerNoStart or kPolygonizerAborted. A run that runs out
-// of storage stops as if aborted. Triangles delivered before a stop stay delivered. All
-// storage comes from heap; the caller releases it by destroying the heap. batch, when given,
-// must agree with f; without it the batches call f point by point.
+// Returns null on success, kPolygonizerNoStart or kPolygonizerAborted (or, with mends,
+// kPolygonizerOverBudget or kPolygonizerCancelled). A run that runs out of storage stops as if
+// aborted. Triangles delivered before a stop stay delivered. All storage comes from heap; the
+// caller releases it by destroying the heap. batch, when given, must agree with f; without it
+// the batches call f point by point.
 //
-// Vertex positions and normals are worked out in batches, some cubes after the walk met
-// their edges, and triangles reach the consumer once their vertices are done: the same
-// triangles in the same order, and the budget and progress checks at the same triangles.
-// Only a consumer that stops the run sees it stop a few cubes later than its last triangle.
+// Without mends (the walk as written), vertex positions and normals are worked out in
+// batches, some cubes after the walk met their edges, and triangles reach the consumer once
+// their vertices are done: the same triangles in the same order, and the budget and progress
+// checks at the same triangles. Only a consumer that stops the run sees it stop a few cubes
+// later than its last triangle.
 //
-// A mended run that grows large finishes its vertices on other threads (PolygonizerThreads,
-// at most three) while it walks on: f and batch must then be safe to call from several
-// threads at once. Its triangles reach the consumer on the calling thread, in the same
-// order and the same bytes whatever the number of threads, and a progress check that
-// cancels it takes effect a few batches later (what was delivered is the same).
+// A mended run walks on every core the process may use (PolygonizerThreads): f and batch must
+// be safe to call from several threads at once. Its triangles are those of the walk cube by
+// cube, ordered by the lattice (bricks of cubes, then cubes, in lattice order) rather than by
+// the walk, and numbered the same whatever the number of threads; they reach the consumer (or
+// the mends' sink) once all are made, on the calling thread. A mended run over its budget
+// delivers the first triangleBudget of the triangles it found, with vertices of their own.
 const char* PolygonizeField(RunHeap& heap, PolygonizerFunction f, double size, int bounds, double x,
                             double y, double z, PolygonizerConsumer consumer, PolygonizerMode mode,
                             PolygonizerStats* stats = nullptr,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/model/grow_list.h"
+
 class SharedVertices {
 public:
     using Face = std::array<std::uint32_t, 3>;
@@ -28,11 +30,21 @@ public:
         faces.push_back(face);
     }
 
+    // Room for count faces more, left for the caller to write (from several threads at once
+    // if it likes), with every id below ids. Throws std::bad_alloc when the list cannot grow.
+    Face* ExtendFaces(std::size_t count, std::uint32_t ids) {
+        const std::size_t old = faces.size();
+        faces.resize(old + count);
+        idCount = ids > idCount ? ids : idCount;
+        return faces.data() + old;
+    }
+
+    Face& FaceAt(std::size_t index) { return faces[index]; }
     // One per triangle, in the triangles' order; every id below IdCount.
-    const std::vector<Face>& Faces() const { return faces; }
+    const auto& Faces() const { return faces; }
     std::uint32_t IdCount() const { return idCount; }
 
 private:
-    std::vector<Face> faces;
+    std::vector<Face, UnwrittenAllocator<Face>> faces;
     std::uint32_t idCount = 0;
 };

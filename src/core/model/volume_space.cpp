@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 namespace {
@@ -22,6 +23,7 @@ struct Polygonization {
     // entries hold its vertex ids; ColourVertices turns them into colours afterwards, each
     // vertex coloured once, many side by side.
     bool vertexColours = false;
+    int firstNew = 0; // where the triangles a sink takes begin in the target
 };
 Polygonization current;
 PolygonizeReport lastReport;
@@ -33,6 +35,8 @@ double CurrentValue(double x, double y, double z) {
 void CurrentValues(const double* x, const double* y, const double* z, double* values, int count) {
     current.space->Values(x, y, z, values, count);
 }
+
+void SayTargetFull();
 
 // Stores a triangle in model coordinates: floats, z negated, vertices in the order given.
 int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
@@ -55,16 +59,57 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
     } else {
         added = current.target->Add(t);
     }
-    // A triangle list that cannot grow stops the run like an exhausted run heap does,
-    // rather than ending the program.
     if (!added) {
-        current.targetFull = true;
-        ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSAlloc Heap Error"),
-                         PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
+        SayTargetFull();
         return 0;
     }
     current.target->AddSharedFace(ids);
     return 1;
+}
+
+// A triangle list that cannot grow stops the run like an exhausted run heap does, rather
+// than ending the program.
+void SayTargetFull() {
+    current.targetFull = true;
+    ShowModelMessage(PEBBLE_TR_NOOP("ModelMessage", "MOSSAlloc Heap Error"),
+                     PEBBLE_TR_NOOP("ModelMessage", "Heap Error"));
+}
+
+// A mended run's triangles all at once: room for them first, then ranges filled side by side.
+bool BeginTriangles(void*, long long count, const PolygonizerVertexStore& store) {
+    FastObjectSet& target = *current.target;
+    current.firstNew = target.Count();
+    if (count > std::numeric_limits<int>::max() - target.Count() ||
+        !target.AppendUnwritten(static_cast<int>(count), current.vertexColours,
+                                static_cast<std::uint32_t>(store.count))) {
+        SayTargetFull();
+        return false;
+    }
+    return true;
+}
+
+void FillTriangles(void*, long long first, const std::uint32_t* ids, int count,
+                   const PolygonizerVertexStore& store) {
+    FastObjectSet& target = *current.target;
+    for (int n = 0; n < count; ++n) {
+        const int index = current.firstNew + static_cast<int>(first) + n;
+        const std::uint32_t* corners = ids + 3 * n;
+        LTriangle& t = target.MutableAt(index);
+        for (int v = 0; v < 3; ++v) {
+            const PolygonizerVertex& vertex = store.vertices[corners[v]];
+            for (int axis = 0; axis < 3; ++axis) {
+                const float sign = axis == 2 ? -1.0f : 1.0f;
+                t.positions[v][axis] = sign * vertex.position[axis];
+                t.normals[v][axis] = sign * vertex.normal[axis];
+            }
+        }
+        if (current.vertexColours) {
+            target.VertexColoursAt(index) = {{corners[0], corners[1], corners[2]}};
+        }
+        if (SharedVertices::Face* face = target.SharedFaceAt(index)) {
+            *face = {corners[0], corners[1], corners[2]};
+        }
+    }
 }
 
 } // namespace
@@ -186,6 +231,12 @@ RunOutcome RunOnce(VolumeSpace& space, FastObjectSet& target, double cell, int b
     current = {&space, &target, false, vertexColours};
     target.BeginSharedVertices();
     RunOutcome outcome;
+    PolygonizerMends withSink;
+    if (mends != nullptr && !mends->countOnly) {
+        withSink = *mends;
+        withSink.sink = {&BeginTriangles, &FillTriangles, nullptr};
+        mends = &withSink;
+    }
     {
         RunHeap heap;
         outcome.result = PolygonizeField(heap, &CurrentValue, cell, bounds, space.start[0],

@@ -1,7 +1,53 @@
 #include "core/model/work_crew.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
+
+namespace {
+
+constexpr int kRunShift = 48;
+constexpr int kJobsShift = 24;
+constexpr std::uint64_t kField = (std::uint64_t{1} << 24) - 1;
+constexpr int kMostJobs = static_cast<int>(kField);
+// How long an idle thread looks for the next run before it sleeps.
+constexpr std::chrono::microseconds kLookFor{50};
+
+std::uint64_t RunOf(std::uint64_t ticket) {
+    return ticket >> kRunShift;
+}
+int JobsOf(std::uint64_t ticket) {
+    return static_cast<int>(ticket >> kJobsShift & kField);
+}
+int NextOf(std::uint64_t ticket) {
+    return static_cast<int>(ticket & kField);
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until value is no longer seen in word, looking for a short while before sleeping.
+template <typename T> T AwaitChange(const std::atomic<T>& word, T seen) {
+    const auto until = std::chrono::steady_clock::now() + kLookFor;
+    for (int n = 1;; ++n) {
+        const T now = word.load(std::memory_order_acquire);
+        if (now != seen) {
+            return now;
+        }
+        if (n % 64 == 0 && std::chrono::steady_clock::now() > until) {
+            word.wait(seen, std::memory_order_acquire);
+        } else {
+            Pause();
+        }
+    }
+}
+
+} // namespace
 
 WorkCrew::WorkCrew(int threads) {
     for (int n = 1; n < threads; ++n) {
@@ -14,11 +60,9 @@ WorkCrew::WorkCrew(int threads) {
 }
 
 WorkCrew::~WorkCrew() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_.store(true, std::memory_order_release);
+    ticket_.fetch_add(std::uint64_t{1} << kRunShift, std::memory_order_acq_rel);
+    ticket_.notify_all();
     threads_.clear(); // joins
 }
 
@@ -28,47 +72,61 @@ void WorkCrew::Run(int jobs, std::function<void(int)> job) {
 }
 
 void WorkCrew::Start(int jobs, std::function<void(int)> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = std::move(job);
     jobs_ = jobs;
-    nextJob_ = 0;
-    doneJobs_ = 0;
-    ++generation_;
-    if (!threads_.empty()) {
-        wake_.notify_all();
+    job_ = std::move(job);
+    if (jobs > kMostJobs || threads_.empty()) {
+        return; // Wait does them all
     }
+    done_.store(0, std::memory_order_relaxed);
+    run_ = (run_ + 1) & 0xFFFF;
+    ticket_.store(run_ << kRunShift | static_cast<std::uint64_t>(jobs) << kJobsShift,
+                  std::memory_order_release);
+    ticket_.notify_all();
 }
 
 void WorkCrew::Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    TakeJobs(lock);
-    finished_.wait(lock, [this] { return doneJobs_ == jobs_; });
+    if (jobs_ > kMostJobs || threads_.empty()) {
+        for (int n = 0; n < jobs_; ++n) {
+            job_(n);
+        }
+    } else if (jobs_ > 0) {
+        TakeJobs(ticket_.load(std::memory_order_acquire));
+        for (int done = done_.load(std::memory_order_acquire); done != jobs_;) {
+            done = AwaitChange(done_, done);
+        }
+    }
+    jobs_ = 0;
     job_ = nullptr;
 }
 
-void WorkCrew::TakeJobs(std::unique_lock<std::mutex>& lock) {
-    while (nextJob_ < jobs_) {
-        const int n = nextJob_++;
-        // job_ stays as it is until every job of the run is done.
-        const std::function<void(int)>& job = job_;
-        lock.unlock();
-        job(n);
-        lock.lock();
-        if (++doneJobs_ == jobs_) {
-            finished_.notify_one();
+void WorkCrew::TakeJobs(std::uint64_t ticket) {
+    const std::uint64_t run = RunOf(ticket);
+    while (RunOf(ticket) == run && NextOf(ticket) < JobsOf(ticket)) {
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+            continue; // ticket now holds the word as it is
         }
+        // The run cannot end before this job is done, so job_ stays as it is meanwhile.
+        const int jobs = JobsOf(ticket);
+        job_(NextOf(ticket));
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == jobs) {
+            done_.notify_all();
+        }
+        ticket = ticket_.load(std::memory_order_acquire);
     }
 }
 
 void WorkCrew::Loop() {
-    std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::uint64_t seen = ticket_.load(std::memory_order_acquire);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-        if (stopping_) {
+        std::uint64_t ticket = seen;
+        while (RunOf(ticket) == RunOf(seen) && !stopping_.load(std::memory_order_acquire)) {
+            ticket = AwaitChange(ticket_, ticket);
+        }
+        if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        seen = generation_;
-        TakeJobs(lock);
+        seen = ticket;
+        TakeJobs(ticket);
     }
 }

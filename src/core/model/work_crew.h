@@ -4,11 +4,13 @@
 // caller take the jobs still left and returns once every job is done. Jobs go one at a time
 // to whichever thread asks first, and Wait waits only for jobs that were taken, never for a
 // thread to wake: a thread that the system schedules late finds the jobs gone.
+//
+// A walk hands out many short runs of jobs in a row, so a thread that finished one looks
+// for the next for a few tens of microseconds before it sleeps; asleep, it takes no time.
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,17 +34,16 @@ public:
 
 private:
     void Loop();
-    // Takes and does jobs of the current run until none is left.
-    void TakeJobs(std::unique_lock<std::mutex>& lock);
+    // Takes and does jobs of the run that ticket belongs to until none is left.
+    void TakeJobs(std::uint64_t ticket);
 
     std::vector<std::jthread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
     std::function<void(int)> job_;
+    // The run's number (16 bits), its jobs (24 bits) and the next job to take (24 bits), in
+    // one word: a thread takes a job only while the word still names the run it read.
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<int> done_{0};
+    std::atomic<bool> stopping_{false};
     int jobs_ = 0;
-    int nextJob_ = 0;
-    int doneJobs_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
+    std::uint64_t run_ = 0;
 };

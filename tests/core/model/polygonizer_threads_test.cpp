@@ -154,28 +154,34 @@ TEST(WorkCrew, EveryJobOnceInEveryRun) {
     }
 }
 
-// A cancel while batches are in flight stops the run at the same delivered triangle, and
-// the blob keeps the surface it had.
-TEST(PolygonizerThreads, CancelStopsAtTheSameTriangleAtEveryThreadCount) {
+// Progress is checked at the same points of a run whatever the threads, so a cancel stops
+// it at the same point, and the blob keeps the surface it had.
+TEST(PolygonizerThreads, CancelStopsAtTheSamePointAtEveryThreadCount) {
     ThreadsGuard guard;
     auto blob = ColouredRing(0.05f, 0);
     blob->Tessellate();
     const int kept = blob->triangles->Count();
     blob->SetParameters(0, 0.015f, 30, 1.2f, 0, 0);
-    std::vector<long long> stoppedAt;
-    for (const int threads : {1, 3}) {
+    std::vector<std::vector<long long>> seen;
+    for (const int threads : {1, 3, 8}) {
         SetPolygonizerThreads(threads);
-        int calls = 0;
-        SetPolygonizeProgressHook(
-            [&calls](long long triangles, long long) { return triangles <= 0 || ++calls < 6; });
+        std::vector<long long> calls;
+        SetPolygonizeProgressHook([&calls](long long triangles, long long) {
+            if (triangles > 0) {
+                calls.push_back(triangles);
+            }
+            return triangles <= 0 || calls.size() < 6;
+        });
         blob->ClearTriangles();
         blob->Tessellate();
         SetPolygonizeProgressHook(nullptr);
         EXPECT_EQ(LastPolygonizeReport().result, "cancelled") << threads;
-        stoppedAt.push_back(LastPolygonizeReport().triangles);
         EXPECT_EQ(blob->triangles->Count(), kept) << threads;
+        calls.push_back(LastPolygonizeReport().cubesVisited);
+        seen.push_back(calls);
         blob->SetParameters(0, 0.015f, 30, 1.2f, 0, 0); // the cancel took back the detail
     }
-    EXPECT_GT(stoppedAt[0], 0);
-    EXPECT_EQ(stoppedAt[0], stoppedAt[1]);
+    ASSERT_EQ(seen[0].size(), 7u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
 }

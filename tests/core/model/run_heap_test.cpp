@@ -88,7 +88,8 @@ TEST(RunHeap, OverflowingRequestFailsWithTheMessage) {
 
 // Running out of run storage stops the run as if aborted: the user sees the message once,
 // the blob keeps its last whole surface rather than the part delivered, and the next run
-// works again. A direct run into a set keeps the triangles delivered so far.
+// works again. (A mended run hands its triangles over once they are all made, so one that
+// runs out of storage has delivered fewer than a whole surface, often none.)
 TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
     auto blob = MakeDefaultBlob();
     blob->cellSize = 0.1f;
@@ -107,7 +108,6 @@ TEST(RunHeap, ExhaustedStorageStopsTheRunAndKeepsItsTriangles) {
         blob->Tessellate();
         EXPECT_EQ(blob->triangles->Count(), fullCount);
         EXPECT_EQ(LastPolygonizeReport().result, "aborted");
-        EXPECT_GT(LastPolygonizeReport().triangles, 0);
         EXPECT_LT(LastPolygonizeReport().triangles, fullCount);
         EXPECT_TRUE(LastPolygonizeReport().outOfStorage);
         ASSERT_EQ(messages.seen.size(), 1u);
@@ -150,7 +150,7 @@ TEST(RunHeap, RunStorageGrowsLinearlyWithCubesVisited) {
         most = std::max(most, report.cubesVisited);
     }
     EXPECT_GT(most, 8 * fewest);
-    EXPECT_GT(lowest, 100.0); // a cube needs at least its corners and its centre mark
+    EXPECT_GT(lowest, 40.0); // a surface cube holds about a vertex and two triangles
     EXPECT_LT(highest, 1.5 * lowest);
 }
 

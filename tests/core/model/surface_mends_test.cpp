@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -38,16 +39,22 @@ struct Messages {
     ~Messages() { SetModelMessageHook(nullptr); }
 };
 
+// Whether the first count triangles of a are, bit for bit, those of b, in any order: the
+// mended run gives its triangles in an order of its own.
 bool SameTriangles(const FastObjectSet& a, const FastObjectSet& b, int count) {
     if (a.Count() < count || b.Count() < count) {
         return false;
     }
-    for (int n = 0; n < count; ++n) {
-        if (std::memcmp(&a.At(n), &b.At(n), sizeof(LTriangle)) != 0) {
-            return false;
+    using Bytes = std::array<unsigned char, sizeof(LTriangle)>;
+    auto sorted = [count](const FastObjectSet& set) {
+        std::vector<Bytes> all(static_cast<std::size_t>(count));
+        for (int n = 0; n < count; ++n) {
+            std::memcpy(all[static_cast<std::size_t>(n)].data(), &set.At(n), sizeof(LTriangle));
         }
-    }
-    return true;
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    return sorted(a) == sorted(b);
 }
 
 std::unique_ptr<LBlob> TwelveFieldBlob(float cell, int bounds) {
@@ -108,7 +115,7 @@ TEST(SurfaceMends, LatticeBoundGrowsToCoverTheSurfaceAndNeverShrinks) {
     EXPECT_FALSE(Closure(*fixed->triangles).Closed());
 }
 
-// Models whose literal run already gives the whole surface keep every triangle, in order.
+// Models whose literal run already gives the whole surface keep every triangle.
 TEST(SurfaceMends, WholeSurfacesKeepTheLiteralTriangles) {
     struct Case {
         const char* name;
@@ -178,7 +185,8 @@ TEST(SurfaceMends, BlobsFarFromTheOriginAppearAtFineDetail) {
 }
 
 // Two far-apart fields: the walk from the start reaches one sphere; the other comes after
-// it as a second closed part, and the first part's triangles are the literal run's.
+// it as a second closed part, and the first part's triangles are the literal run's (the
+// near sphere's bricks come first in lattice order).
 TEST(SurfaceMends, EveryPartOfABlobAppearsAfterTheFirst) {
     for (int decompose : {0, 1}) {
         auto make = [decompose] {
