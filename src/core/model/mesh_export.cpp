@@ -301,7 +301,7 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        text.Items(part.positions.size(), kLineChunk, crew,
+        text.Items(part.positions.size(), kLineChunk, 48, crew,
                    [&part, colours](std::size_t v, MeshOut& into) {
                        const Vec& p = part.positions[v];
                        if (colours) {
@@ -312,9 +312,9 @@ bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::str
                            PutVec(into, "v ", p);
                        }
                    });
-        text.Items(part.normals.size(), kLineChunk, crew,
+        text.Items(part.normals.size(), kLineChunk, 40, crew,
                    [&part](std::size_t v, MeshOut& into) { PutVec(into, "vn ", part.normals[v]); });
-        text.Items(part.faces.size(), kLineChunk, crew,
+        text.Items(part.faces.size(), kLineChunk, 48, crew,
                    [&part, base](std::size_t n, MeshOut& into) {
                        into << 'f';
                        for (std::uint32_t v : part.faces[n]) {
@@ -336,13 +336,13 @@ bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts, MeshCrew& crew
     MeshOut text(out);
     text << "OFF\n" << vertices << " " << faces << " 0\n";
     for (const FilePart& part : parts) {
-        text.Items(part.positions.size(), kLineChunk, crew,
+        text.Items(part.positions.size(), kLineChunk, 32, crew,
                    [&part](std::size_t v, MeshOut& into) { PutVec(into, "", part.positions[v]); });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
         text.Items(
-            part.faces.size(), kLineChunk, crew, [&part, base](std::size_t n, MeshOut& into) {
+            part.faces.size(), kLineChunk, 24, crew, [&part, base](std::size_t n, MeshOut& into) {
                 const auto& f = part.faces[n];
                 into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
             });
@@ -366,7 +366,7 @@ bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     bytes.U32(facets);
     bytes.Spill();
     for (const FilePart& part : parts) {
-        bytes.Items(part.faces.size(), kItemChunk, crew, [&part](std::size_t n, MeshOut& into) {
+        bytes.Items(part.faces.size(), kItemChunk, 50, crew, [&part](std::size_t n, MeshOut& into) {
             const auto& f = part.faces[n];
             const Vec& a = part.positions[f[0]];
             const Vec& b = part.positions[f[1]];
@@ -407,7 +407,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     MeshOut bytes(out);
     bytes << header;
     for (const FilePart& part : parts) {
-        bytes.Items(part.positions.size(), kItemChunk, crew,
+        bytes.Items(part.positions.size(), kItemChunk, 27, crew,
                     [&part, colours](std::size_t v, MeshOut& into) {
                         for (float x : part.positions[v]) {
                             into.F32(x);
@@ -425,7 +425,7 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        bytes.Items(part.faces.size(), kItemChunk, crew,
+        bytes.Items(part.faces.size(), kItemChunk, 13, crew,
                     [&part, base](std::size_t n, MeshOut& into) {
                         into.U8(3);
                         for (std::uint32_t v : part.faces[n]) {
@@ -604,7 +604,7 @@ bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
     return WriteAndReport(fileParts, crew, report, [&] {
         MeshOut text(out);
         for (const MeshExportPart& part : parts) {
-            text.Items(part.count, kLineChunk, crew, [&part](std::size_t n, MeshOut& into) {
+            text.Items(part.count, kLineChunk, 200, crew, [&part](std::size_t n, MeshOut& into) {
                 const float* values = &part.triangles[n].positions[0][0];
                 for (int k = 0; k < 18; ++k) {
                     if (k > 0) {

@@ -83,7 +83,9 @@ public:
     // chunk each into a block of its own, and the blocks go out in order while the threads
     // put the next round, so the bytes are the same whatever the number of threads.
     template <typename Put>
-    void Items(std::size_t count, std::size_t chunk, MeshCrew& crew, const Put& put) {
+    // itemBytes is what an item mostly takes: a chunk's block is made that large at once.
+    void Items(std::size_t count, std::size_t chunk, std::size_t itemBytes, MeshCrew& crew,
+               const Put& put) {
         const std::size_t chunks = MeshCrew::Chunks(count, chunk);
         if (crew.Threads() == 1 || chunks < 2) {
             for (std::size_t n = 0; n < count; ++n) {
@@ -91,14 +93,14 @@ public:
             }
             return;
         }
-        const std::size_t round = 2 * static_cast<std::size_t>(crew.Threads());
+        const auto round = static_cast<std::size_t>(crew.Threads());
         while (pool.size() < 2 * round) {
             pool.push_back(std::unique_ptr<MeshOut>(new MeshOut(Pooled{})));
         }
         const auto putRound = [&](std::size_t r) {
             crew.Start(std::min(round, chunks - r * round), [&, r](std::size_t j) {
                 MeshOut& into = *pool[(r % 2) * round + j];
-                into.Begin();
+                into.Begin(chunk * itemBytes);
                 const std::size_t first = (r * round + j) * chunk;
                 const std::size_t last = std::min(count, first + chunk);
                 for (std::size_t n = first; n < last; ++n) {
@@ -130,11 +132,11 @@ private:
     std::size_t Used() const { return static_cast<std::size_t>(at - block.data()); }
     // A block without a file, emptied for a chunk: its memory is first touched here, on the
     // thread that fills it.
-    void Begin() {
-        if (block.empty()) {
-            Reserve(kBlock + kSlack);
-        }
+    void Begin(std::size_t expected) {
         at = block.data();
+        if (block.size() < std::max(expected, kBlock) + kSlack) {
+            Reserve(std::max(expected, kBlock) + kSlack);
+        }
         good = true;
     }
     struct Pooled {};

@@ -127,20 +127,21 @@ void PutObject(MeshOut& xml, const MeshFilePart& part, int id,
                 "\"";
     }
     xml << head << ">\n   <mesh>\n    <vertices>\n";
-    xml.Items(part.positions.size(), kLineChunk, crew, [&part](std::size_t v, MeshOut& into) {
+    xml.Items(part.positions.size(), kLineChunk, 64, crew, [&part](std::size_t v, MeshOut& into) {
         const auto& p = part.positions[v];
         into << "     <vertex x=\"" << p[0] << "\" y=\"" << -p[2] << "\" z=\"" << p[1] << "\"/>\n";
     });
     xml << "    </vertices>\n    <triangles>\n";
-    xml.Items(part.faces.size(), kLineChunk, crew, [&part, colourOf](std::size_t f, MeshOut& into) {
-        const auto& face = part.faces[f];
-        into << "     <triangle v1=\"" << face[0] << "\" v2=\"" << face[1] << "\" v3=\"" << face[2]
-             << '"';
-        if (colourOf != nullptr) {
-            into << " pid=\"1\" p1=\"" << (*colourOf)[f] << '"';
-        }
-        into << "/>\n";
-    });
+    xml.Items(part.faces.size(), kLineChunk, 64, crew,
+              [&part, colourOf](std::size_t f, MeshOut& into) {
+                  const auto& face = part.faces[f];
+                  into << "     <triangle v1=\"" << face[0] << "\" v2=\"" << face[1] << "\" v3=\""
+                       << face[2] << '"';
+                  if (colourOf != nullptr) {
+                      into << " pid=\"1\" p1=\"" << (*colourOf)[f] << '"';
+                  }
+                  into << "/>\n";
+              });
     xml << "    </triangles>\n   </mesh>\n  </object>\n";
 }
 
