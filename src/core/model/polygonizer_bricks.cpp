@@ -29,6 +29,7 @@ constexpr int kDirections = 13;
 constexpr int kVerticesPerJob = 16 * kLanes;
 constexpr long long kMostVertexBatches = 16;
 constexpr long long kTrianglesPerFill = 16384;
+constexpr int kSeedsAtOnce = 64;
 constexpr long long kProgressEvery = 8192; // triangles, as the walk cube by cube has it
 // The values between two progress checks: about those of kProgressEvery triangles.
 constexpr long long kValuesPerTriangle = 8;
@@ -236,6 +237,17 @@ int StoredSign(double value) {
     return value > 0.0 ? 3 : value < 0.0 ? 1 : 2;
 }
 
+// The row of lattice corners along +i from the corner nearest to a seed, and where a march
+// along it from the seed first crosses to the other side of the surface (outside it; inside,
+// for a seed in a hollow). The march takes the same values whatever was visited, so the
+// marches of many seeds are made side by side and only what they found is looked at in order.
+struct SeedMarch {
+    bool onItsSide = false; // the seed's corner lies within the lattice, on the seed's side
+    long long index[3] = {0, 0, 0};
+    long long crossing = 0; // the first corner index on the other side; past the bound: none
+    long long values = 0;
+};
+
 enum class PartSearch { Reached, Pushed, Nothing, OutOfStorage };
 
 class BrickWalk {
@@ -276,12 +288,6 @@ private:
                 in.start.y + (static_cast<double>(j) - 0.5) * in.size,
                 in.start.z + (static_cast<double>(k) - 0.5) * in.size};
     }
-    double Eval(double x, double y, double z) {
-        double value = 0.0;
-        in.field.Values(&x, &y, &z, &value, 1);
-        ++evaluations;
-        return value;
-    }
     static int BrickOf(int index) { return index >> kBrickBits; } // rounds down
     Brick* Find(const BrickKey& key) const {
         const auto at = bricks.find(key);
@@ -298,7 +304,10 @@ private:
     void WalkBrick(Brick& b);
     bool Rounds();
     bool Distribute(const std::vector<Brick*>& turn);
-    PartSearch FindPart(const double seed[3], bool fromOutside, bool scanAll);
+    long long NextCrossing(SeedMarch& march, bool fromOutside, long long from,
+                           bool onSeedSide) const;
+    SeedMarch March(const double seed[3], bool fromOutside) const;
+    PartSearch FindPart(SeedMarch& march, bool fromOutside, bool scanAll);
     void WalkFurtherParts();
     bool Triangulate(Brick& b, std::uint32_t* out);
     bool Number(Brick& b, std::uint32_t* triangles, EdgeRecord* records);
@@ -601,79 +610,119 @@ double CornerCoordinate(double start, double size, long long index) {
     return start + (static_cast<double>(index) - 0.5) * size;
 }
 
-// From the lattice corner nearest to seed, walks corners along +i to the first one outside
-// the surface (inside it, for a seed in a hollow). The cube on that crossed lattice edge was
-// visited when the seed's part of the surface was reached; otherwise it starts a new part.
-// With scanAll a reached crossing does not end the search: it goes on to the next crossing of
-// the same kind, for a seed may see a hollow's wall before the outer surface behind it.
-PartSearch BrickWalk::FindPart(const double seed[3], bool fromOutside, bool scanAll) {
-    auto crossed = [fromOutside](double value) { return fromOutside ? value <= 0.0 : value > 0.0; };
+// The first corner from from on along the seed's row that lies on the other side, having come
+// from the seed's side (onSeedSide: the corner before from is on it); past the bound when none.
+long long BrickWalk::NextCrossing(SeedMarch& march, bool fromOutside, long long from,
+                                  bool onSeedSide) const {
+    const double y = CornerCoordinate(in.start.y, in.size, march.index[1]);
+    const double z = CornerCoordinate(in.start.z, in.size, march.index[2]);
+    long long i = from;
+    for (; i <= in.bounds + 1LL; ++i) {
+        double x = CornerCoordinate(in.start.x, in.size, i), value = 0.0;
+        in.field.Values(&x, &y, &z, &value, 1);
+        ++march.values;
+        const bool otherSide = fromOutside ? value <= 0.0 : value > 0.0;
+        if (onSeedSide && otherSide) {
+            break;
+        }
+        onSeedSide = !otherSide;
+    }
+    return i;
+}
+
+SeedMarch BrickWalk::March(const double seed[3], bool fromOutside) const {
+    SeedMarch march;
     const double origin[3] = {in.start.x, in.start.y, in.start.z};
-    long long index[3];
     for (int a = 0; a < 3; ++a) {
         const double cells = (seed[a] - origin[a]) / in.size + 0.5;
         if (!(std::fabs(cells) <= static_cast<double>(in.bounds))) {
-            return PartSearch::Nothing;
+            return march;
         }
-        index[a] = std::llround(cells);
-        if (std::llabs(index[a]) > in.bounds) {
-            return PartSearch::Nothing;
+        march.index[a] = std::llround(cells);
+        if (std::llabs(march.index[a]) > in.bounds) {
+            return march;
         }
     }
-    const double y = CornerCoordinate(origin[1], in.size, index[1]);
-    const double z = CornerCoordinate(origin[2], in.size, index[2]);
-    if (crossed(Eval(CornerCoordinate(origin[0], in.size, index[0]), y, z))) {
+    double x = CornerCoordinate(origin[0], in.size, march.index[0]);
+    const double y = CornerCoordinate(origin[1], in.size, march.index[1]);
+    const double z = CornerCoordinate(origin[2], in.size, march.index[2]);
+    double value = 0.0;
+    in.field.Values(&x, &y, &z, &value, 1);
+    march.values = 1;
+    if (fromOutside ? value <= 0.0 : value > 0.0) {
+        return march;
+    }
+    march.onItsSide = true;
+    march.crossing = NextCrossing(march, fromOutside, march.index[0] + 1, true);
+    return march;
+}
+
+// The cube on the crossed lattice edge was visited when the seed's part of the surface was
+// reached; otherwise it starts a new part. With scanAll a reached crossing does not end the
+// search: it goes on to the next crossing of the same kind, for a seed may see a hollow's wall
+// before the outer surface behind it.
+PartSearch BrickWalk::FindPart(SeedMarch& march, bool fromOutside, bool scanAll) {
+    if (!march.onItsSide) {
         return PartSearch::Nothing;
     }
-    bool onSeedSide = true, reached = false;
-    for (long long i = index[0] + 1; i <= in.bounds + 1LL; ++i) {
-        const bool otherSide = crossed(Eval(CornerCoordinate(origin[0], in.size, i), y, z));
-        if (!(onSeedSide && otherSide)) {
-            onSeedSide = !otherSide;
-            continue;
-        }
-        onSeedSide = false;
+    bool reached = false;
+    for (long long i = march.crossing; i <= in.bounds + 1LL;) {
         const int ci = static_cast<int>(i - 1);
-        const int cj = static_cast<int>(index[1]);
-        const int ck = static_cast<int>(index[2]);
-        if (Visited(ci, cj, ck)) {
-            if (!scanAll) {
-                return PartSearch::Reached;
-            }
-            reached = true;
-            continue;
+        const int cj = static_cast<int>(march.index[1]);
+        const int ck = static_cast<int>(march.index[2]);
+        if (!Visited(ci, cj, ck)) {
+            return MarkCube(ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
         }
-        return MarkCube(ci, cj, ck) ? PartSearch::Pushed : PartSearch::OutOfStorage;
+        if (!scanAll) {
+            return PartSearch::Reached;
+        }
+        reached = true;
+        i = NextCrossing(march, fromOutside, i + 1, false);
     }
     return reached ? PartSearch::Reached : PartSearch::Nothing;
 }
 
 // Walks every part that the first walk left out, in the order of the seeds, then the inner
-// surfaces of hollows, in the order of the hollow seeds. The search between parts reports
-// progress by the values it takes.
+// surfaces of hollows, in the order of the hollow seeds. The seeds march a batch at a time,
+// side by side; progress is checked between seeds, by the values taken.
 void BrickWalk::WalkFurtherParts() {
-    for (int n = 0; n < mends.seedCount + mends.hollowSeedCount; ++n) {
-        if (!ProgressAfter(evaluations)) {
-            return;
-        }
-        const bool hollow = n >= mends.seedCount;
-        const double* seed =
-            hollow ? mends.hollowSeeds[n - mends.seedCount].data() : mends.seeds[n].data();
-        switch (FindPart(seed, hollow, mends.hollowSeedCount > 0)) {
-        case PartSearch::OutOfStorage:
+    const int seeds = mends.seedCount + mends.hollowSeedCount;
+    auto isHollow = [this](int n) { return n >= mends.seedCount; };
+    std::vector<SeedMarch> marches;
+    for (int first = 0; first < seeds; first += kSeedsAtOnce) {
+        const int count = std::min(kSeedsAtOnce, seeds - first);
+        try {
+            marches.assign(static_cast<std::size_t>(count), SeedMarch{});
+        } catch (const std::bad_alloc&) {
             failed = true;
             return;
-        case PartSearch::Reached:
-        case PartSearch::Nothing:
-            continue;
-        case PartSearch::Pushed:
-            break;
         }
-        const long long before = found;
-        const bool walked = Rounds();
-        parts += found > before ? 1 : 0;
-        if (!walked) {
-            return; // failed, cancelled or over the budget
+        Parallel(count, [&](int m) {
+            const int n = first + m;
+            const double* seed =
+                isHollow(n) ? mends.hollowSeeds[n - mends.seedCount].data() : mends.seeds[n].data();
+            marches[static_cast<std::size_t>(m)] = March(seed, isHollow(n));
+        });
+        for (int m = 0; m < count; ++m) {
+            SeedMarch& march = marches[static_cast<std::size_t>(m)];
+            const PartSearch search =
+                FindPart(march, isHollow(first + m), mends.hollowSeedCount > 0);
+            evaluations += march.values; // with those of a march on past a reached crossing
+            if (search == PartSearch::OutOfStorage) {
+                failed = true;
+                return;
+            }
+            if (search == PartSearch::Pushed) {
+                const long long triangles = found;
+                const bool walked = Rounds();
+                parts += found > triangles ? 1 : 0;
+                if (!walked) {
+                    return; // failed, cancelled or over the budget
+                }
+            }
+            if (!ProgressAfter(evaluations)) {
+                return;
+            }
         }
     }
 }
