@@ -36,7 +36,8 @@ std::string Written(const std::vector<MeshExportPart>& parts, const char* format
     std::string bytes(buffer, size);
     std::free(buffer);
     for (std::size_t n = 0; n < report.pieces.size(); ++n) {
-        bytes += "\n" + PieceLine(report.pieces[n], static_cast<int>(n) + 1);
+        bytes += '\n';
+        bytes += PieceLine(report.pieces[n], static_cast<int>(n) + 1);
     }
     return bytes;
 }
@@ -128,7 +129,8 @@ TEST(MeshThreads, ManyMixedPiecesReportAlike) {
             EXPECT_EQ(report.pieces[n].Genus(), 0);
             EXPECT_EQ(report.pieces[n].triangles, 4);
             EXPECT_NEAR(report.pieces[n].volume, 1.0 / 6.0, 1e-9);
-            text += PieceLine(report.pieces[n], static_cast<int>(n) + 1) + "\n";
+            text += PieceLine(report.pieces[n], static_cast<int>(n) + 1);
+            text += '\n';
         }
         lines.push_back(text);
         EXPECT_EQ(lines.back(), lines.front());
