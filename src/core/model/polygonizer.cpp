@@ -732,7 +732,6 @@ int Tetrahedron(Run& run, const Cube& cube, int a, int b, int c, int d) {
     }
 }
 
-
 int TriangulateByTetrahedra(Run& run, const Cube& cube) {
     for (const auto& t : kTetrahedra) {
         if (!Tetrahedron(run, cube, t[0], t[1], t[2], t[3])) {
