@@ -1,6 +1,7 @@
 // Export Mesh of the twelve-field blob at detail 0.0125 (651,008 triangles): the file made
-// in memory as the work view makes it (shared vertices, report, bytes), beside a fresh
-// tessellation of the same blob, the work it follows.
+// as the work view makes it (shared vertices, report, bytes written into a new file in the
+// temporary folder, without the sync), beside a fresh tessellation of the same blob, the
+// work it follows.
 
 #include "core/model/blob.h"
 #include "core/model/mesh_export.h"
@@ -52,19 +53,17 @@ void BM_TwelveFieldExportMesh(benchmark::State& state) {
         const std::vector<std::array<float, 3>> colours = MeshExportColours(set);
         const std::vector<MeshExportPart> parts = {
             MeshExportPartOf("Blob1", set, colours.empty() ? nullptr : colours.data())};
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* memory = open_memstream(&buffer, &size);
+        // As Export Mesh writes it: straight into the new file, block by block.
+        std::FILE* file = std::tmpfile();
         MeshExportReport report;
-        if (memory == nullptr ||
-            !WriteMeshFile(memory, parts, format, "Pebble Yard mesh", &report)) {
+        if (file == nullptr || !WriteMeshFile(file, parts, format, "Pebble Yard mesh", &report) ||
+            std::fflush(file) != 0) {
             state.SkipWithError("the mesh was not written");
         }
-        if (memory != nullptr) {
-            std::fclose(memory);
+        if (file != nullptr) {
+            bytes = static_cast<std::size_t>(std::ftell(file));
+            std::fclose(file);
         }
-        bytes = size;
-        std::free(buffer);
     }
     state.counters["triangles"] = set.Count();
     state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);

@@ -24,7 +24,7 @@ const StringEntry kStringTable[] = {
     {103, "Add New Blob to Model"},
     {104, "Add a Field to first visible Blob."},
     // Surfaces.
-    {200, "Exports the shown surfaces as a mesh file (OBJ, STL, PLY or OFF)"},
+    {200, "Exports the shown surfaces as a mesh file (OBJ, STL, PLY, OFF, glTF or 3MF)"},
     // Modeller keys: redo, the view's pose, field commands.
     {220, "Repeats the last operation that Undo reversed"},
     {221, "Placing the view"},

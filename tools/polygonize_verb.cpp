@@ -2,6 +2,7 @@
 // imported meshes, one blob from the blob options), runs each blob's Tessellate (the code
 // path of a work view) and writes every object's triangles into one mesh file.
 
+#include "drop_at_exit.h"
 #include "model_options.h"
 #include "replace_file.h"
 #include "verb_registry.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,16 +209,24 @@ void PrintReport(const MeshExportReport& report) {
     }
 }
 
-int RunPolygonize(const std::vector<std::string>& args) {
+// What a run holds: the model, its tessellations and the parts written from them.
+struct Run {
     Options options;
+    std::vector<MeshExportPart> parts;
+    std::vector<std::vector<std::array<float, 3>>> colours;
+};
+
+int RunPolygonize(const std::vector<std::string>& args) {
+    auto run = std::make_unique<Run>();
+    Options& options = run->options;
     if (const int code = Parse(args, options); code != 0) {
         return code;
     }
     if (!options.objectsGiven || options.model.defaultBlob || !options.model.fields.empty()) {
         options.objects.Add(options.model.BuildBlob(false));
     }
-    std::vector<MeshExportPart> parts;
-    std::vector<std::vector<std::array<float, 3>>> colours;
+    std::vector<MeshExportPart>& parts = run->parts;
+    std::vector<std::vector<std::array<float, 3>>>& colours = run->colours;
     {
         // The core's own messages (a surface too fine for the budget) say why a run failed.
         const tool::ModelErrorWatch messages;
@@ -245,6 +255,7 @@ int RunPolygonize(const std::vector<std::string>& args) {
         return 1;
     }
     PrintReport(report);
+    tool::DropAtExit(std::move(run));
     return 0;
 }
 

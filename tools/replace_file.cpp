@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -104,6 +105,49 @@ std::string FinalPath(const std::string& path) {
     return error ? path : resolved.string();
 }
 
+// The new file's stream writes straight to its descriptor, and starts the disk's writeback
+// of every few megabytes once they are written: the data is then on its way while the rest
+// is being made, and the sync at commit, which still makes the whole file durable before
+// it replaces the old one, waits for the last few megabytes alone.
+struct Writeback {
+    int fd = -1;
+    off_t written = 0;
+    off_t started = 0; // writeback has been started for the bytes before this
+};
+
+constexpr off_t kWritebackRun = off_t{8} << 20;
+constexpr std::size_t kStreamBuffer = std::size_t{64} << 10;
+
+extern "C" ssize_t WriteAhead(void* cookie, const char* bytes, std::size_t size) {
+    auto* file = static_cast<Writeback*>(cookie);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t count = ::write(file->fd, bytes + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            errno = count < 0 ? errno : EIO;
+            // Nothing taken is the stream's error (not -1, which it does not expect): the
+            // new file is then thrown away.
+            return 0;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    file->written += static_cast<off_t>(size);
+    if (file->written - file->started >= kWritebackRun) {
+        // Only a start: a failure shows again, and fails the commit, in the sync.
+        [[maybe_unused]] const int started = ::sync_file_range(
+            file->fd, file->started, file->written - file->started, SYNC_FILE_RANGE_WRITE);
+        file->started = file->written;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+// The descriptor outlives the stream: the commit syncs and closes it.
+extern "C" int KeepOpen(void*) {
+    return 0;
+}
+
 // The new file beside the target, made private at once; removed again unless committed.
 class SideFile {
 public:
@@ -118,15 +162,22 @@ public:
             return;
         }
         NotePending(temp_);
-        file_ = ::fdopen(fd, "wb");
+        fd_ = fd;
+        writeback_.fd = fd;
+        const cookie_io_functions_t calls = {nullptr, &WriteAhead, nullptr, &KeepOpen};
+        file_ = ::fopencookie(&writeback_, "wb", calls);
         if (file_ == nullptr) {
             why_ = std::strerror(errno);
-            ::close(fd);
+            return;
         }
+        std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
     }
     ~SideFile() {
         if (file_ != nullptr) {
             std::fclose(file_);
+        }
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
         if (!temp_.empty()) {
             ::unlink(temp_.c_str());
@@ -153,7 +204,7 @@ public:
         if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
             return Fail(errno != 0 ? errno : EIO);
         }
-        const int fd = ::fileno(file_);
+        const int fd = fd_;
         struct stat old {};
         if (::stat(target_.c_str(), &old) == 0) {
             if (::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -169,8 +220,10 @@ public:
         if (::fsync(fd) != 0) {
             return Fail(errno);
         }
-        const int closed = std::fclose(file_);
+        std::fclose(file_); // the stream only: the file stays open until here
         file_ = nullptr;
+        const int closed = ::close(fd_);
+        fd_ = -1;
         if (closed != 0) {
             return Fail(errno);
         }
@@ -190,6 +243,8 @@ private:
 
     std::string target_;
     std::string temp_;
+    int fd_ = -1;
+    Writeback writeback_;
     std::FILE* file_ = nullptr;
     std::string why_;
 };

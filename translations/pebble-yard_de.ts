@@ -1187,8 +1187,8 @@ alles in einem Fenster.</translation>
         <translation>Dem ersten sichtbaren Blob ein Feld hinzufügen.</translation>
     </message>
     <message>
-        <source>Exports the shown surfaces as a mesh file (OBJ, STL, PLY or OFF)</source>
-        <translation>Exportiert die gezeigten Flächen als Netzdatei (OBJ, STL, PLY oder OFF)</translation>
+        <source>Exports the shown surfaces as a mesh file (OBJ, STL, PLY, OFF, glTF or 3MF)</source>
+        <translation>Exportiert die gezeigten Flächen als Netzdatei (OBJ, STL, PLY, OFF, glTF oder 3MF)</translation>
     </message>
     <message>
         <source>Repeats the last operation that Undo reversed</source>

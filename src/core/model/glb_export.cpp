@@ -136,7 +136,7 @@ private:
         return views.size() - 1;
     }
 
-    std::size_t AddVecs(const std::vector<Vec>& values) {
+    template <typename Vecs> std::size_t AddVecs(const Vecs& values) {
         Vec low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                 std::numeric_limits<float>::max()};
         Vec high{-low[0], -low[1], -low[2]};
@@ -159,7 +159,7 @@ private:
         return accessors.size() - 1;
     }
 
-    std::size_t AddIndices(const std::vector<std::array<std::uint32_t, 3>>& faces) {
+    std::size_t AddIndices(const MeshArray<std::array<std::uint32_t, 3>>& faces) {
         std::uint32_t low = std::numeric_limits<std::uint32_t>::max(), high = 0;
         for (const auto& f : faces) {
             for (const std::uint32_t i : f) {

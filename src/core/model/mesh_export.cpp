@@ -1,18 +1,22 @@
 #include "core/model/mesh_export.h"
 
-#include "core/g3d/band_workers.h"
 #include "core/model/glb_export.h"
+#include "core/model/mesh_crew.h"
+#include "core/model/mesh_out.h"
 #include "core/model/mesh_report.h"
 #include "core/model/mesh_weld.h"
 #include "core/model/three_mf_export.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -41,241 +45,226 @@ Vec FaceNormal(const Vec& a, const Vec& b, const Vec& c) {
             static_cast<float>(n[2] / length)};
 }
 
-// Six times the volume the faces enclose, positive when they are wound outward.
-double SignedVolume(const FilePart& part) {
+// Six times the signed volume of the tetrahedron from the origin to a, b and c.
+double SixVolume(const Vec& a, const Vec& b, const Vec& c) {
+    return static_cast<double>(a[0]) *
+               (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
+           static_cast<double>(a[1]) *
+               (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
+           static_cast<double>(a[2]) *
+               (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+}
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// The part's vertices as the tessellation shared them, numbered in order of first use as a
+// weld numbers positions. On several threads, each id's first corner (3 n + v) is found
+// first; each chunk of faces then knows how many vertices it brings, so every chunk
+// numbers its own.
+void SharedPartInOrder(const MeshExportPart& in, FilePart& part) {
+    const auto& ids = in.shared->Faces();
+    MeshArray<std::uint32_t> numberOfId(in.shared->IdCount(), kNone);
+    part.faces.resize(in.count);
+    part.positions.reserve(numberOfId.size());
+    part.normals.reserve(numberOfId.size());
+    if (in.colours != nullptr) {
+        part.colours.reserve(numberOfId.size());
+    }
+    for (std::size_t n = 0; n < in.count; ++n) {
+        for (std::size_t v = 0; v < 3; ++v) {
+            std::uint32_t& number = numberOfId[ids[n][v]];
+            if (number == kNone) {
+                number = static_cast<std::uint32_t>(part.positions.size());
+                part.positions.push_back(ToFile(in.triangles[n].positions[v]));
+                part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                if (in.colours != nullptr) {
+                    part.colours.push_back(in.colours[3 * n + v]);
+                }
+            }
+            part.faces[n][v] = number;
+        }
+    }
+}
+
+// The same numbering on several threads.
+void SharedPart(const MeshExportPart& in, MeshCrew& crew, FilePart& part) {
+    if (crew.Threads() == 1) {
+        SharedPartInOrder(in, part);
+        return;
+    }
+    const auto& ids = in.shared->Faces();
+    const std::size_t idCount = in.shared->IdCount();
+    MeshArray<std::uint32_t> first(idCount), numberOfId(idCount);
+    crew.ForChunks(idCount, kMeshChunk, [&first](std::size_t, std::size_t from, std::size_t to) {
+        std::fill(first.begin() + static_cast<std::ptrdiff_t>(from),
+                  first.begin() + static_cast<std::ptrdiff_t>(to), kNone);
+    });
+    crew.ForChunks(in.count, kMeshChunk, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            for (std::uint32_t v = 0; v < 3; ++v) {
+                const auto corner = static_cast<std::uint32_t>(3 * n + v);
+                std::atomic_ref<std::uint32_t> at(first[ids[n][v]]);
+                std::uint32_t seen = at.load(std::memory_order_relaxed);
+                while (corner < seen &&
+                       !at.compare_exchange_weak(seen, corner, std::memory_order_relaxed)) {
+                }
+            }
+        }
+    });
+    const std::size_t chunks = MeshCrew::Chunks(in.count, kMeshChunk);
+    std::vector<std::uint32_t> base(chunks + 1, 0);
+    crew.ForChunks(in.count, kMeshChunk, [&](std::size_t c, std::size_t from, std::size_t to) {
+        std::uint32_t news = 0;
+        for (std::size_t n = from; n < to; ++n) {
+            for (std::uint32_t v = 0; v < 3; ++v) {
+                news += first[ids[n][v]] == static_cast<std::uint32_t>(3 * n + v) ? 1 : 0;
+            }
+        }
+        base[c + 1] = news;
+    });
+    for (std::size_t c = 0; c < chunks; ++c) {
+        base[c + 1] += base[c];
+    }
+    part.positions.resize(base[chunks]);
+    part.normals.resize(base[chunks]);
+    if (in.colours != nullptr) {
+        part.colours.resize(base[chunks]);
+    }
+    part.faces.resize(in.count);
+    crew.ForChunks(in.count, kMeshChunk, [&](std::size_t c, std::size_t from, std::size_t to) {
+        std::uint32_t number = base[c];
+        for (std::size_t n = from; n < to; ++n) {
+            for (std::uint32_t v = 0; v < 3; ++v) {
+                const std::uint32_t id = ids[n][v];
+                if (first[id] != static_cast<std::uint32_t>(3 * n + v)) {
+                    continue;
+                }
+                numberOfId[id] = number;
+                part.positions[number] = ToFile(in.triangles[n].positions[v]);
+                part.normals[number] = ToFile(in.triangles[n].normals[v]);
+                if (in.colours != nullptr) {
+                    part.colours[number] = in.colours[3 * n + v];
+                }
+                ++number;
+            }
+        }
+    });
+    crew.ForChunks(in.count, kMeshChunk, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            for (int v = 0; v < 3; ++v) {
+                part.faces[n][v] = numberOfId[ids[n][v]];
+            }
+        }
+    });
+}
+
+// Equal positions as one vertex, for triangles that come without shared vertices.
+void WeldedPart(const MeshExportPart& in, FilePart& part) {
+    PositionWeld weld;
+    weld.Reserve(in.count);
+    part.faces.reserve(in.count);
+    for (std::size_t n = 0; n < in.count; ++n) {
+        std::array<std::uint32_t, 3> face;
+        for (int v = 0; v < 3; ++v) {
+            const Vec p = ToFile(in.triangles[n].positions[v]);
+            face[v] = weld.IndexOf(p.data());
+            if (face[v] == part.normals.size()) {
+                part.normals.push_back(ToFile(in.triangles[n].normals[v]));
+                if (in.colours != nullptr) {
+                    part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
+                }
+            }
+        }
+        part.faces.push_back(face);
+    }
+    part.positions.assign(weld.Positions().begin(), weld.Positions().end());
+}
+
+// The sum of term(face) over every face, chunk by chunk in order.
+template <typename Term> double SumOverFaces(const FilePart& part, MeshCrew& crew, Term term) {
+    std::vector<double> sums(MeshCrew::Chunks(part.faces.size(), kMeshChunk), 0.0);
+    crew.ForChunks(part.faces.size(), kMeshChunk,
+                   [&](std::size_t c, std::size_t from, std::size_t to) {
+                       double sum = 0.0;
+                       for (std::size_t n = from; n < to; ++n) {
+                           sum += term(part.faces[n]);
+                       }
+                       sums[c] = sum;
+                   });
     double sum = 0.0;
-    for (const auto& f : part.faces) {
-        const Vec& a = part.positions[f[0]];
-        const Vec& b = part.positions[f[1]];
-        const Vec& c = part.positions[f[2]];
-        sum += static_cast<double>(a[0]) *
-                   (static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]) +
-               static_cast<double>(a[1]) *
-                   (static_cast<double>(b[2]) * c[0] - static_cast<double>(b[0]) * c[2]) +
-               static_cast<double>(a[2]) *
-                   (static_cast<double>(b[0]) * c[1] - static_cast<double>(b[1]) * c[0]);
+    for (const double s : sums) {
+        sum += s;
     }
     return sum;
 }
 
-} // namespace
-
 // Negating z turns the handedness, so the order kept from the model reads the other way
 // round in the file; a part is turned over when it then encloses a negative volume.
-MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
-    FilePart part;
-    part.name = in.name;
-    if (in.shared != nullptr && in.shared->Faces().size() == in.count) {
-        // The run's vertex ids, numbered in order of first use as a weld numbers positions.
-        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-        std::vector<std::uint32_t> numberOfId(in.shared->IdCount(), kNone);
-        const auto& ids = in.shared->Faces();
-        part.faces.resize(in.count);
-        part.positions.reserve(numberOfId.size());
-        part.normals.reserve(numberOfId.size());
-        for (std::size_t n = 0; n < in.count; ++n) {
-            for (int v = 0; v < 3; ++v) {
-                std::uint32_t& number = numberOfId[ids[n][v]];
-                if (number == kNone) {
-                    number = static_cast<std::uint32_t>(part.positions.size());
-                    part.positions.push_back(ToFile(in.triangles[n].positions[v]));
-                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
-                    if (in.colours != nullptr) {
-                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
-                    }
-                }
-                part.faces[n][v] = number;
-            }
-        }
-    } else {
-        PositionWeld weld;
-        weld.Reserve(in.count);
-        part.faces.reserve(in.count);
-        for (std::size_t n = 0; n < in.count; ++n) {
-            std::array<std::uint32_t, 3> face;
-            for (int v = 0; v < 3; ++v) {
-                const Vec p = ToFile(in.triangles[n].positions[v]);
-                face[v] = weld.IndexOf(p.data());
-                if (face[v] == part.normals.size()) {
-                    part.normals.push_back(ToFile(in.triangles[n].normals[v]));
-                    if (in.colours != nullptr) {
-                        part.colours.push_back(in.colours[3 * n + static_cast<std::size_t>(v)]);
-                    }
-                }
-            }
-            part.faces.push_back(face);
-        }
-        part.positions = weld.Positions();
-    }
-    if (SignedVolume(part) < 0.0) {
-        for (auto& f : part.faces) {
-            std::swap(f[1], f[2]);
-        }
+void TurnOutward(FilePart& part, MeshCrew& crew) {
+    const double volume = SumOverFaces(part, crew, [&part](const std::array<std::uint32_t, 3>& f) {
+        return SixVolume(part.positions[f[0]], part.positions[f[1]], part.positions[f[2]]);
+    });
+    if (volume < 0.0) {
+        crew.ForChunks(part.faces.size(), kMeshChunk,
+                       [&part](std::size_t, std::size_t from, std::size_t to) {
+                           for (std::size_t n = from; n < to; ++n) {
+                               std::swap(part.faces[n][1], part.faces[n][2]);
+                           }
+                       });
     }
     // Vertex normals point the way the faces now do (a field's gradient points out of its
     // surface, but a mirrored lattice gives normals that point in).
-    double agreement = 0.0;
-    for (const auto& f : part.faces) {
-        const Vec n = FaceNormal(part.positions[f[0]], part.positions[f[1]], part.positions[f[2]]);
-        for (int a = 0; a < 3; ++a) {
-            agreement += static_cast<double>(n[a]) * part.normals[f[0]][a];
-        }
-    }
-    if (agreement < 0.0) {
-        for (Vec& normal : part.normals) {
-            for (float& c : normal) {
-                c = -c;
+    const double agreement =
+        SumOverFaces(part, crew, [&part](const std::array<std::uint32_t, 3>& f) {
+            const Vec n =
+                FaceNormal(part.positions[f[0]], part.positions[f[1]], part.positions[f[2]]);
+            double sum = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                sum += static_cast<double>(n[a]) * part.normals[f[0]][a];
             }
-        }
+            return sum;
+        });
+    if (agreement < 0.0) {
+        crew.ForChunks(part.normals.size(), kMeshChunk,
+                       [&part](std::size_t, std::size_t from, std::size_t to) {
+                           for (std::size_t v = from; v < to; ++v) {
+                               for (float& c : part.normals[v]) {
+                                   c = -c;
+                               }
+                           }
+                       });
     }
+}
+
+} // namespace
+
+MeshFilePart MakeMeshFilePart(const MeshExportPart& in, MeshCrew& crew) {
+    FilePart part;
+    part.name = in.name;
+    // Corners are counted in 32 bits.
+    if (in.shared != nullptr && in.shared->Faces().size() == in.count &&
+        in.count < std::size_t{kNone} / 3) {
+        SharedPart(in, crew, part);
+    } else {
+        WeldedPart(in, part);
+    }
+    TurnOutward(part, crew);
     return part;
+}
+
+MeshFilePart MakeMeshFilePart(const MeshExportPart& in) {
+    MeshCrew crew(MeshCrew::ThreadsFor(in.count));
+    return MakeMeshFilePart(in, crew);
 }
 
 namespace {
 
-// Text gathered in a block and written out whenever it fills (or, without a file, kept in
-// a block that grows); numbers go straight into the block through to_chars, floats as the
-// shortest text that reads back as the same float, whatever the locale.
-class Text {
-public:
-    explicit Text(std::FILE* out)
-        : out(out), block(kBlock + kSlack), at(block.data()), limit(block.data() + kBlock) {}
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    Text& operator<<(const char* s) { return Append(s, std::strlen(s)); }
-    Text& operator<<(const std::string& s) { return Append(s.data(), s.size()); }
-    Text& operator<<(char c) {
-        *at++ = c;
-        return Spill();
-    }
-    Text& operator<<(float value) { return Put(value); }
-    Text& operator<<(std::size_t value) { return Put(value); }
-    Text& operator<<(std::uint32_t value) { return Put(value); }
-    // "%.9g" of the value, as printf writes it.
-    Text& General9(float value) {
-        const auto [end, error] = std::to_chars(at, at + kSlack, static_cast<double>(value),
-                                                std::chars_format::general, 9);
-        good = good && error == std::errc();
-        at = error == std::errc() ? end : at;
-        return Spill();
-    }
-    bool Flush() {
-        if (out != nullptr) {
-            const auto count = static_cast<std::size_t>(at - block.data());
-            good = good && std::fwrite(block.data(), 1, count, out) == count;
-            at = block.data();
-        }
-        return good;
-    }
-    // Lines 0 to count - 1 as line(n, text) puts them. A long run of lines is put by several
-    // threads at once, a few thousand lines each into a block of its own, and the blocks
-    // then go out in order, so the text is the same whatever the number of threads.
-    template <typename Line> void Lines(std::size_t count, const Line& line) {
-        const std::size_t threads =
-            count < 4 * kLinesAThread
-                ? 1
-                : static_cast<std::size_t>(std::clamp(r3d::ProcessorsAllowed(), 1, kMostThreads));
-        if (threads == 1) {
-            for (std::size_t n = 0; n < count; ++n) {
-                line(n, *this);
-            }
-            return;
-        }
-        std::vector<std::unique_ptr<Text>> blocks;
-        for (std::size_t t = 0; t < threads; ++t) {
-            blocks.push_back(std::make_unique<Text>(nullptr));
-        }
-        for (std::size_t from = 0; from < count; from += threads * kLinesAThread) {
-            const auto put = [&](std::size_t t) {
-                Text& into = *blocks[t];
-                into.at = into.block.data();
-                const std::size_t first = std::min(count, from + t * kLinesAThread);
-                const std::size_t last = std::min(count, first + kLinesAThread);
-                for (std::size_t n = first; n < last; ++n) {
-                    line(n, into);
-                }
-            };
-            std::vector<std::thread> workers;
-            std::size_t started = 1;
-            try {
-                for (; started < threads; ++started) {
-                    workers.emplace_back(put, started);
-                }
-            } catch (const std::system_error&) {
-                // Fewer threads: this one puts the rest.
-            }
-            put(0);
-            for (std::size_t t = started; t < threads; ++t) {
-                put(t);
-            }
-            for (std::thread& worker : workers) {
-                worker.join();
-            }
-            for (const auto& done : blocks) {
-                good = good && done->good;
-                Append(done->block.data(), static_cast<std::size_t>(done->at - done->block.data()));
-            }
-        }
-    }
+// Lines of text a chunk: each a few dozen bytes.
+constexpr std::size_t kLineChunk = 16384;
+// Binary items a chunk.
+constexpr std::size_t kItemChunk = 16384;
 
-private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 18;
-    static constexpr std::size_t kSlack = 64; // room for any one number or character
-    static constexpr std::size_t kLinesAThread = 16384;
-    static constexpr int kMostThreads = 8;
-    template <typename T> Text& Put(T value) {
-        const auto [end, error] = std::to_chars(at, at + kSlack, value);
-        good = good && error == std::errc();
-        at = error == std::errc() ? end : at;
-        return Spill();
-    }
-    Text& Append(const char* s, std::size_t count) {
-        if (count <= kSlack) {
-            std::memcpy(at, s, count);
-            at += count;
-            return Spill();
-        }
-        Flush();
-        if (out != nullptr) {
-            good = good && std::fwrite(s, 1, count, out) == count;
-        } else {
-            Room(count);
-            std::memcpy(at, s, count);
-            at += count;
-        }
-        return *this;
-    }
-    Text& Spill() {
-        if (at >= limit) {
-            Overflow();
-        }
-        return *this;
-    }
-    // The block is full: out it goes, or without a file it grows.
-    void Overflow() {
-        if (out != nullptr) {
-            Flush();
-        } else {
-            Room(kBlock);
-        }
-    }
-    // Without a file: room for count more bytes and the slack.
-    void Room(std::size_t count) {
-        const auto used = static_cast<std::size_t>(at - block.data());
-        if (block.size() - used < count + kSlack) {
-            block.resize(std::max(2 * block.size(), used + count + kSlack));
-            at = block.data() + used;
-            limit = block.data() + block.size() - kSlack;
-        }
-    }
-    std::FILE* out;
-    std::vector<char> block;
-    char* at;
-    char* limit; // past it, the block spills
-    bool good = true;
-};
-
-void PutVec(Text& text, const char* prefix, const Vec& v) {
+void PutVec(MeshOut& text, const char* prefix, const Vec& v) {
     text << prefix << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
 }
 
@@ -304,138 +293,102 @@ unsigned Byte(float unit) {
     return v >= 0.0f ? (v <= 255.0f ? static_cast<unsigned>(v) : 255u) : 0u;
 }
 
-bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+bool WriteObj(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
+              MeshCrew& crew) {
     const bool colours = AnyColours(parts);
-    Text text(out);
+    MeshOut text(out);
     text << "# " << title << "\n";
     std::uint32_t base = 1; // OBJ indices count from 1, across the whole file
     for (const FilePart& part : parts) {
         text << "o " << part.name << "\n";
-        text.Lines(part.positions.size(), [&part, colours](std::size_t v, Text& into) {
-            const Vec& p = part.positions[v];
-            if (colours) {
-                const Vec c = ColourOf(part, v);
-                into << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' ' << c[1]
-                     << ' ' << c[2] << '\n';
-            } else {
-                PutVec(into, "v ", p);
-            }
-        });
-        text.Lines(part.normals.size(),
-                   [&part](std::size_t v, Text& into) { PutVec(into, "vn ", part.normals[v]); });
-        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
-            into << 'f';
-            for (std::uint32_t v : part.faces[n]) {
-                into << ' ' << base + v << "//" << base + v;
-            }
-            into << '\n';
-        });
+        text.Items(part.positions.size(), kLineChunk, 48, crew,
+                   [&part, colours](std::size_t v, MeshOut& into) {
+                       const Vec& p = part.positions[v];
+                       if (colours) {
+                           const Vec c = ColourOf(part, v);
+                           into << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << c[0] << ' '
+                                << c[1] << ' ' << c[2] << '\n';
+                       } else {
+                           PutVec(into, "v ", p);
+                       }
+                   });
+        text.Items(part.normals.size(), kLineChunk, 40, crew,
+                   [&part](std::size_t v, MeshOut& into) { PutVec(into, "vn ", part.normals[v]); });
+        text.Items(part.faces.size(), kLineChunk, 48, crew,
+                   [&part, base](std::size_t n, MeshOut& into) {
+                       into << 'f';
+                       for (std::uint32_t v : part.faces[n]) {
+                           into << ' ' << base + v << "//" << base + v;
+                       }
+                       into << '\n';
+                   });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
 }
 
-bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts) {
+bool WriteOff(std::FILE* out, const std::vector<FilePart>& parts, MeshCrew& crew) {
     std::size_t vertices = 0, faces = 0;
     for (const FilePart& part : parts) {
         vertices += part.positions.size();
         faces += part.faces.size();
     }
-    Text text(out);
+    MeshOut text(out);
     text << "OFF\n" << vertices << " " << faces << " 0\n";
     for (const FilePart& part : parts) {
-        text.Lines(part.positions.size(),
-                   [&part](std::size_t v, Text& into) { PutVec(into, "", part.positions[v]); });
+        text.Items(part.positions.size(), kLineChunk, 32, crew,
+                   [&part](std::size_t v, MeshOut& into) { PutVec(into, "", part.positions[v]); });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        text.Lines(part.faces.size(), [&part, base](std::size_t n, Text& into) {
-            const auto& f = part.faces[n];
-            into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
-        });
+        text.Items(
+            part.faces.size(), kLineChunk, 24, crew, [&part, base](std::size_t n, MeshOut& into) {
+                const auto& f = part.faces[n];
+                into << "3 " << base + f[0] << ' ' << base + f[1] << ' ' << base + f[2] << '\n';
+            });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return text.Flush();
 }
 
-// Little-endian words put into a block that is written out whenever it fills, so the
-// bytes of a large file go out through memory the cache already holds. Room(n) comes
-// before putting n bytes (at most kBlock).
-class Bytes {
-public:
-    explicit Bytes(std::FILE* out) : out(out), block(kBlock), at(block.data()) {}
-    void Room(std::size_t count) {
-        if (static_cast<std::size_t>(block.data() + block.size() - at) < count) {
-            Flush();
-        }
-    }
-    void U8(unsigned value) { *at++ = static_cast<unsigned char>(value); }
-    void U32(std::uint32_t value) {
-        at[0] = static_cast<unsigned char>(value);
-        at[1] = static_cast<unsigned char>(value >> 8);
-        at[2] = static_cast<unsigned char>(value >> 16);
-        at[3] = static_cast<unsigned char>(value >> 24);
-        at += 4;
-    }
-    void F32(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        U32(bits);
-    }
-    void Text(const std::string& s) {
-        Flush();
-        good = good && std::fwrite(s.data(), 1, s.size(), out) == s.size();
-    }
-    bool Flush() {
-        const auto count = static_cast<std::size_t>(at - block.data());
-        good = good && std::fwrite(block.data(), 1, count, out) == count;
-        at = block.data();
-        return good;
-    }
-
-private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 18;
-    std::FILE* out;
-    std::vector<unsigned char> block;
-    unsigned char* at;
-    bool good = true;
-};
-
 // Binary STL: an 80-byte header, a little-endian facet count, then per facet its unit
 // normal from the winding, three vertices and a zero attribute word.
-bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+bool WriteStl(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
+              MeshCrew& crew) {
     std::uint32_t facets = 0;
     for (const FilePart& part : parts) {
         facets += static_cast<std::uint32_t>(part.faces.size());
     }
-    Bytes bytes(out);
+    MeshOut bytes(out);
     std::string header = title.substr(0, 80);
     header.resize(80, ' ');
-    bytes.Text(header);
-    bytes.Room(4);
+    bytes << header;
     bytes.U32(facets);
+    bytes.Spill();
     for (const FilePart& part : parts) {
-        for (const auto& f : part.faces) {
+        bytes.Items(part.faces.size(), kItemChunk, 50, crew, [&part](std::size_t n, MeshOut& into) {
+            const auto& f = part.faces[n];
             const Vec& a = part.positions[f[0]];
             const Vec& b = part.positions[f[1]];
             const Vec& c = part.positions[f[2]];
-            bytes.Room(50);
             for (float x : FaceNormal(a, b, c)) {
-                bytes.F32(x);
+                into.F32(x);
             }
             for (const Vec* p : {&a, &b, &c}) {
                 for (float x : *p) {
-                    bytes.F32(x);
+                    into.F32(x);
                 }
             }
-            bytes.U8(0);
-            bytes.U8(0);
-        }
+            into.U8(0);
+            into.U8(0);
+            into.Spill();
+        });
     }
     return bytes.Flush();
 }
 
-bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title) {
+bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::string& title,
+              MeshCrew& crew) {
     const bool colours = AnyColours(parts);
     std::size_t vertices = 0, faces = 0;
     for (const FilePart& part : parts) {
@@ -451,33 +404,35 @@ bool WritePly(std::FILE* out, const std::vector<FilePart>& parts, const std::str
                                                    : "") +
                                "element face " + std::to_string(faces) +
                                "\nproperty list uchar int vertex_indices\nend_header\n";
-    Bytes bytes(out);
-    bytes.Text(header);
+    MeshOut bytes(out);
+    bytes << header;
     for (const FilePart& part : parts) {
-        for (std::size_t v = 0; v < part.positions.size(); ++v) {
-            bytes.Room(27);
-            for (float x : part.positions[v]) {
-                bytes.F32(x);
-            }
-            for (float x : part.normals[v]) {
-                bytes.F32(x);
-            }
-            if (colours) {
-                for (float c : ColourOf(part, v)) {
-                    bytes.U8(Byte(c));
-                }
-            }
-        }
+        bytes.Items(part.positions.size(), kItemChunk, 27, crew,
+                    [&part, colours](std::size_t v, MeshOut& into) {
+                        for (float x : part.positions[v]) {
+                            into.F32(x);
+                        }
+                        for (float x : part.normals[v]) {
+                            into.F32(x);
+                        }
+                        if (colours) {
+                            for (float c : ColourOf(part, v)) {
+                                into.U8(Byte(c));
+                            }
+                        }
+                        into.Spill();
+                    });
     }
     std::uint32_t base = 0;
     for (const FilePart& part : parts) {
-        for (const auto& f : part.faces) {
-            bytes.Room(13);
-            bytes.U8(3);
-            for (std::uint32_t v : f) {
-                bytes.U32(base + v);
-            }
-        }
+        bytes.Items(part.faces.size(), kItemChunk, 13, crew,
+                    [&part, base](std::size_t n, MeshOut& into) {
+                        into.U8(3);
+                        for (std::uint32_t v : part.faces[n]) {
+                            into.U32(base + v);
+                        }
+                        into.Spill();
+                    });
         base += static_cast<std::uint32_t>(part.positions.size());
     }
     return bytes.Flush();
@@ -537,30 +492,97 @@ const char* MeshExportFormatExtension(MeshExportFormat format) {
     return "";
 }
 
-bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
-                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
+namespace {
+
+std::size_t FaceCount(const std::vector<MeshExportPart>& parts) {
+    std::size_t count = 0;
+    for (const MeshExportPart& part : parts) {
+        count += part.count;
+    }
+    return count;
+}
+
+std::vector<FilePart> FileParts(const std::vector<MeshExportPart>& parts, MeshCrew& crew) {
     std::vector<FilePart> fileParts;
     for (const MeshExportPart& part : parts) {
-        fileParts.push_back(MakeMeshFilePart(part));
+        fileParts.push_back(MakeMeshFilePart(part, crew));
     }
-    if (report != nullptr) {
-        *report = ReportMesh(fileParts);
-    }
+    return fileParts;
+}
+
+} // namespace
+
+namespace {
+
+bool WriteFileParts(std::FILE* out, const std::vector<FilePart>& fileParts, MeshExportFormat format,
+                    const std::string& title, MeshCrew& crew) {
     switch (format) {
     case MeshExportFormat::Obj:
-        return WriteObj(out, fileParts, title);
+        return WriteObj(out, fileParts, title, crew);
     case MeshExportFormat::Stl:
-        return WriteStl(out, fileParts, title);
+        return WriteStl(out, fileParts, title, crew);
     case MeshExportFormat::Ply:
-        return WritePly(out, fileParts, title);
+        return WritePly(out, fileParts, title, crew);
     case MeshExportFormat::Off:
-        return WriteOff(out, fileParts);
+        return WriteOff(out, fileParts, crew);
     case MeshExportFormat::Glb:
         return WriteGlb(out, fileParts, title);
     case MeshExportFormat::ThreeMf:
-        return WriteThreeMf(out, fileParts, title);
+        return WriteThreeMf(out, fileParts, title, crew);
     }
     return false;
+}
+
+// write() while the parts are reported: on several threads, the report runs on a thread
+// (and crew) of its own, for the writing thread mostly waits for the file and its crew for
+// the writing thread. One thread reports first, then writes.
+bool WriteAndReport(const std::vector<FilePart>& fileParts, MeshCrew& crew,
+                    MeshExportReport* report, const std::function<bool()>& write) {
+    if (report == nullptr) {
+        return write();
+    }
+    std::exception_ptr failure;
+    std::thread reporter;
+    if (crew.Threads() > 1) {
+        try {
+            reporter = std::thread([&fileParts, report, &failure, threads = crew.Threads()] {
+                try {
+                    MeshCrew own(threads);
+                    *report = ReportMesh(fileParts, own);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the report comes first.
+        }
+    }
+    if (!reporter.joinable()) {
+        *report = ReportMesh(fileParts, crew);
+        return write();
+    }
+    bool written = false;
+    try {
+        written = write();
+    } catch (...) {
+        reporter.join();
+        throw;
+    }
+    reporter.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return written;
+}
+
+} // namespace
+
+bool WriteMeshFile(std::FILE* out, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, const std::string& title, MeshExportReport* report) {
+    MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
+    const std::vector<FilePart> fileParts = FileParts(parts, crew);
+    return WriteAndReport(fileParts, crew, report,
+                          [&] { return WriteFileParts(out, fileParts, format, title, crew); });
 }
 
 MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
@@ -576,10 +598,13 @@ MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
 
 bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
                        MeshExportReport* report) {
-    {
-        Text text(out);
+    MeshCrew crew(MeshCrew::ThreadsFor(FaceCount(parts)));
+    const std::vector<FilePart> fileParts =
+        report != nullptr ? FileParts(parts, crew) : std::vector<FilePart>();
+    return WriteAndReport(fileParts, crew, report, [&] {
+        MeshOut text(out);
         for (const MeshExportPart& part : parts) {
-            text.Lines(part.count, [&part](std::size_t n, Text& into) {
+            text.Items(part.count, kLineChunk, 200, crew, [&part](std::size_t n, MeshOut& into) {
                 const float* values = &part.triangles[n].positions[0][0];
                 for (int k = 0; k < 18; ++k) {
                     if (k > 0) {
@@ -590,16 +615,6 @@ bool WriteTriangleText(std::FILE* out, const std::vector<MeshExportPart>& parts,
                 into << '\n';
             });
         }
-        if (!text.Flush()) {
-            return false;
-        }
-    }
-    if (report != nullptr) {
-        std::vector<FilePart> fileParts;
-        for (const MeshExportPart& part : parts) {
-            fileParts.push_back(MakeMeshFilePart(part));
-        }
-        *report = ReportMesh(fileParts);
-    }
-    return true;
+        return text.Flush();
+    });
 }

@@ -12,6 +12,7 @@
 
 #include "core/model/fast_object_set.h"
 #include "core/model/field.h"
+#include "core/model/mesh_array.h"
 
 #include <array>
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class MeshCrew;
 struct MeshExportReport;
 
 enum class MeshExportFormat { Obj, Stl, Ply, Off, Glb, ThreeMf };
@@ -49,13 +51,15 @@ MeshExportPart MeshExportPartOf(std::string name, const FastObjectSet& set,
 // position indices, wound outward.
 struct MeshFilePart {
     std::string name;
-    std::vector<std::array<float, 3>> positions;
-    std::vector<std::array<float, 3>> normals;
-    std::vector<std::array<float, 3>> colours; // empty, or one per position
-    std::vector<std::array<std::uint32_t, 3>> faces;
+    MeshArray<std::array<float, 3>> positions;
+    MeshArray<std::array<float, 3>> normals;
+    MeshArray<std::array<float, 3>> colours; // empty, or one per position
+    MeshArray<std::array<std::uint32_t, 3>> faces;
 };
 
 MeshFilePart MakeMeshFilePart(const MeshExportPart& part);
+// The same, its work shared by crew's threads.
+MeshFilePart MakeMeshFilePart(const MeshExportPart& part, MeshCrew& crew);
 
 // The corner colours of a triangle set for MeshExportPart::colours, or none when every
 // vertex has the default colour (a model that never had colours is written as before).

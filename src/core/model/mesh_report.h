@@ -36,6 +36,8 @@ struct MeshExportReport {
 };
 
 MeshExportReport ReportMesh(const std::vector<MeshFilePart>& parts);
+// The same, its work shared by crew's threads; the report is the same whatever their number.
+MeshExportReport ReportMesh(const std::vector<MeshFilePart>& parts, MeshCrew& crew);
 
 // One line a piece: "Blob1 piece 1: 2,304 triangles, closed, consistently wound, genus 0,
 // volume 9.67, area 25.3" ("open (12 edges)", "inconsistently wound (4 edges)" where not).

@@ -732,9 +732,6 @@ int Tetrahedron(Run& run, const Cube& cube, int a, int b, int c, int d) {
     }
 }
 
-constexpr int kTetrahedra[6][4] = {{0, 2, 4, 1}, {6, 2, 1, 4}, {6, 2, 3, 1},
-                                   {6, 4, 1, 5}, {6, 1, 3, 5}, {6, 3, 7, 5}};
-
 int TriangulateByTetrahedra(Run& run, const Cube& cube) {
     for (const auto& t : kTetrahedra) {
         if (!Tetrahedron(run, cube, t[0], t[1], t[2], t[3])) {

@@ -89,10 +89,8 @@ struct CrossedFaces {
 };
 constexpr CrossedFaces kCrossedFaces;
 
-// The six tetrahedra of a cube, and for each pattern of positive corners of a tetrahedron
-// (8a + 4b + 2c + d) its triangles as edges: 1 a-b, 2 a-c, 3 a-d, 4 b-c, 5 b-d, 6 c-d.
-constexpr int kTetrahedra[6][4] = {{0, 2, 4, 1}, {6, 2, 1, 4}, {6, 2, 3, 1},
-                                   {6, 4, 1, 5}, {6, 1, 3, 5}, {6, 3, 7, 5}};
+// For each pattern of positive corners of a tetrahedron (8a + 4b + 2c + d) its triangles as
+// edges: 1 a-b, 2 a-c, 3 a-d, 4 b-c, 5 b-d, 6 c-d, as the walk cube by cube makes them.
 constexpr int kTetraTriangles[16][2][3] = {
     {},
     {{5, 6, 3}},

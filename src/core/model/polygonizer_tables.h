@@ -4,6 +4,10 @@
 
 class RunHeap;
 
+// The six tetrahedra of a cube, by corner numbers.
+constexpr int kTetrahedra[6][4] = {{0, 2, 4, 1}, {6, 2, 1, 4}, {6, 2, 3, 1},
+                                   {6, 4, 1, 5}, {6, 1, 3, 5}, {6, 3, 7, 5}};
+
 struct CubeEdge {
     int firstCorner;
     int secondCorner;

@@ -20,5 +20,7 @@
 // The package's bytes; false when it would be too large for a ZIP without ZIP64.
 bool MakeThreeMf(const std::vector<MeshFilePart>& parts, const std::string& title,
                  std::string& package);
-// False when writing failed.
-bool WriteThreeMf(std::FILE* out, const std::vector<MeshFilePart>& parts, const std::string& title);
+// False when writing failed. The model's text is put, and summed for the ZIP, by crew's
+// threads; the bytes are the same whatever their number.
+bool WriteThreeMf(std::FILE* out, const std::vector<MeshFilePart>& parts, const std::string& title,
+                  MeshCrew& crew);

@@ -38,10 +38,9 @@ void CurrentValues(const double* x, const double* y, const double* z, double* va
 
 void SayTargetFull();
 
-// Stores a triangle in model coordinates: floats, z negated, vertices in the order given.
-int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
-    LTriangle t;
-    const int ids[3] = {a, b, c};
+// A triangle in model coordinates: floats, z negated, vertices in the order given.
+template <typename Id>
+void ModelTriangle(const Id* ids, const PolygonizerVertexStore& store, LTriangle& t) {
     for (int v = 0; v < 3; ++v) {
         const PolygonizerVertex& vertex = store.vertices[ids[v]];
         for (int axis = 0; axis < 3; ++axis) {
@@ -50,6 +49,12 @@ int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
             t.normals[v][axis] = sign * vertex.normal[axis];
         }
     }
+}
+
+int TakeTriangle(int a, int b, int c, const PolygonizerVertexStore& store) {
+    LTriangle t;
+    const int ids[3] = {a, b, c};
+    ModelTriangle(ids, store, t);
     bool added = false;
     if (current.vertexColours) {
         const LTriangleColours vertexIds = {{static_cast<std::uint32_t>(a),
@@ -94,15 +99,7 @@ void FillTriangles(void*, long long first, const std::uint32_t* ids, int count,
     for (int n = 0; n < count; ++n) {
         const int index = current.firstNew + static_cast<int>(first) + n;
         const std::uint32_t* corners = ids + 3 * n;
-        LTriangle& t = target.MutableAt(index);
-        for (int v = 0; v < 3; ++v) {
-            const PolygonizerVertex& vertex = store.vertices[corners[v]];
-            for (int axis = 0; axis < 3; ++axis) {
-                const float sign = axis == 2 ? -1.0f : 1.0f;
-                t.positions[v][axis] = sign * vertex.position[axis];
-                t.normals[v][axis] = sign * vertex.normal[axis];
-            }
-        }
+        ModelTriangle(corners, store, target.MutableAt(index));
         if (current.vertexColours) {
             target.VertexColoursAt(index) = {{corners[0], corners[1], corners[2]}};
         }

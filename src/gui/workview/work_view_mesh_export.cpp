@@ -22,13 +22,17 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -121,21 +125,26 @@ Gathered Gather(LObjectList& objects, float detail, std::vector<ExportSource>& s
     return Gathered::Done;
 }
 
-// The file's bytes, made in memory so that the file is replaced only when all is well.
-bool MeshBytes(const std::vector<MeshExportPart>& parts, MeshExportFormat format,
-               std::string& bytes, MeshExportReport& report) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&buffer, &size);
-    if (memory == nullptr) {
+// Writes the mesh into the save file's new file through a stream of its own (the save file
+// replaces the old file at commit only, so a failure leaves it as it was). The bytes go to
+// the file as they are made, block by block, with no copy of the whole file in memory.
+// False, with errno or the save file's error, when anything failed.
+bool WriteMeshInto(QSaveFile& file, const std::vector<MeshExportPart>& parts,
+                   MeshExportFormat format, MeshExportReport& report) {
+    const int fd = file.handle() >= 0 ? ::dup(file.handle()) : -1;
+    std::FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (out == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
-    const bool written = WriteMeshFile(memory, parts, format, "Pebble Yard mesh", &report);
-    const bool closed = std::fclose(memory) == 0;
-    if (written && closed && buffer != nullptr) {
-        bytes.assign(buffer, size);
-    }
-    std::free(buffer);
+    errno = 0;
+    const bool written = WriteMeshFile(out, parts, format, "Pebble Yard mesh", &report) &&
+                         std::fflush(out) == 0 && std::ferror(out) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(out) == 0;
+    errno = written ? errno : error;
     return written && closed;
 }
 
@@ -268,19 +277,22 @@ bool ExportMesh(QBQBMWorkView& view) {
         Tell(view, platform::LoadString(res::kStrExportMeshNothing), platform::kMbIconInformation);
         return false;
     }
-    std::string bytes;
     MeshExportReport report;
     QSaveFile file(path);
-    // Unbuffered: a buffered write that fails only in the flush at commit would be
-    // committed truncated.
-    if (!MeshBytes(parts, format, bytes, report) ||
-        !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    // Unbuffered: every byte goes through the mesh writer's own stream, none waits in the
+    // save file's buffer.
+    bool written = false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !(written = WriteMeshInto(file, parts, format, report)) || !file.commit()) {
+        // A failed write says why through errno; the save file says why it could not open
+        // or commit.
+        const QString why = file.isOpen() && !written && errno != 0
+                                ? QString::fromLocal8Bit(std::strerror(errno))
+                                : file.errorString();
+        file.cancelWriting();
         Tell(view,
              platform::LoadString(res::kStrExportMeshUnwritable)
-                 .arg(QDir::toNativeSeparators(path), file.errorString()),
+                 .arg(QDir::toNativeSeparators(path), why),
              platform::kMbIconExclamation);
         return false;
     }

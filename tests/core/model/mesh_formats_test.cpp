@@ -134,6 +134,21 @@ TEST(ZipStore, Crc32OfKnownTexts) {
     EXPECT_EQ(Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
+// A text summed in two parts and joined gives the CRC of the whole, wherever it is cut
+// (empty parts, odd and even lengths, parts longer than the eight bytes a step).
+TEST(ZipStore, Crc32OfPartsJoined) {
+    std::string text;
+    for (int n = 0; n < 3000; ++n) {
+        text += static_cast<char>((n * 131 + n / 7) & 0xff);
+    }
+    for (const std::size_t cut : {0u, 1u, 7u, 8u, 9u, 1000u, 2047u, 2999u, 3000u}) {
+        SCOPED_TRACE(cut);
+        const std::string_view whole(text);
+        const std::string_view first = whole.substr(0, cut), second = whole.substr(cut);
+        EXPECT_EQ(Crc32Joined(Crc32(first), Crc32(second), second.size()), Crc32(whole));
+    }
+}
+
 TEST(ThreeMfExport, PackageHoldsThePartsAndTheModelNamesEveryObject) {
     auto blob = TwoFieldBlob();
     MeshExportPart other = PartOf(*blob);
@@ -164,7 +179,7 @@ MeshFilePart Quads(const std::vector<Vec>& positions,
                    const std::vector<std::array<std::uint32_t, 4>>& quads) {
     MeshFilePart part;
     part.name = "Part";
-    part.positions = positions;
+    part.positions.assign(positions.begin(), positions.end());
     part.normals.assign(positions.size(), Vec{0, 1, 0});
     for (const auto& q : quads) {
         part.faces.push_back({q[0], q[1], q[2]});
