@@ -17,6 +17,7 @@
 // Every operation accepts a null context and does nothing then; no operation throws,
 // aborts or writes outside its buffers, whatever numbers it is given.
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- Rendering library ----------------------------------------------------------
@@ -151,6 +152,14 @@ int G3dLineSphereIntersect(const float line[6], const float sphere[4], float poi
 void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, int vertexStride,
                    const float* normals, int normalStride, const float* texCoords, int texStride,
                    const float* colours, int colourStride);
+
+// Draws count filled triangles (kind 7), triangle n with its three positions and three
+// normals packed (nine floats each) at positions and normals plus n x stride bytes (stride may
+// be negative, to draw a list from its end): exactly as count G3dPrimitiveF calls would draw
+// them, in that order, but with the checks made once and, on several threads, the triangles
+// handed to the workers in one pass. A recorder, when set, sees the calls one by one.
+void G3dTrianglesF(G3dGC gc, int count, const float* positions, const float* normals,
+                   std::ptrdiff_t stride);
 
 // Test hook: while set, every G3dPrimitiveF call on gc is reported to the recorder
 // before it is drawn.

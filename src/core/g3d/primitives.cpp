@@ -694,6 +694,28 @@ bool Record(G3dContext& gc, int kind, int vertexCount, const Stream& position, c
     return true;
 }
 
+// Records count packed triangles of kind 7 (see G3dTrianglesF) for the run in one pass;
+// false when the run cannot take them (nothing is recorded then).
+bool RecordPacked(G3dContext& gc, int count, const unsigned char* positions,
+                  const unsigned char* normals, std::ptrdiff_t stride) {
+    if (gc.run == nullptr) {
+        gc.run.reset(new (std::nothrow) g3d::TriangleRun(gc));
+    }
+    if (gc.run == nullptr || !gc.run->Ready()) {
+        return false;
+    }
+    for (int n = 0; n < count; ++n) {
+        g3d::RecordedTriangle t{};
+        const std::ptrdiff_t offset = n * stride;
+        std::memcpy(t.positions, positions + offset, sizeof t.positions);
+        std::memcpy(t.normals, normals + offset, sizeof t.normals);
+        t.form = g3d::RecordedTriangle::kNormals;
+        g3d::RecordedColours* unused;
+        gc.run->Add(t, unused);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace g3d {
@@ -812,5 +834,41 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
         }
         drawer.Triangle(p, normals != nullptr ? n : nullptr, colours != nullptr ? c : nullptr,
                         kind == 6 || kind == 9, kind >= 8);
+    }
+}
+
+void G3dTrianglesF(G3dGC gc, int count, const float* positions, const float* normals,
+                   std::ptrdiff_t stride) {
+    if (gc == nullptr || positions == nullptr || normals == nullptr || count <= 0) {
+        return;
+    }
+    const auto* positionBytes = reinterpret_cast<const unsigned char*>(positions);
+    const auto* normalBytes = reinterpret_cast<const unsigned char*>(normals);
+    if (gc->recorder != nullptr || gc->rc == nullptr) {
+        for (int n = 0; n < count; ++n) {
+            const std::ptrdiff_t offset = n * stride;
+            G3dPrimitiveF(gc, 7, 3, reinterpret_cast<const float*>(positionBytes + offset),
+                          kPackedVertexStride, reinterpret_cast<const float*>(normalBytes + offset),
+                          kPackedVertexStride, nullptr, 0, nullptr, 0);
+        }
+        return;
+    }
+    if (gc->dirty) {
+        g3d::UpdateDerived(*gc);
+    }
+    if (!gc->viewValid || !r3d::EnsureBuffers(*gc->rc)) {
+        return;
+    }
+    if (gc->cacheGrid != gc->rc->grid) {
+        gc->cacheGrid = gc->rc->grid;
+        RetireCachedVertices(*gc);
+    }
+    if (gc->rc->recordTriangles && RecordPacked(*gc, count, positionBytes, normalBytes, stride)) {
+        return;
+    }
+    PrimitiveDrawer drawer(*gc, *gc->rc);
+    for (int n = 0; n < count; ++n) {
+        const std::ptrdiff_t offset = n * stride;
+        drawer.LitTriangle(positionBytes + offset, normalBytes + offset);
     }
 }

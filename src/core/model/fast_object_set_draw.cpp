@@ -18,6 +18,13 @@ void FastObjectSet::Draw(G3dGC gc, int kind) const {
         DrawColoured(gc, kind == 7 ? 8 : 9);
         return;
     }
+    if (kind == 7 && Count() > 0) {
+        // From the last triangle to the first, in one call.
+        const LTriangle& last = At(Count() - 1);
+        G3dTrianglesF(gc, Count(), &last.positions[0][0], &last.normals[0][0],
+                      -static_cast<std::ptrdiff_t>(sizeof(LTriangle)));
+        return;
+    }
     constexpr int kStride = 3 * sizeof(float);
     for (int n = Count() - 1; n >= 0; --n) {
         const LTriangle& t = At(n);

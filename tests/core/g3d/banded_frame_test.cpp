@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,61 @@ TEST(BandedFrame, EveryPixelAsTheOneThreadFrameDrawsIt) {
                 differing += one[i] != many[i];
             }
             EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
+// A whole list in one call (a blob's surface) draws exactly as one call a triangle, from the
+// last triangle to the first, on one thread and on several.
+TEST(BandedFrame, AListInOneCallDrawsAsOneCallATriangle) {
+    const std::vector<float> mesh = g3dtest::SphereMesh(0, 0, 0, 1.0f, 48, 96);
+    const int count = static_cast<int>(mesh.size() / 18);
+    auto render = [&](const Settings& settings, int threads, bool oneCall, bool mirrored) {
+        Scene scene(1400, 900, settings);
+        R3dSetState(scene.rc, 7, threads);
+        scene.SetCamera(-10.0f);
+        scene.Begin();
+        std::vector<float> drawn = mesh;
+        if (mirrored) { // front faces wind the other way
+            for (std::size_t t = 0; t + 18 <= drawn.size(); t += 18) {
+                for (int k = 0; k < 3; ++k) {
+                    std::swap(drawn[t + 3 + k], drawn[t + 6 + k]);
+                    std::swap(drawn[t + 12 + k], drawn[t + 15 + k]);
+                }
+            }
+        }
+        if (oneCall) {
+            const std::size_t last = drawn.size() - 18;
+            G3dTrianglesF(scene.gc, count, &drawn[last], &drawn[last + 9],
+                          -static_cast<std::ptrdiff_t>(18 * sizeof(float)));
+        } else {
+            for (int t = count - 1; t >= 0; --t) {
+                const std::size_t at = 18 * static_cast<std::size_t>(t);
+                G3dPrimitiveF(scene.gc, 7, 3, &drawn[at], 12, &drawn[at + 9], 12, nullptr, 0,
+                              nullptr, 0);
+            }
+        }
+        scene.End();
+        return scene.presenter.pixels;
+    };
+    // Without a depth test the later triangle covers the earlier: the order shows.
+    const Settings settingsList[] = {{true, true, false, true},
+                                     {true, true, true, true},
+                                     {false, true, false, true},
+                                     {true, false, false, false}};
+    for (const Settings& settings : settingsList) {
+        for (const bool mirrored : {false, true}) {
+            const std::vector<std::uint32_t> calls = render(settings, 1, false, mirrored);
+            EXPECT_GT(std::count_if(calls.begin(), calls.end(),
+                                    [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+                      500);
+            for (const int threads : {1, 3, 8}) {
+                SCOPED_TRACE("anti-aliased " + std::to_string(settings.antiAlias) + ", flat " +
+                             std::to_string(!settings.gouraud) + ", depth " +
+                             std::to_string(settings.depth) + ", mirrored " +
+                             std::to_string(mirrored) + ", threads " + std::to_string(threads));
+                EXPECT_TRUE(render(settings, threads, true, mirrored) == calls);
+            }
         }
     }
 }
