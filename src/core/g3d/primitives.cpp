@@ -694,6 +694,22 @@ bool Record(G3dContext& gc, int kind, int vertexCount, const Stream& position, c
     return true;
 }
 
+// The derived state up to date and the buffers there; false when nothing can be drawn.
+bool ReadyToDraw(G3dContext& gc) {
+    if (gc.dirty) {
+        g3d::UpdateDerived(gc);
+    }
+    if (!gc.viewValid || !r3d::EnsureBuffers(*gc.rc)) {
+        return false;
+    }
+    if (gc.cacheGrid != gc.rc->grid) {
+        // Cached screen positions were projected onto another sample grid.
+        gc.cacheGrid = gc.rc->grid;
+        RetireCachedVertices(gc);
+    }
+    return true;
+}
+
 // Records count packed triangles of kind 7 (see G3dTrianglesF) for the run in one pass;
 // false when the run cannot take them (nothing is recorded then).
 bool RecordPacked(G3dContext& gc, int count, const unsigned char* positions,
@@ -757,16 +773,8 @@ void G3dPrimitiveF(G3dGC gc, int kind, int vertexCount, const float* vertices, i
         normalStride < 0 || colourStride < 0 || kind < 5 || kind > 9) {
         return;
     }
-    if (gc->dirty) {
-        g3d::UpdateDerived(*gc);
-    }
-    if (!gc->viewValid || !r3d::EnsureBuffers(*gc->rc)) {
+    if (!ReadyToDraw(*gc)) {
         return;
-    }
-    if (gc->cacheGrid != gc->rc->grid) {
-        // Cached screen positions were projected onto another sample grid.
-        gc->cacheGrid = gc->rc->grid;
-        RetireCachedVertices(*gc);
     }
     Stream position{vertices, vertexStride == 0 ? kPackedVertexStride : vertexStride};
     Stream normal{normals, normalStride == 0 ? kPackedVertexStride : normalStride};
@@ -853,15 +861,8 @@ void G3dTrianglesF(G3dGC gc, int count, const float* positions, const float* nor
         }
         return;
     }
-    if (gc->dirty) {
-        g3d::UpdateDerived(*gc);
-    }
-    if (!gc->viewValid || !r3d::EnsureBuffers(*gc->rc)) {
+    if (!ReadyToDraw(*gc)) {
         return;
-    }
-    if (gc->cacheGrid != gc->rc->grid) {
-        gc->cacheGrid = gc->rc->grid;
-        RetireCachedVertices(*gc);
     }
     if (gc->rc->recordTriangles && RecordPacked(*gc, count, positionBytes, normalBytes, stride)) {
         return;
